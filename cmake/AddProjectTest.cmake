@@ -1,0 +1,31 @@
+# add_project_test(NAME <name> SOURCES <files...> LIBS <targets...> [QT] [GUI])
+#
+# GoogleTest by default; QT makes it a Qt Test executable. Every test runs in a
+# temporary program folder of its own (PELMORA_TEST_TMP) so tests never share data.
+# GUI tests run on the offscreen platform and fail on any Qt warning.
+function(add_project_test)
+  cmake_parse_arguments(T "QT;GUI" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(T_GUI AND NOT WITH_GUI)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${T_NAME} PRIVATE project_options ${T_LIBS})
+  if(T_QT)
+    target_link_libraries(${T_NAME} PRIVATE Qt6::Test)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  endif()
+  target_compile_definitions(${T_NAME} PRIVATE
+    PELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    PELMORA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set(env "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8")
+  if(T_GUI)
+    list(APPEND env "QT_FATAL_WARNINGS=1")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+endfunction()
