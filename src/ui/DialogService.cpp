@@ -1,0 +1,20 @@
+#include "DialogService.h"
+
+#include "QtDialogService.h"
+
+namespace {
+DialogService* g_service = nullptr;
+}
+
+DialogService::~DialogService() = default;
+
+DialogService& DialogService::instance() {
+    if (g_service)
+        return *g_service;
+    static QtDialogService qtService;
+    return qtService;
+}
+
+void DialogService::setInstance(DialogService* service) {
+    g_service = service;
+}
