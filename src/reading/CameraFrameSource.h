@@ -1,0 +1,62 @@
+#pragma once
+
+#include "FrameSource.h"
+
+#include <QCamera>
+#include <QList>
+#include <QMediaCaptureSession>
+#include <QStringList>
+#include <QVideoSink>
+#include <memory>
+
+// A webcam on Qt Multimedia. Frames arrive through a video sink on the UI thread, where the
+// scan tick also runs, so the latest frame needs no lock. A machine without a camera lists no
+// devices and open() fails with a message; nothing here crashes for want of a camera.
+class CameraFrameSource : public FrameSource {
+    Q_OBJECT
+public:
+    // One adjustable property of the opened camera, for the camera settings dialog.
+    struct Setting {
+        QString key;   // "exposureCompensation", "exposureTime", "iso", "focusDistance",
+                       // "colorTemperature", "zoom"
+        QString label; // Turkish caption
+        double minimum = 0;
+        double maximum = 0;
+        double value = 0;
+        bool canBeAutomatic = false;
+        bool automatic = false;
+    };
+
+    explicit CameraFrameSource(QObject* parent = nullptr);
+    ~CameraFrameSource() override;
+
+    // Names of the video inputs, in the system's order; empty without a camera.
+    static QStringList deviceNames();
+
+    // Opens the input at this index of deviceNames() in its default format and starts it.
+    bool open(int deviceIndex);
+    bool isOpen() const { return m_camera != nullptr; }
+    void close();
+    QString deviceName() const { return m_deviceName; }
+
+    void stop() override { close(); }
+    bool isActive() const override;
+    cv::Mat latestFrame() const override;
+
+    // Properties the opened camera supports (none while closed).
+    QList<Setting> settings() const;
+    bool setSetting(const QString& key, double value);
+    bool setAutomatic(const QString& key, bool automatic);
+
+private:
+    void onFrame(const QVideoFrame& frame);
+
+    std::unique_ptr<QCamera> m_camera;
+    QMediaCaptureSession m_session;
+    QVideoSink m_sink;
+    QString m_deviceName;
+    QImage m_latestImage;
+    // Converted on demand: the camera delivers far more frames than the scan tick reads.
+    mutable cv::Mat m_latest;
+    mutable bool m_converted = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <opencv2/core.hpp>
+#include <vector>
+
+// Samples 9 x 9 squares of the unpainted work image and decodes rows and columns of
+// bubbles. Every examined pixel is painted on the view (red when dark, yellow when light);
+// counts always come from the work image, so painting never changes a later count.
+class MarkReader {
+public:
+    // `work`: 8-bit BGR sheet; `view`: same size BGR image to paint on, or nullptr.
+    MarkReader(const cv::Mat& work, cv::Mat* view);
+
+    // Dark pixels (red channel below 128) of the square (x-4, y-4) .. (x+4, y+4); pixels
+    // outside the image count as light and are not painted. 0..81.
+    int darkCount(int x, int y);
+
+    // Row r (r < count) at y = ys[r] over the bubbles x = xs[0 .. alphabet.size()-1].
+    QString readRows(const std::vector<int>& xs, const std::vector<int>& ys,
+                     const QString& alphabet, int minimum, int difference, int count);
+    // Column c (c < count) at x = xs[c] over the bubbles y = ys[0 .. alphabet.size()-1].
+    QString readColumns(const std::vector<int>& xs, const std::vector<int>& ys,
+                        const QString& alphabet, int minimum, int difference, int count);
+
+    // The choice rule over the counts of one row or column, in alphabet order: a bubble is
+    // filled when its count is above `minimum`; every filled bubble in turn overwrites the
+    // outcome by its comparison with the bubble chosen so far. " " when none is filled.
+    static QChar choose(const std::vector<int>& counts, const QString& alphabet, int minimum,
+                        int difference);
+
+    // Student number text to its whole number: trimmed, then a whole decimal number or 0.
+    static int studentNumber(const QString& digits);
+
+    // Every count taken so far, in sampling order (used by the confidence gate).
+    const std::vector<int>& counts() const { return m_counts; }
+
+private:
+    const cv::Mat& m_work;
+    cv::Mat* m_view;
+    std::vector<int> m_counts;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "DecodedSheet.h"
+#include "NormalisedSheet.h"
+#include "ReadSettings.h"
+#include "SheetLayout.h"
+
+#include <opencv2/core.hpp>
+
+// Decodes every field of a normalised sheet with the two readers and applies the
+// confidence gate. Paints the sampled squares on the sheet's view.
+class SheetDecoder {
+public:
+    struct GateOptions {
+        bool enabled = true;
+        // A count in (clearEmpty, clearFilled) is ambiguous. Scaled to the 81-pixel square.
+        int clearEmpty = 12;
+        int clearFilled = 45;
+        // Refuse when more than this share of all sampled squares is ambiguous.
+        double maxAmbiguousShare = 0.06;
+    };
+
+    // `sheet` must hold a kind; its view is painted.
+    static DecodedSheet decode(NormalisedSheet& sheet, const ReadSettings& settings,
+                               const GateOptions& gate);
+    static DecodedSheet decode(NormalisedSheet& sheet, const ReadSettings& settings) {
+        return decode(sheet, settings, GateOptions{});
+    }
+
+    // Decodes the layout of `kind` on any BGR work image of the cropped sheet.
+    static DecodedSheet decode(SheetKind kind, const cv::Mat& work, cv::Mat* view,
+                               const ReadSettings& settings, const GateOptions& gate);
+};
