@@ -130,6 +130,12 @@ void SpreadsheetReader::load(const QByteArray& data, const QString& path, const 
                 orcus::orcus_ods filter(&factory);
                 filter.read_stream(stream);
             } else {
+                // A zip archive that neither filter recognises: a damaged workbook when
+                // its name says it is one, otherwise some other archive.
+                const QString suffix = QFileInfo(fileName).suffix().toLower();
+                if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("xlsm") ||
+                    suffix == QLatin1String("ods"))
+                    throw corrupt(fileName, nullptr);
                 throw notSpreadsheet(fileName);
             }
             sheets = factory.takeSheets();
