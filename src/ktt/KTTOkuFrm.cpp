@@ -1,0 +1,1030 @@
+#include "KTTOkuFrm.h"
+
+#include "ActionGuard.h"
+#include "AnswerChecker.h"
+#include "CameraFrameSource.h"
+#include "CameraSettingsDialog.h"
+#include "DialogService.h"
+#include "FileFrameSource.h"
+#include "KttFilters.h"
+#include "KttReEvaluator.h"
+#include "KttSheetReader.h"
+#include "Query.h"
+#include "SoundPlayer.h"
+#include "StatusLamp.h"
+#include "TDM.h"
+#include "Table.h"
+#include "TableModel.h"
+#include "WavSoundPlayer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNoKey = QStringLiteral("Seçilen Sınava Ait Cevap Anahtarı Girilmemiş.! LÜTFEN "
+                                      "ÖNCELİKLE CEVAP ANAHTARINI GİRİNİZ.!");
+const QString kIdleCaption = QStringLiteral("TARAMAYI BAŞLAT");
+const QString kScanCaption = QStringLiteral("TARAMAYI DURDUR");
+const QString kRuler = QStringLiteral("1234567890").repeated(10);
+
+QFont fixedFont(int pointSize, bool bold) {
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
+                   QStringLiteral("Liberation Mono"), QStringLiteral("monospace")});
+    f.setPointSize(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* valueLabel(const QString& name, const QString& text = QStringLiteral("0")) {
+    auto* l = new QLabel(text);
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumWidth(54);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    l->setFont(f);
+    return l;
+}
+
+QPixmap scaledInto(const QImage& image, const QSize& box) {
+    if (image.isNull())
+        return {};
+    return QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// "\r" of the program's captions is a line break on a button.
+QString caption(const char* text) {
+    return QString::fromUtf8(text).replace(u'\r', u'\n');
+}
+
+} // namespace
+
+TKTTOkuFrm::TKTTOkuFrm(TDM& dm, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm) {
+    setObjectName(QStringLiteral("KTTOkuFrm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("KTT Optik Form Okuma"));
+    m_programDir = QCoreApplication::applicationDirPath();
+
+    m_scanTimer = new QTimer(this);
+    m_scanTimer->setObjectName(QStringLiteral("scanTimer"));
+    m_scanTimer->setInterval(1000);
+    connect(m_scanTimer, &QTimer::timeout, this, ActionGuard::wrap(this, [this] { scanTick(); }));
+    m_previewTimer = new QTimer(this);
+    m_previewTimer->setObjectName(QStringLiteral("previewTimer"));
+    m_previewTimer->setInterval(100);
+    connect(m_previewTimer, &QTimer::timeout, this, [this] { previewTick(); });
+
+    auto* player = new WavSoundPlayer(this);
+    m_sound = player;
+
+    buildUi();
+
+    // Opening: the results show the chosen exam only (nothing before one is chosen), and the
+    // branch list covers every class of the register.
+    ActionGuard::run(this, [this] {
+        applyResultFilter();
+        Query& qs = *m_dm.QSube();
+        qs.close();
+        qs.clear();
+        qs.add(QStringLiteral("Select Distinct(Sinif),Sube From Ogrenci"));
+        qs.open();
+        fillLessons();
+        fillExams();
+        fillBranches();
+    });
+    refreshDevices();
+}
+
+TKTTOkuFrm::~TKTTOkuFrm() {
+    m_scanTimer->stop();
+    m_previewTimer->stop();
+}
+
+QString TKTTOkuFrm::folderEntryText() {
+    return QStringLiteral("Klasördeki Taranmış Formlar...");
+}
+
+void TKTTOkuFrm::setSoundPlayer(SoundPlayer* player) {
+    m_sound = player;
+}
+
+bool TKTTOkuFrm::isScanning() const {
+    return m_scanTimer->isActive();
+}
+
+// ---------------------------------------------------------------------------------------
+// Layout
+
+void TKTTOkuFrm::buildUi() {
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(8);
+
+    // Left: selectors, camera, the two views and the strings.
+    auto* left = new QVBoxLayout;
+    root->addLayout(left, 0);
+
+    auto* sel = new QGridLayout;
+    m_ders = new QComboBox;
+    m_ders->setObjectName(QStringLiteral("cbDers"));
+    m_sinav = new QComboBox;
+    m_sinav->setObjectName(QStringLiteral("cbSinav"));
+    m_sube = new QComboBox;
+    m_sube->setObjectName(QStringLiteral("cbSube"));
+    m_ders->setMinimumWidth(150);
+    m_sinav->setMinimumWidth(240);
+    m_sube->setMinimumWidth(110);
+    sel->addWidget(new QLabel(QStringLiteral("Ders")), 0, 0);
+    sel->addWidget(new QLabel(QStringLiteral("Sınav")), 0, 1);
+    sel->addWidget(new QLabel(QStringLiteral("Şube")), 0, 2);
+    sel->addWidget(m_ders, 1, 0);
+    sel->addWidget(m_sinav, 1, 1);
+    sel->addWidget(m_sube, 1, 2);
+    sel->setColumnStretch(1, 1);
+    left->addLayout(sel);
+    connect(m_ders, &QComboBox::activated, this,
+            ActionGuard::wrap(this, [this] { lessonChosen(); }));
+    connect(m_sinav, &QComboBox::activated, this,
+            ActionGuard::wrap(this, [this] { examChosen(); }));
+    connect(m_sube, &QComboBox::activated, this,
+            ActionGuard::wrap(this, [this] { branchChosen(); }));
+
+    auto* cam = new QHBoxLayout;
+    m_devices = new QComboBox;
+    m_devices->setObjectName(QStringLiteral("cbDevices"));
+    m_devices->setMinimumWidth(180);
+    m_cameraBtn = new QPushButton(caption("Kamera \rAç"));
+    m_cameraBtn->setObjectName(QStringLiteral("btnKamera"));
+    m_cameraBtn->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    m_cameraSettingsBtn = new QPushButton(caption("Kamera \rAyarları"));
+    m_cameraSettingsBtn->setObjectName(QStringLiteral("btnKameraAyar"));
+    m_cameraSettingsBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_led = new StatusLamp;
+    m_led->setObjectName(QStringLiteral("ledDurum"));
+    m_scanBtn = new QPushButton;
+    m_scanBtn->setObjectName(QStringLiteral("btnTarama"));
+    m_scanBtn->setMinimumHeight(40);
+    QFont sf = m_scanBtn->font();
+    sf.setBold(true);
+    m_scanBtn->setFont(sf);
+    setIdleButton();
+    cam->addWidget(m_devices, 1);
+    cam->addWidget(m_cameraBtn);
+    cam->addWidget(m_cameraSettingsBtn);
+    cam->addWidget(m_led);
+    cam->addWidget(m_scanBtn);
+    left->addLayout(cam);
+    connect(m_cameraBtn, &QPushButton::clicked, this,
+            ActionGuard::wrap(this, [this] { cameraButton(); }));
+    connect(m_cameraSettingsBtn, &QPushButton::clicked, this,
+            ActionGuard::wrap(this, [this] { cameraSettings(); }));
+    connect(m_scanBtn, &QPushButton::clicked, this,
+            ActionGuard::wrap(this, [this] { startStop(); }));
+
+    auto* views = new QHBoxLayout;
+    m_preview = new QLabel;
+    m_preview->setObjectName(QStringLiteral("imgPreview"));
+    m_resultView = new QLabel;
+    m_resultView->setObjectName(QStringLiteral("imgSonuc"));
+    for (QLabel* v : {m_preview, m_resultView}) {
+        v->setFixedSize(340, 300);
+        v->setAlignment(Qt::AlignCenter);
+        v->setFrameShape(QFrame::Box);
+        v->setStyleSheet(QStringLiteral("background:#202020;color:#c0c0c0"));
+    }
+    m_preview->setToolTip(QStringLiteral("Kamera görüntüsü"));
+    m_resultView->setToolTip(QStringLiteral("Okunan form: kırmızı dolu, sarı boş işaret"));
+    views->addWidget(m_preview);
+    views->addWidget(m_resultView);
+    left->addLayout(views);
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("lblDurum"));
+    left->addWidget(m_status);
+
+    // Strings under the 100-digit ruler, in a fixed-pitch font so each character sits under
+    // its question number.
+    auto* answers = new QGroupBox;
+    answers->setObjectName(QStringLiteral("pnlCevaplar"));
+    auto* ag = new QGridLayout(answers);
+    ag->setHorizontalSpacing(6);
+    ag->setVerticalSpacing(2);
+    const QFont fixed = fixedFont(8, true);
+    m_zoomBtn = new QToolButton;
+    m_zoomBtn->setObjectName(QStringLiteral("imgBuyut"));
+    m_zoomBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_zoomBtn->setToolTip(QStringLiteral("Cevapları büyüt"));
+    m_zoomBtn->setAutoRaise(true);
+    connect(m_zoomBtn, &QToolButton::clicked, this, [this] { toggleBigPanel(); });
+    m_bookletLbl = new QLabel(QStringLiteral("A Kitapçığı S. No"));
+    m_bookletLbl->setObjectName(QStringLiteral("lblKitapcik"));
+    m_ruler = new QLabel(kRuler);
+    m_ruler->setObjectName(QStringLiteral("lblCetvel"));
+    m_answersLbl = new QLabel;
+    m_answersLbl->setObjectName(QStringLiteral("lblCevap"));
+    m_keyLbl = new QLabel;
+    m_keyLbl->setObjectName(QStringLiteral("lblDCevap"));
+    m_checkLbl = new QLabel;
+    m_checkLbl->setObjectName(QStringLiteral("lblKontrol"));
+    for (QLabel* l : {m_ruler, m_answersLbl, m_keyLbl, m_checkLbl}) {
+        l->setFont(fixed);
+        l->setTextFormat(Qt::PlainText);
+        l->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(kRuler) + 4);
+    }
+    m_ruler->setCursor(Qt::PointingHandCursor);
+    m_bookletLbl->setCursor(Qt::PointingHandCursor);
+    m_ruler->installEventFilter(this);
+    m_bookletLbl->installEventFilter(this);
+    auto* head = new QHBoxLayout;
+    head->addWidget(m_zoomBtn);
+    head->addWidget(m_bookletLbl);
+    ag->addLayout(head, 0, 0);
+    ag->addWidget(m_ruler, 0, 1);
+    ag->addWidget(new QLabel(QStringLiteral("Öğrenci Cevapları")), 1, 0);
+    ag->addWidget(m_answersLbl, 1, 1);
+    ag->addWidget(new QLabel(QStringLiteral("Doğru Cevaplar")), 2, 0);
+    ag->addWidget(m_keyLbl, 2, 1);
+    ag->addWidget(new QLabel(QStringLiteral("Kontrol")), 3, 0);
+    ag->addWidget(m_checkLbl, 3, 1);
+    left->addWidget(answers);
+
+    // Reading settings: the two thresholds of the settings record and this session's shifts.
+    m_settingsPanel = new QGroupBox(QStringLiteral("Okuma Ayarları"));
+    m_settingsPanel->setObjectName(QStringLiteral("pnlOkumaAyarlari"));
+    auto* sg = new QGridLayout(m_settingsPanel);
+    auto spin = [](const QString& name, int lo, int hi, int value) {
+        auto* s = new QSpinBox;
+        s->setObjectName(name);
+        s->setRange(lo, hi);
+        s->setValue(value);
+        return s;
+    };
+    m_minOkuma = spin(QStringLiteral("spMinOkuma"), 0, 81, 10);
+    m_ciftark = spin(QStringLiteral("spCiftark"), 0, 81, 3);
+    m_hShift = spin(QStringLiteral("spDikey"), -10, 10, 0);
+    m_vShift = spin(QStringLiteral("spYatay"), -10, 10, 0);
+    m_contrast = spin(QStringLiteral("spKontrast"), -100, 100, 20);
+    sg->addWidget(new QLabel(QStringLiteral("Minimum Okuma Değeri ")), 0, 0);
+    sg->addWidget(m_minOkuma, 0, 1);
+    sg->addWidget(new QLabel(QStringLiteral("Çift İşaret Fark Değeri ")), 1, 0);
+    sg->addWidget(m_ciftark, 1, 1);
+    sg->addWidget(new QLabel(QStringLiteral("Dikey Okuma Alanı")), 0, 2);
+    sg->addWidget(m_hShift, 0, 3);
+    sg->addWidget(new QLabel(QStringLiteral("Yatay Okuma Alanı")), 1, 2);
+    sg->addWidget(m_vShift, 1, 3);
+    sg->addWidget(new QLabel(QStringLiteral("Kontrast Değeri")), 2, 2);
+    sg->addWidget(m_contrast, 2, 3);
+    auto* closeSettings = new QPushButton(QStringLiteral("KAPAT"));
+    closeSettings->setObjectName(QStringLiteral("btnAyarKapat"));
+    sg->addWidget(closeSettings, 2, 0, 1, 2);
+    connect(closeSettings, &QPushButton::clicked, this,
+            ActionGuard::wrap(this, [this] { closeSettingsPanel(); }));
+    // Threshold edits go straight into the settings record's edit buffer, so the next tick
+    // reads with them.
+    connect(m_minOkuma, &QSpinBox::valueChanged, this, [this](int v) {
+        Table& ayar = *m_dm.TAyar();
+        if (m_settingsPanel->isVisible() && ayar.state() != Table::State::Browse)
+            ActionGuard::run(this, [&] { ayar.setValue(QStringLiteral("MinOkuma"), v); });
+    });
+    connect(m_ciftark, &QSpinBox::valueChanged, this, [this](int v) {
+        Table& ayar = *m_dm.TAyar();
+        if (m_settingsPanel->isVisible() && ayar.state() != Table::State::Browse)
+            ActionGuard::run(this, [&] { ayar.setValue(QStringLiteral("Ciftark"), v); });
+    });
+    m_settingsPanel->hide();
+    left->addWidget(m_settingsPanel);
+    left->addStretch(1);
+
+    // Right: student, counters, results and the result actions.
+    auto* right = new QVBoxLayout;
+    root->addLayout(right, 1);
+
+    auto* student = new QGroupBox;
+    student->setObjectName(QStringLiteral("pnlOgrenci"));
+    auto* stl = new QGridLayout(student);
+    m_photo = new QLabel;
+    m_photo->setObjectName(QStringLiteral("imgResim"));
+    m_photo->setFixedSize(84, 104);
+    m_photo->setFrameShape(QFrame::Box);
+    m_photo->setAlignment(Qt::AlignCenter);
+    stl->addWidget(m_photo, 0, 0, 4, 1);
+    m_nameLbl = new QLabel;
+    m_nameLbl->setObjectName(QStringLiteral("lblAdSoyad"));
+    m_noLbl = new QLabel;
+    m_noLbl->setObjectName(QStringLiteral("lblNo"));
+    m_classLbl = new QLabel;
+    m_classLbl->setObjectName(QStringLiteral("lblSinif"));
+    for (QLabel* l : {m_nameLbl, m_noLbl, m_classLbl}) {
+        QFont f = l->font();
+        f.setBold(true);
+        f.setPointSize(f.pointSize() + 3);
+        l->setFont(f);
+        l->setStyleSheet(QStringLiteral("color:#003399"));
+    }
+    stl->addWidget(new QLabel(QStringLiteral("Öğrenci Adı Soyadı")), 0, 1);
+    stl->addWidget(m_nameLbl, 0, 2);
+    stl->addWidget(new QLabel(QStringLiteral(" No")), 1, 1);
+    stl->addWidget(m_noLbl, 1, 2);
+    stl->addWidget(new QLabel(QStringLiteral(" Sınıf")), 2, 1);
+    stl->addWidget(m_classLbl, 2, 2);
+    stl->setColumnStretch(2, 1);
+    right->addWidget(student);
+
+    auto* counters = new QHBoxLayout;
+    auto counter = [&](const QString& title, const QString& name) {
+        auto* box = new QVBoxLayout;
+        auto* t = new QLabel(title);
+        t->setAlignment(Qt::AlignCenter);
+        QLabel* v = valueLabel(name);
+        box->addWidget(t);
+        box->addWidget(v);
+        counters->addLayout(box);
+        return v;
+    };
+    m_ssLbl = counter(QStringLiteral(" Soru S."), QStringLiteral("lblSS"));
+    m_dLbl = counter(QStringLiteral(" Doğru"), QStringLiteral("lblD"));
+    m_yLbl = counter(QStringLiteral(" Yanlış"), QStringLiteral("lblY"));
+    m_nLbl = counter(QStringLiteral(" Net"), QStringLiteral("lblN"));
+    m_yuzdeLbl = counter(QStringLiteral(" Yüzde %"), QStringLiteral("lblYuzde"));
+    m_puanLbl = counter(QStringLiteral(" Puan"), QStringLiteral("lblPuan"));
+    m_bandPic = new QLabel;
+    m_bandPic->setObjectName(QStringLiteral("imgDurum"));
+    m_bandPic->setFixedSize(72, 72);
+    m_bandPic->setAlignment(Qt::AlignCenter);
+    counters->addWidget(m_bandPic);
+    right->addLayout(counters);
+
+    m_grid = new QTableView;
+    m_grid->setObjectName(QStringLiteral("gridSonuc"));
+    m_model = new TableModel(m_dm.TSnvSonuc(), this);
+    m_model->setColumns({QStringLiteral("OgrNo"), QStringLiteral("Sinif"), QStringLiteral("Sube"),
+                         QStringLiteral("Ad"), QStringLiteral("Soyad"), QStringLiteral("SS"),
+                         QStringLiteral("D"), QStringLiteral("Y"), QStringLiteral("N"),
+                         QStringLiteral("Puan")});
+    m_model->setColumnTitle(QStringLiteral("OgrNo"), QStringLiteral("No."));
+    m_model->setColumnTitle(QStringLiteral("Sinif"), QStringLiteral("SNF"));
+    m_model->setColumnTitle(QStringLiteral("Sube"), QStringLiteral("Şb."));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionModel(m_model->selectionModel());
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    const int widths[] = {50, 36, 32, 110, 110, 34, 34, 34, 50};
+    for (int i = 0; i < 9; ++i)
+        m_grid->setColumnWidth(i, widths[i]);
+    right->addWidget(m_grid, 1);
+
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("pbYeniden"));
+    m_progress->setFormat(QStringLiteral("Yeniden değerlendiriliyor: %v / %m"));
+    m_progress->hide();
+    right->addWidget(m_progress);
+
+    auto* actions = new QHBoxLayout;
+    m_deleteBtn = new QPushButton(caption("Öğrenci Sinav\rSonucunu Sil"));
+    m_deleteBtn->setObjectName(QStringLiteral("btnSil"));
+    m_deleteAllBtn = new QPushButton(caption("TÜMÜNÜ SİL"));
+    m_deleteAllBtn->setObjectName(QStringLiteral("btnTumunuSil"));
+    m_reEvalBtn = new QPushButton(caption("Yeniden \rDeğerlendir"));
+    m_reEvalBtn->setObjectName(QStringLiteral("btnYeniden"));
+    m_settingsBtn = new QPushButton(caption("Okuma\rAyarları"));
+    m_settingsBtn->setObjectName(QStringLiteral("btnOkumaAyarlari"));
+    for (QPushButton* b : {m_deleteBtn, m_deleteAllBtn, m_reEvalBtn, m_settingsBtn}) {
+        b->setMinimumHeight(42);
+        actions->addWidget(b);
+    }
+    right->addLayout(actions);
+    connect(m_deleteBtn, &QPushButton::clicked, this,
+            ActionGuard::wrap(this, [this] { deleteOne(); }));
+    connect(m_deleteAllBtn, &QPushButton::clicked, this,
+            ActionGuard::wrap(this, [this] { deleteAll(); }));
+    connect(m_reEvalBtn, &QPushButton::clicked, this,
+            ActionGuard::wrap(this, [this] { reEvaluate(); }));
+    connect(m_settingsBtn, &QPushButton::clicked, this,
+            ActionGuard::wrap(this, [this] { toggleSettingsPanel(); }));
+
+    // The enlarged strings, over the views; hidden until asked for.
+    m_bigPanel = new QFrame(this);
+    m_bigPanel->setObjectName(QStringLiteral("pnlBuyuk"));
+    m_bigPanel->setFrameShape(QFrame::Panel);
+    m_bigPanel->setAutoFillBackground(true);
+    m_bigPanel->setStyleSheet(QStringLiteral("QFrame#pnlBuyuk{background:#fffbe6}"));
+    auto* bl = new QGridLayout(m_bigPanel);
+    const QFont big = fixedFont(13, true);
+    auto* bigRuler = new QLabel(kRuler);
+    m_bigAnswers = new QLabel;
+    m_bigAnswers->setObjectName(QStringLiteral("lblBuyukCevap"));
+    m_bigKey = new QLabel;
+    m_bigKey->setObjectName(QStringLiteral("lblBuyukDCevap"));
+    m_bigCheck = new QLabel;
+    m_bigCheck->setObjectName(QStringLiteral("lblBuyukKontrol"));
+    for (QLabel* l : {bigRuler, m_bigAnswers, m_bigKey, m_bigCheck}) {
+        l->setFont(big);
+        l->setTextFormat(Qt::PlainText);
+    }
+    bl->addWidget(bigRuler, 0, 1);
+    bl->addWidget(new QLabel(QStringLiteral("Öğrenci Cevapları")), 1, 0);
+    bl->addWidget(m_bigAnswers, 1, 1);
+    bl->addWidget(new QLabel(QStringLiteral("Doğru Cevaplar")), 2, 0);
+    bl->addWidget(m_bigKey, 2, 1);
+    bl->addWidget(new QLabel(QStringLiteral("Kontrol")), 3, 0);
+    bl->addWidget(m_bigCheck, 3, 1);
+    auto* closeBig = new QPushButton(QStringLiteral("KAPAT"));
+    closeBig->setObjectName(QStringLiteral("btnBuyukKapat"));
+    connect(closeBig, &QPushButton::clicked, m_bigPanel, &QWidget::hide);
+    bl->addWidget(closeBig, 4, 1, Qt::AlignRight);
+    m_bigPanel->hide();
+
+    resize(1340, 700);
+}
+
+// ---------------------------------------------------------------------------------------
+// Selectors
+
+void TKTTOkuFrm::fillLessons() {
+    const QString keep = m_ders->currentText();
+    m_ders->clear();
+    m_ders->addItem(QString());
+    Table& dersler = *m_dm.TDersler();
+    for (dersler.first(); !dersler.eof(); dersler.next())
+        m_ders->addItem(dersler.asString(QStringLiteral("DersAdi")));
+    m_ders->setCurrentIndex(std::max(0, m_ders->findText(keep)));
+}
+
+void TKTTOkuFrm::fillExams() {
+    m_sinav->clear();
+    m_sinav->addItem(QString());
+    Table& exams = *m_dm.TSnvTanim();
+    for (exams.first(); !exams.eof(); exams.next()) {
+        const QString code = exams.asString(QStringLiteral("SinavKd"));
+        const QString lesson = exams.asString(QStringLiteral("Ders"));
+        m_sinav->addItem(code + QStringLiteral("  -  ") +
+                             exams.asString(QStringLiteral("SinavAdi")),
+                         QStringList{lesson, code});
+    }
+}
+
+void TKTTOkuFrm::fillBranches() {
+    m_sube->clear();
+    m_sube->addItem(QString());
+    Query& qs = *m_dm.QSube();
+    for (qs.first(); !qs.eof(); qs.next()) {
+        const QString sube = qs.asString(QStringLiteral("Sube"));
+        const QString sinif = qs.asString(QStringLiteral("Sinif"));
+        if (sube.isEmpty() && sinif.isEmpty())
+            continue;
+        m_sube->addItem(sube + QStringLiteral("  -  ") + sinif, QStringList{sube, sinif});
+    }
+}
+
+void TKTTOkuFrm::lessonChosen() {
+    Table& exams = *m_dm.TSnvTanim();
+    const QString lesson = m_ders->currentText();
+    if (!lesson.isEmpty()) {
+        exams.setFilter(KttFilters::lessonExams(lesson));
+        exams.setFiltered(true);
+    } else {
+        exams.setFiltered(false);
+    }
+    // The exam list now holds the lesson's exams; an exam of another lesson is no longer
+    // chosen.
+    m_exam.reset();
+    fillExams();
+    applyResultFilter();
+    if (!lesson.isEmpty())
+        m_sinav->setFocus();
+}
+
+void TKTTOkuFrm::examChosen() {
+    const QStringList id = m_sinav->currentData().toStringList();
+    if (id.size() != 2) {
+        m_exam.reset();
+        applyResultFilter();
+        return;
+    }
+    Table& exams = *m_dm.TSnvTanim();
+    if (!exams.locate(QStringLiteral("Ders;SinavKd"), {id.at(0), id.at(1)})) {
+        m_exam.reset();
+        applyResultFilter();
+        return;
+    }
+    m_exam = KttExam::fromCurrent(exams);
+    applyResultFilter();
+    if (m_exam->keys[0].trimmed().isEmpty()) {
+        message(kNoKey);
+        return;
+    }
+    m_bookletLbl->setText(QStringLiteral("A Kitapçığı S. No"));
+    m_keyLbl->setText(m_exam->keys[0]);
+    setWindowTitle(m_ders->currentText() + QStringLiteral(" Dersi - ") + m_exam->name +
+                   QStringLiteral(" Sınavı"));
+    m_sube->setFocus();
+}
+
+void TKTTOkuFrm::branchChosen() {
+    applyResultFilter();
+}
+
+bool TKTTOkuFrm::hasBranch() const {
+    return m_sube->currentData().toStringList().size() == 2;
+}
+
+void TKTTOkuFrm::applyResultFilter() {
+    Table& results = *m_dm.TSnvSonuc();
+    const QString lesson = m_ders->currentText();
+    const QString code = m_exam ? m_exam->code : QString();
+    if (hasBranch()) {
+        const QStringList b = m_sube->currentData().toStringList();
+        results.setFilter(KttFilters::branchResults(lesson, code, b.at(0), b.at(1)));
+    } else {
+        results.setFilter(KttFilters::examResults(lesson, code));
+    }
+    results.setFiltered(true);
+}
+
+KttExam TKTTOkuFrm::currentExam() {
+    Table& exams = *m_dm.TSnvTanim();
+    if (m_exam && exams.state() == Table::State::Browse &&
+        exams.locate(QStringLiteral("Ders;SinavKd"), {m_exam->lesson, m_exam->code}))
+        m_exam = KttExam::fromCurrent(exams);
+    return *m_exam;
+}
+
+bool TKTTOkuFrm::checkLessonAndExam() {
+    if (m_ders->currentText().isEmpty()) {
+        message(QStringLiteral("Öncelikle Ders Seçiniz."));
+        m_ders->setFocus();
+        return false;
+    }
+    if (!m_exam) {
+        message(QStringLiteral("Öncelikle Sınav Seçiniz."));
+        m_sinav->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Camera session
+
+void TKTTOkuFrm::refreshDevices() {
+    const QString keep = m_devices->currentText();
+    m_devices->clear();
+    m_devices->addItems(CameraFrameSource::deviceNames());
+    m_devices->addItem(folderEntryText());
+    const int i = m_devices->findText(keep);
+    m_devices->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+bool TKTTOkuFrm::connectSource() {
+    if (m_source)
+        return true;
+    const int index = m_devices->currentIndex();
+    if (m_devices->currentText() == folderEntryText()) {
+        const QString dir = DialogService::instance().existingDirectory(
+            this, QStringLiteral("Taranmış Formların Bulunduğu Klasör"), QDir::homePath());
+        if (dir.isEmpty())
+            return false;
+        auto files = std::make_unique<FileFrameSource>();
+        if (!files->open(dir)) {
+            message(QStringLiteral("Klasörden form okunamıyor: ") + files->errorString());
+            return false;
+        }
+        m_files = files.get();
+        m_source = std::move(files);
+        m_status->setText(QStringLiteral("Klasör: ") + QDir::toNativeSeparators(dir));
+        return true;
+    }
+    auto camera = std::make_unique<CameraFrameSource>();
+    if (index < 0 || !camera->open(index)) {
+        QString why = camera->errorString();
+        message(QStringLiteral("Kamera açılamadı. Lütfen kameranızın takılı olduğundan emin "
+                               "olunuz.") +
+                (why.isEmpty() ? QString() : QStringLiteral("\n") + why));
+        return false;
+    }
+    m_camera = camera.get();
+    m_source = std::move(camera);
+    m_status->setText(QStringLiteral("Kamera: ") + m_camera->deviceName());
+    return true;
+}
+
+void TKTTOkuFrm::disconnectSource() {
+    if (m_source)
+        m_source->stop();
+    m_source.reset();
+    m_camera = nullptr;
+    m_files = nullptr;
+}
+
+bool TKTTOkuFrm::cameraButton() {
+    if (!m_source) {
+        if (!connectSource())
+            return false;
+        m_cameraBtn->setText(QStringLiteral("Kamerayı KAPAT"));
+        m_cameraBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+        m_previewTimer->start();
+        return true;
+    }
+    stopScanning();
+    m_cameraBtn->setText(QStringLiteral("Kamerayı AÇ"));
+    m_cameraBtn->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    disconnectSource();
+    m_previewTimer->stop();
+    m_preview->clear();
+    m_led->setLit(false);
+    m_status->clear();
+    return true;
+}
+
+void TKTTOkuFrm::previewTick() {
+    if (!m_source)
+        return;
+    const QImage img = m_source->latestImage();
+    if (!img.isNull())
+        m_preview->setPixmap(scaledInto(img, m_preview->size()));
+}
+
+void TKTTOkuFrm::cameraSettings() {
+    // Only ever stops a running scan: the operator adjusts the camera, then starts again.
+    if (isScanning())
+        stopScanning();
+    if (!m_source && m_devices->currentText() != folderEntryText()) {
+        if (!cameraButton())
+            return;
+    }
+    if (!m_camera) {
+        message(QStringLiteral("Klasörden okurken ayarlanacak bir kamera yok. Kamera ayarları "
+                               "için listeden bir kamera seçiniz."));
+        return;
+    }
+    QList<CameraSettingsDialog::Property> properties;
+    for (const CameraFrameSource::Setting& s : m_camera->settings())
+        properties.append(
+            {s.key, s.label, s.minimum, s.maximum, s.value, s.canBeAutomatic, s.automatic});
+    CameraFrameSource* camera = m_camera;
+    CameraSettingsDialog dialog(
+        camera->deviceName(), properties,
+        [camera](const QString& key, double value) { return camera->setSetting(key, value); },
+        [camera](const QString& key, bool on) { return camera->setAutomatic(key, on); }, this);
+    dialog.exec();
+}
+
+void TKTTOkuFrm::setIdleButton() {
+    m_scanBtn->setText(kIdleCaption);
+    m_scanBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+}
+
+void TKTTOkuFrm::setScanningButton() {
+    m_scanBtn->setText(kScanCaption);
+    m_scanBtn->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+}
+
+void TKTTOkuFrm::stopScanning() {
+    setIdleButton();
+    m_scanTimer->stop();
+    m_led->setLit(false);
+}
+
+void TKTTOkuFrm::startStop() {
+    if (isScanning()) {
+        stopScanning();
+        return;
+    }
+    if (!checkLessonAndExam())
+        return;
+    const KttExam exam = currentExam();
+    if (!exam.keys[0].trimmed().isEmpty()) {
+        m_bookletLbl->setText(QStringLiteral("A Kitapçığı S. No"));
+        m_keyLbl->setText(exam.keys[0]);
+    } else {
+        message(kNoKey);
+    }
+    Table& students = *m_dm.TOgrenci();
+    if (hasBranch()) {
+        const QStringList b = m_sube->currentData().toStringList();
+        students.setFilter(KttFilters::branchStudents(b.at(0), b.at(1)));
+        students.setFiltered(true);
+    } else {
+        students.setFiltered(false);
+    }
+    applyResultFilter();
+    startScanning();
+}
+
+void TKTTOkuFrm::startScanning() {
+    if (!m_source && !cameraButton())
+        return; // no camera: the message was shown, the window stays idle
+    setScanningButton();
+    m_scanTimer->start();
+}
+
+// ---------------------------------------------------------------------------------------
+// Scan tick
+
+void TKTTOkuFrm::scanTick() {
+    // A re-evaluation lets window events run between its rows; a tick must not write into
+    // the results table in the middle of it.
+    if (m_reEvaluating || m_inTick || !m_source || !m_exam)
+        return;
+    m_inTick = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_inTick};
+
+    QElapsedTimer clock;
+    clock.start();
+    if (m_files && !m_files->next() && m_files->atEnd())
+        m_status->setText(QStringLiteral("Klasördeki son form okundu."));
+
+    const KttSheetRead read = KttSheetReader::read(
+        m_source->latestFrame(),
+        KttSheetReader::settingsFrom(m_dm, m_hShift->value(), m_vShift->value()),
+        m_contrast->value());
+
+    if (read.status == KttSheetRead::Status::NoPicture) {
+        stopScanning();
+        m_previewTimer->stop();
+        message(QStringLiteral("Kameradan Görüntü Alınamıyor Lütfen\nKameranızın Takılı oldğundan "
+                               "veya \nDriver Yazılımının Yüklü Olduğundan Emin Olunuz. "));
+        return;
+    }
+    if (read.status != KttSheetRead::Status::Sheet) {
+        m_led->setLit(false);
+        if (read.status == KttSheetRead::Status::Uncertain) {
+            m_status->setText(QStringLiteral("Form net okunamadı, formu sabit tutunuz."));
+            if (!read.view.empty())
+                m_resultView->setPixmap(
+                    scaledInto(FrameSource::toImage(read.view), m_resultView->size()));
+        }
+        return;
+    }
+    m_led->setLit(true);
+
+    const KttExam exam = currentExam();
+    m_booklet = read.decoded.booklet;
+    m_answers = read.answers();
+    const KttStoreResult r = m_scorer.store(read.decoded.number, m_booklet, m_answers, exam);
+    m_numberText = r.numberText;
+    m_last = r;
+    if (r.status == KttStoreResult::Status::StudentNotFound) {
+        m_nameLbl->setText(r.numberText + QStringLiteral(" Nolu Öğrenci Bulunamadı"));
+    } else {
+        showStored(r);
+    }
+    m_resultView->setPixmap(scaledInto(FrameSource::toImage(read.view), m_resultView->size()));
+
+    const qint64 ms = clock.elapsed();
+    setWindowTitle(QStringLiteral("%1:%2.%3").arg(ms / 60000).arg((ms / 1000) % 60).arg(ms % 1000));
+}
+
+void TKTTOkuFrm::showStored(const KttStoreResult& r) {
+    QPixmap photo;
+    if (!r.photo.isEmpty())
+        photo.loadFromData(r.photo);
+    if (photo.isNull())
+        m_photo->clear();
+    else
+        m_photo->setPixmap(
+            photo.scaled(m_photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_noLbl->setText(QString::number(r.ogrNo));
+    m_nameLbl->setText(r.ad + QLatin1Char(' ') + r.soyad);
+    m_classLbl->setText(r.sinif + QLatin1Char('-') + r.sube);
+
+    const KttScore& s = r.score;
+    m_bookletLbl->setText(s.booklet + QStringLiteral(" Kitapçığı S.No:"));
+    m_answersLbl->setText(s.answers);
+    m_keyLbl->setText(s.key);
+    m_checkLbl->setText(s.check);
+    m_bigAnswers->setText(s.answers);
+    m_bigKey->setText(s.key);
+    m_bigCheck->setText(s.check);
+    setCounters(QString::number(s.ss), QString::number(s.d), QString::number(s.y),
+                AnswerChecker::format2(s.n), AnswerChecker::format2(s.yuzde),
+                AnswerChecker::format2(s.puan));
+    showBand(r.band);
+
+    Table& ayar = *m_dm.TAyar();
+    const bool soundOn = ayar.recordCount() > 0 &&
+                         ayar.asString(QStringLiteral("Sesuyari")) == QLatin1String("True");
+    // Only a new record sounds, so a sheet left under the camera is heard once.
+    if (soundOn && r.appended && r.band != KttBand::None && m_sound)
+        m_sound->play(QDir(m_programDir).filePath(KttBands::soundFile(r.band)));
+}
+
+void TKTTOkuFrm::showBand(KttBand band) {
+    m_bandPic->clear();
+    if (band == KttBand::None)
+        return;
+    Table& ayar = *m_dm.TAyar();
+    if (ayar.recordCount() == 0)
+        return;
+    QPixmap pic;
+    pic.loadFromData(ayar.asBlob(KttBands::pictureField(band)));
+    if (!pic.isNull())
+        m_bandPic->setPixmap(
+            pic.scaled(m_bandPic->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TKTTOkuFrm::setCounters(const QString& ss, const QString& d, const QString& y,
+                             const QString& n, const QString& yuzde, const QString& puan) {
+    m_ssLbl->setText(ss);
+    m_dLbl->setText(d);
+    m_yLbl->setText(y);
+    m_nLbl->setText(n);
+    m_yuzdeLbl->setText(yuzde);
+    m_puanLbl->setText(puan);
+}
+
+// ---------------------------------------------------------------------------------------
+// Result actions
+
+void TKTTOkuFrm::deleteOne() {
+    if (!checkLessonAndExam())
+        return;
+    stopScanning();
+    Table& results = *m_dm.TSnvSonuc();
+    if (results.recordCount() == 0 || results.recNo() < 0)
+        return;
+    const QString text = results.asString(QStringLiteral("Ad")) + QLatin1Char(' ') +
+                         results.asString(QStringLiteral("Soyad")) +
+                         QStringLiteral(" Adlı Öğrencinin Sınav Kaydı Silinecek Eminmisiniz ?");
+    if (!DialogService::instance().question(this, QStringLiteral("Onay"), text))
+        return;
+    results.remove();
+}
+
+void TKTTOkuFrm::deleteAll() {
+    if (!checkLessonAndExam())
+        return;
+    stopScanning();
+    const QString code = m_exam->code;
+    const QString lesson = m_ders->currentText();
+    if (!DialogService::instance().question(
+            this, QStringLiteral("Onay"),
+            code + QStringLiteral("Nolu Sınavda TÜM Öğrenciler Silinecek Eminmisiniz ?")))
+        return;
+    Table& results = *m_dm.TSnvSonuc();
+    if (results.state() != Table::State::Browse)
+        results.cancel();
+    // Every branch of the exam goes, whatever branch the grid shows.
+    Query& q = *m_dm.Query1();
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("Delete From SnvSonuc Where(SinavKd = :kod)"));
+    q.add(QStringLiteral("And (Ders= :ders)"));
+    q.bindValue(QStringLiteral(":kod"), code);
+    q.bindValue(QStringLiteral(":ders"), lesson);
+    q.execute();
+    results.refresh();
+}
+
+void TKTTOkuFrm::reEvaluate() {
+    if (m_reEvaluating)
+        return;
+    if (!checkLessonAndExam())
+        return;
+    const KttExam exam = currentExam();
+    Table& results = *m_dm.TSnvSonuc();
+    applyResultFilter(); // never re-score anything but this exam's listed results
+
+    m_reEvaluating = true;
+    const QList<QWidget*> blocked = {
+        m_ders,      m_sinav,       m_sube,    m_deleteBtn, m_deleteAllBtn,
+        m_reEvalBtn, m_settingsBtn, m_scanBtn, m_cameraBtn, m_cameraSettingsBtn};
+    for (QWidget* w : blocked)
+        w->setEnabled(false);
+    m_progress->setRange(0, std::max(1, results.recordCount()));
+    m_progress->setValue(0);
+    m_progress->show();
+    struct Restore {
+        TKTTOkuFrm* self;
+        QList<QWidget*> widgets;
+        ~Restore() {
+            for (QWidget* w : widgets)
+                w->setEnabled(true);
+            self->m_progress->hide();
+            self->m_reEvaluating = false;
+        }
+    } restore{this, blocked};
+
+    KttReEvaluator::run(results, exam, [this](int done, int total) {
+        m_progress->setMaximum(std::max(1, total));
+        m_progress->setValue(done);
+        // Paint the grid and the bar; user input waits until the loop ends, so no other
+        // action can write into the table meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    });
+}
+
+void TKTTOkuFrm::toggleSettingsPanel() {
+    if (m_settingsPanel->isVisible()) {
+        closeSettingsPanel();
+        return;
+    }
+    Table& ayar = *m_dm.TAyar();
+    if (ayar.recordCount() == 0)
+        m_dm.ensureSettings();
+    ayar.first();
+    ayar.edit();
+    const QSignalBlocker b1(m_minOkuma);
+    const QSignalBlocker b2(m_ciftark);
+    m_minOkuma->setValue(ayar.asInteger(QStringLiteral("MinOkuma")));
+    m_ciftark->setValue(ayar.asInteger(QStringLiteral("Ciftark")));
+    m_settingsPanel->show();
+}
+
+void TKTTOkuFrm::closeSettingsPanel() {
+    Table& ayar = *m_dm.TAyar();
+    if (ayar.state() != Table::State::Browse)
+        ayar.post();
+    m_settingsPanel->hide();
+}
+
+void TKTTOkuFrm::toggleBigPanel() {
+    if (m_bigPanel->isVisible()) {
+        m_bigPanel->hide();
+        return;
+    }
+    m_bigPanel->adjustSize();
+    m_bigPanel->move(m_preview->mapTo(this, QPoint(0, 0)));
+    m_bigPanel->raise();
+    m_bigPanel->show();
+}
+
+void TKTTOkuFrm::message(const QString& text) {
+    DialogService::instance().information(this, windowTitle(), text);
+}
+
+// ---------------------------------------------------------------------------------------
+// Window events
+
+bool TKTTOkuFrm::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == m_ruler || watched == m_bookletLbl) &&
+        event->type() == QEvent::MouseButtonPress) {
+        toggleBigPanel();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TKTTOkuFrm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (QScreen* s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TKTTOkuFrm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Each activation only refreshes the device list; a running session keeps its device.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshDevices();
+}
+
+void TKTTOkuFrm::closeEvent(QCloseEvent* event) {
+    m_scanTimer->stop();
+    m_previewTimer->stop();
+    disconnectSource();
+    ActionGuard::run(this, [this] {
+        Table& ayar = *m_dm.TAyar();
+        if (ayar.state() != Table::State::Browse)
+            ayar.post();
+        // The exams' lesson filter stays for the next window; these two are this window's.
+        m_dm.TOgrenci()->setFiltered(false);
+        m_dm.TSnvSonuc()->setFiltered(false);
+    });
+    event->accept();
+}

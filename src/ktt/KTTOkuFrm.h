@@ -1,0 +1,177 @@
+#pragma once
+
+#include "KttExam.h"
+#include "KttSheetScorer.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+class QTimer;
+class QToolButton;
+class CameraFrameSource;
+class FileFrameSource;
+class FrameSource;
+class SoundPlayer;
+class StatusLamp;
+class TDM;
+class TableModel;
+
+// The KTT reading window: the operator chooses lesson, exam and optionally a branch, switches
+// the camera (or a folder of scanned sheets) on and starts scanning. Every scan tick reads the
+// latest frame; a recognised sheet is decoded, its student found, scored and stored, and shown
+// with the band picture and sound.
+class TKTTOkuFrm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TKTTOkuFrm(TDM& dm, QWidget* parent = nullptr);
+    ~TKTTOkuFrm() override;
+
+    // Replaces the sound player (the window keeps ownership of its own player only).
+    void setSoundPlayer(SoundPlayer* player);
+    // Program directory the "ses" folder is looked up in (the executable's folder by default).
+    void setProgramDir(const QString& dir) { m_programDir = dir; }
+
+    // Text of the device list's entry that reads scanned sheet images from a folder.
+    static QString folderEntryText();
+
+    bool isScanning() const;
+    bool isCameraOn() const { return m_source != nullptr; }
+    bool isReEvaluating() const { return m_reEvaluating; }
+    const KttStoreResult& lastResult() const { return m_last; }
+
+public slots:
+    // One scan tick: reads the latest frame of the session (the next image in folder mode).
+    void scanTick();
+    void previewTick();
+    // Refills the device list; never touches a running session.
+    void refreshDevices();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    void fillLessons();
+    void fillExams();
+    void fillBranches();
+
+    void lessonChosen();
+    void examChosen();
+    void branchChosen();
+
+    void startStop();
+    void startScanning();
+    void stopScanning();
+    bool cameraButton();
+    bool connectSource();
+    void disconnectSource();
+    void cameraSettings();
+
+    void deleteOne();
+    void deleteAll();
+    void reEvaluate();
+    void toggleSettingsPanel();
+    void closeSettingsPanel();
+    void toggleBigPanel();
+
+    // Lesson and exam chosen; otherwise shows the message, focuses the selector, false.
+    bool checkLessonAndExam();
+    // The chosen exam as it stands now in the exam table (keys may have been corrected since
+    // it was chosen); falls back to the values taken when it was chosen.
+    KttExam currentExam();
+    bool hasBranch() const;
+    void applyResultFilter();
+
+    void showStored(const KttStoreResult& r);
+    void showBand(KttBand band);
+    void setCounters(const QString& ss, const QString& d, const QString& y, const QString& n,
+                     const QString& yuzde, const QString& puan);
+    void setIdleButton();
+    void setScanningButton();
+    void message(const QString& text);
+
+    TDM& m_dm;
+    KttSheetScorer m_scorer;
+    std::optional<KttExam> m_exam;
+    KttStoreResult m_last;
+    QString m_programDir;
+    QString m_numberText = QStringLiteral("0");
+    QString m_booklet;
+    QString m_answers;
+
+    std::unique_ptr<FrameSource> m_source;
+    CameraFrameSource* m_camera = nullptr; // m_source when it is a camera
+    FileFrameSource* m_files = nullptr;    // m_source when it reads a folder
+    SoundPlayer* m_sound = nullptr;
+    std::unique_ptr<SoundPlayer> m_ownSound;
+    bool m_reEvaluating = false;
+    bool m_inTick = false;
+
+    QTimer* m_scanTimer = nullptr;
+    QTimer* m_previewTimer = nullptr;
+
+    QComboBox* m_ders = nullptr;
+    QComboBox* m_sinav = nullptr;
+    QComboBox* m_sube = nullptr;
+    QComboBox* m_devices = nullptr;
+    QPushButton* m_cameraBtn = nullptr;
+    QPushButton* m_cameraSettingsBtn = nullptr;
+    QPushButton* m_scanBtn = nullptr;
+    StatusLamp* m_led = nullptr;
+    QLabel* m_preview = nullptr;
+    QLabel* m_resultView = nullptr;
+    QLabel* m_status = nullptr;
+
+    QLabel* m_photo = nullptr;
+    QLabel* m_nameLbl = nullptr;
+    QLabel* m_noLbl = nullptr;
+    QLabel* m_classLbl = nullptr;
+
+    QToolButton* m_zoomBtn = nullptr;
+    QLabel* m_ruler = nullptr;
+    QLabel* m_bookletLbl = nullptr;
+    QLabel* m_answersLbl = nullptr;
+    QLabel* m_keyLbl = nullptr;
+    QLabel* m_checkLbl = nullptr;
+
+    QFrame* m_bigPanel = nullptr;
+    QLabel* m_bigAnswers = nullptr;
+    QLabel* m_bigKey = nullptr;
+    QLabel* m_bigCheck = nullptr;
+
+    QLabel* m_ssLbl = nullptr;
+    QLabel* m_dLbl = nullptr;
+    QLabel* m_yLbl = nullptr;
+    QLabel* m_nLbl = nullptr;
+    QLabel* m_yuzdeLbl = nullptr;
+    QLabel* m_puanLbl = nullptr;
+    QLabel* m_bandPic = nullptr;
+
+    QTableView* m_grid = nullptr;
+    TableModel* m_model = nullptr;
+    QPushButton* m_deleteBtn = nullptr;
+    QPushButton* m_deleteAllBtn = nullptr;
+    QPushButton* m_reEvalBtn = nullptr;
+    QPushButton* m_settingsBtn = nullptr;
+    QProgressBar* m_progress = nullptr;
+
+    QGroupBox* m_settingsPanel = nullptr;
+    QSpinBox* m_minOkuma = nullptr;
+    QSpinBox* m_ciftark = nullptr;
+    QSpinBox* m_hShift = nullptr;
+    QSpinBox* m_vShift = nullptr;
+    QSpinBox* m_contrast = nullptr;
+};

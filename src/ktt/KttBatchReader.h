@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QTextStream;
+
+// The command-line KTT reading mode of omr-read:
+//   omr-read --data DIR --ktt LESSON EXAMCODE [--class C --branch B] FILE...
+// Opens DIR as the program opens its data folder, reads every image as the reading window
+// would (thresholds of DIR's settings record) and stores each result exactly as the window
+// does. Prints one JSON line per file.
+class KttBatchReader {
+public:
+    struct Options {
+        QString dataDir;
+        QString lesson;
+        QString examCode;
+        QString cls;
+        QString branch;
+        QStringList files;
+    };
+
+    // True when the arguments ask for this mode (they hold "--ktt").
+    static bool wants(const QStringList& args);
+    // args without the program name. Nothing and *error set when they are unusable.
+    static std::optional<Options> parse(const QStringList& args, QString* error);
+    static QString usage();
+
+    // Exit code: 0 when every file was handled (stored or not), 2 for a setup error (data
+    // folder, unknown exam), reported on err.
+    static int run(const Options& options, QTextStream& out, QTextStream& err);
+    // Entry point for omr-read's main: parse + run, usage on a parse error (exit 2).
+    static int main(const QStringList& args, QTextStream& out, QTextStream& err);
+};
