@@ -1,0 +1,374 @@
+#include "CaptureSimulator.h"
+
+#include "FrameSource.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool isKtt(SheetRenderer::Sheet sheet) {
+    return sheet == SheetRenderer::Sheet::Ktt25 || sheet == SheetRenderer::Sheet::Ktt100;
+}
+
+// Every real (non-space) choice of a field's alphabet.
+std::vector<int> realChoices(const LayoutField& field) {
+    std::vector<int> out;
+    for (int k = 0; k < field.alphabet.size(); ++k)
+        if (field.alphabet.at(k) != QLatin1Char(' '))
+            out.push_back(k);
+    return out;
+}
+
+QString wholeNumberText(const QString& digits) {
+    const QString t = digits.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("0");
+    for (const QChar c : t)
+        if (!c.isDigit())
+            return QStringLiteral("0");
+    return QString::number(t.toLongLong());
+}
+
+} // namespace
+
+CaptureSimulator::CaptureSimulator(std::uint32_t seed) : m_rng(seed) {}
+
+QStringList CaptureSimulator::conditionNames() {
+    return {QStringLiteral("nominal-640"), QStringLiteral("nominal-1280"),
+            QStringLiteral("rotated"),     QStringLiteral("perspective"),
+            QStringLiteral("blur"),        QStringLiteral("noise"),
+            QStringLiteral("light"),       QStringLiteral("jpeg"),
+            QStringLiteral("harsh-640"),   QStringLiteral("harsh-1280")};
+}
+
+CaptureSimulator::Conditions CaptureSimulator::conditions(const QString& name) {
+    Conditions c;
+    c.name = name;
+    if (name == QLatin1String("nominal-1280")) {
+        c.width = 1280;
+        c.height = 720;
+    } else if (name == QLatin1String("rotated")) {
+        c.maxRotation = 10;
+    } else if (name == QLatin1String("perspective")) {
+        c.perspective = 0.03;
+    } else if (name == QLatin1String("blur")) {
+        c.blur = 1.2;
+    } else if (name == QLatin1String("noise")) {
+        c.noise = 8;
+    } else if (name == QLatin1String("light")) {
+        c.unevenLight = 0.5;
+    } else if (name == QLatin1String("jpeg")) {
+        c.jpegQuality = 40;
+    } else if (name.startsWith(QLatin1String("harsh"))) {
+        c.maxRotation = 10;
+        c.perspective = 0.03;
+        c.blur = 1.0;
+        c.noise = 6;
+        c.unevenLight = 0.4;
+        c.jpegQuality = 60;
+        if (name == QLatin1String("harsh-1280")) {
+            c.width = 1280;
+            c.height = 720;
+        }
+    }
+    return c;
+}
+
+CaptureSimulator::Sample CaptureSimulator::fill(SheetRenderer::Sheet sheet,
+                                                const Filling& filling) {
+    Sample sample;
+    sample.sheet = sheet;
+    const SheetRenderer renderer(sheet);
+    const SheetLayout& layout = renderer.layout();
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> grey(filling.minGrey, filling.maxGrey);
+    std::uniform_real_distribution<double> offset(-filling.maxOffset, filling.maxOffset);
+    std::uniform_int_distribution<unsigned> texture(1, 1u << 30);
+
+    auto single = [&](const QString& field, int item, int choice) {
+        SheetRenderer::Mark m;
+        m.field = field;
+        m.item = item;
+        m.choice = choice;
+        m.grey = grey(m_rng);
+        m.dx = offset(m_rng);
+        m.dy = offset(m_rng);
+        m.size = 0.9 + 0.15 * unit(m_rng);
+        m.texture = texture(m_rng);
+        sample.content.marks << m;
+    };
+    // A pupil who changes his mind fills both bubbles firmly; both saturate the sampled
+    // square, which is what makes the reader call it a double mark.
+    auto firm = [&](const QString& field, int item, int choice) {
+        SheetRenderer::Mark m;
+        m.field = field;
+        m.item = item;
+        m.choice = choice;
+        m.grey = std::min(filling.minGrey + 20, filling.maxGrey);
+        m.dx = offset(m_rng) * 0.3;
+        m.dy = offset(m_rng) * 0.3;
+        m.size = 1.1;
+        m.texture = texture(m_rng);
+        sample.content.marks << m;
+    };
+
+    for (const LayoutField& field : layout.fields()) {
+        if (field.name == QLatin1String("mark"))
+            continue; // printed, not filled in
+        const std::vector<int> choices = realChoices(field);
+        const bool number = field.name == QLatin1String("number");
+        if (number && filling.precoded && isKtt(sheet)) {
+            std::uniform_int_distribution<int> n(1, 99999);
+            sample.content.student =
+                SheetRenderer::Student{n(m_rng), QStringLiteral("Şükrü Çağlayan Öğüt"),
+                                       QStringLiteral("10"), QStringLiteral("B")};
+            continue;
+        }
+        for (int item = 0; item < field.count; ++item) {
+            const double r = unit(m_rng);
+            // Numbers are filled with more care than answers: few blanks and double marks,
+            // and a blank only before the first digit.
+            const double blank = number ? (item == 0 ? 0.15 : 0.0) : filling.blankShare;
+            const double twice = number ? 0.01 : filling.doubleShare;
+            if (r < blank)
+                continue;
+            std::uniform_int_distribution<int> pick(0, static_cast<int>(choices.size()) - 1);
+            const int first = choices.at(pick(m_rng));
+            if (r < blank + twice && choices.size() > 1) {
+                int second = first;
+                while (second == first)
+                    second = choices.at(pick(m_rng));
+                firm(field.name, item, first);
+                firm(field.name, item, second);
+            } else {
+                single(field.name, item, first);
+            }
+        }
+    }
+    sample.expected = expectedDecoding(sheet, sample.content);
+    return sample;
+}
+
+DecodedSheet CaptureSimulator::expectedDecoding(SheetRenderer::Sheet sheet,
+                                                const SheetRenderer::Content& content) {
+    const SheetRenderer renderer(sheet);
+    const SheetLayout& layout = renderer.layout();
+    QList<SheetRenderer::Mark> marks = content.marks;
+    if (content.student && isKtt(sheet))
+        marks += renderer.precodeMarks(content.student->number);
+    if (sheet == SheetRenderer::Sheet::YksPart1 || sheet == SheetRenderer::Sheet::YksPart2) {
+        SheetRenderer::Mark printed;
+        printed.field = QStringLiteral("mark");
+        printed.choice =
+            layout.field(printed.field)
+                .alphabet.indexOf(sheet == SheetRenderer::Sheet::YksPart1 ? QLatin1Char('1')
+                                                                          : QLatin1Char('2'));
+        marks << printed;
+    }
+
+    std::map<QString, std::map<int, std::set<int>>> filled;
+    for (const SheetRenderer::Mark& m : marks)
+        filled[m.field][m.item].insert(m.choice);
+    auto read = [&](const LayoutField& field) {
+        QString text;
+        for (int item = 0; item < field.count; ++item) {
+            const std::set<int>& chosen = filled[field.name][item];
+            if (chosen.empty())
+                text += QLatin1Char(' ');
+            else if (chosen.size() > 1)
+                text += QLatin1Char('*');
+            else
+                text += field.alphabet.at(*chosen.begin());
+        }
+        return text;
+    };
+
+    DecodedSheet d;
+    d.kind = renderer.kind();
+    d.numberDigits = read(layout.field(QStringLiteral("number")));
+    d.number = wholeNumberText(d.numberDigits);
+    d.booklet = read(layout.field(QStringLiteral("booklet"))).trimmed();
+    if (layout.hasField(QStringLiteral("mark")))
+        d.mark = read(layout.field(QStringLiteral("mark"))).trimmed();
+    QString all;
+    for (const QString& name : layout.answerFieldNames())
+        if (renderer.kind() == SheetKind::Ktt100 || renderer.kind() == SheetKind::Ktt25)
+            all += read(layout.field(name));
+        else
+            d.answers << read(layout.field(name));
+    if (!all.isEmpty())
+        d.answers << all;
+    return d;
+}
+
+bool CaptureSimulator::sameReading(const DecodedSheet& a, const DecodedSheet& b) {
+    return a.kind == b.kind && a.number == b.number && a.booklet == b.booklet && a.mark == b.mark &&
+           a.answers == b.answers;
+}
+
+QString CaptureSimulator::describe(const DecodedSheet& d) {
+    return QStringLiteral("%1 number=%2 (%3) booklet='%4' mark='%5' answers=[%6]")
+        .arg(sheetKindName(d.kind), d.number, d.numberDigits, d.booklet, d.mark,
+             d.answers.join(QStringLiteral("|")));
+}
+
+cv::Mat CaptureSimulator::background(int width, int height) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    // Desk colours: light wood, dark wood, grey laminate, green felt (BGR).
+    static const cv::Vec3d desks[] = {
+        {110, 160, 200}, {50, 80, 120}, {120, 122, 125}, {60, 95, 55}};
+    const cv::Vec3d base = desks[std::uniform_int_distribution<int>(0, 3)(m_rng)];
+
+    cv::RNG rng(m_rng());
+    cv::Mat coarse(6, 8, CV_32FC1);
+    rng.fill(coarse, cv::RNG::NORMAL, 0, 18);
+    cv::Mat low;
+    cv::resize(coarse, low, cv::Size(width, height), 0, 0, cv::INTER_CUBIC);
+
+    // Grain: streaks along a random direction.
+    cv::Mat grain(height, width, CV_32FC1);
+    const double angle = unit(m_rng) * kPi;
+    const double freq = 0.05 + 0.1 * unit(m_rng);
+    const double phase = unit(m_rng) * 10;
+    for (int y = 0; y < height; ++y) {
+        float* row = grain.ptr<float>(y);
+        for (int x = 0; x < width; ++x) {
+            const double t = x * std::cos(angle) + y * std::sin(angle);
+            row[x] = static_cast<float>(8 * std::sin(t * freq + 3 * std::sin(t * 0.013 + phase)));
+        }
+    }
+    cv::Mat shade = low + grain;
+    std::vector<cv::Mat> channels;
+    for (int c = 0; c < 3; ++c) {
+        cv::Mat ch = shade + base[c];
+        channels.push_back(ch);
+    }
+    cv::Mat desk;
+    cv::merge(channels, desk);
+    return desk; // CV_32FC3
+}
+
+void CaptureSimulator::capture(Sample& sample, const Conditions& c) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * unit(m_rng); };
+
+    const SheetRenderer renderer(sample.sheet);
+    const QSizeF paper = renderer.paperSize();
+    const double angle = uniform(-c.maxRotation, c.maxRotation) * kPi / 180.0;
+    const double cosA = std::abs(std::cos(angle));
+    const double sinA = std::abs(std::sin(angle));
+    const double boxW = paper.width() * cosA + paper.height() * sinA;
+    const double boxH = paper.width() * sinA + paper.height() * cosA;
+    const double fill = c.fill * uniform(0.93, 1.0) / (1 + 2 * c.perspective);
+    const double scale = std::min(c.width * fill / boxW, c.height * fill / boxH);
+
+    // The sheet drawn at its final scale (antialiased), on slightly tinted paper.
+    const QImage drawn = renderer.render(scale, sample.content);
+    cv::Mat sheet = FrameSource::toMat(drawn);
+    cv::Mat sheetF;
+    sheet.convertTo(sheetF, CV_32FC3);
+    const double white = uniform(225, 250);
+    const cv::Scalar tint(white * uniform(0.9, 0.97) / 255, white * uniform(0.96, 1.0) / 255,
+                          white / 255);
+    cv::multiply(sheetF, tint, sheetF);
+
+    // Where the paper's corners land: rotation about the frame centre, a little off-centre,
+    // and each corner pushed a little for perspective and paper bending.
+    const double pw = sheet.cols;
+    const double ph = sheet.rows;
+    const double slackX = std::max(0.0, (c.width - boxW * scale) / 2 * 0.8);
+    const double slackY = std::max(0.0, (c.height - boxH * scale) / 2 * 0.8);
+    const cv::Point2d centre(c.width / 2.0 + uniform(-slackX, slackX),
+                             c.height / 2.0 + uniform(-slackY, slackY));
+    const cv::Point2f src[4] = {{0, 0},
+                                {static_cast<float>(pw), 0},
+                                {static_cast<float>(pw), static_cast<float>(ph)},
+                                {0, static_cast<float>(ph)}};
+    cv::Point2f dst[4];
+    for (int i = 0; i < 4; ++i) {
+        const double x = src[i].x - pw / 2;
+        const double y = src[i].y - ph / 2;
+        const double jx = uniform(-c.perspective, c.perspective) * pw;
+        const double jy = uniform(-c.perspective, c.perspective) * ph;
+        dst[i] = cv::Point2f(
+            static_cast<float>(centre.x + x * std::cos(angle) - y * std::sin(angle) + jx),
+            static_cast<float>(centre.y + x * std::sin(angle) + y * std::cos(angle) + jy));
+    }
+    const cv::Mat homography = cv::getPerspectiveTransform(src, dst);
+    const cv::Size size(c.width, c.height);
+
+    cv::Mat warped;
+    cv::warpPerspective(sheetF, warped, homography, size, cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+    cv::Mat mask(sheet.rows, sheet.cols, CV_32FC1, cv::Scalar(1.0));
+    cv::Mat alpha;
+    cv::warpPerspective(mask, alpha, homography, size, cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+
+    // The desk, darkened by the sheet's soft shadow.
+    cv::Mat scene = background(c.width, c.height);
+    cv::Mat shadow;
+    const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, uniform(2, 6), 0, 1, uniform(3, 8));
+    cv::warpAffine(alpha, shadow, shift, size);
+    cv::GaussianBlur(shadow, shadow, cv::Size(0, 0), 6);
+    {
+        cv::Mat keep = 1.0 - 0.35 * shadow;
+        cv::Mat keep3;
+        cv::merge(std::vector<cv::Mat>{keep, keep, keep}, keep3);
+        cv::multiply(scene, keep3, scene);
+    }
+    {
+        cv::Mat alpha3;
+        cv::merge(std::vector<cv::Mat>{alpha, alpha, alpha}, alpha3);
+        cv::Mat inverse = cv::Scalar(1.0, 1.0, 1.0) - alpha3;
+        cv::multiply(scene, inverse, scene);
+        scene += warped; // warped is already weighted by the antialiased edge
+    }
+
+    // Uneven light: brighter on one side, a little vignetting.
+    if (c.unevenLight > 0) {
+        const double dir = uniform(0, 2 * kPi);
+        const double dx = std::cos(dir);
+        const double dy = std::sin(dir);
+        const double half = std::hypot(c.width, c.height) / 2;
+        cv::Mat light(size, CV_32FC1);
+        for (int y = 0; y < c.height; ++y) {
+            float* row = light.ptr<float>(y);
+            for (int x = 0; x < c.width; ++x) {
+                const double u = ((x - c.width / 2.0) * dx + (y - c.height / 2.0) * dy) / half;
+                const double r2 =
+                    (std::pow(x - c.width / 2.0, 2) + std::pow(y - c.height / 2.0, 2)) /
+                    (half * half);
+                row[x] = static_cast<float>(1.0 - c.unevenLight * (0.5 + 0.5 * u) -
+                                            0.15 * c.unevenLight * r2);
+            }
+        }
+        cv::Mat light3;
+        cv::merge(std::vector<cv::Mat>{light, light, light}, light3);
+        cv::multiply(scene, light3, scene);
+    }
+
+    if (c.blur > 0)
+        cv::GaussianBlur(scene, scene, cv::Size(0, 0), c.blur);
+    if (c.noise > 0) {
+        cv::RNG rng(m_rng());
+        cv::Mat noise(scene.size(), CV_32FC3);
+        rng.fill(noise, cv::RNG::NORMAL, 0, c.noise);
+        scene += noise;
+    }
+    cv::Mat frame;
+    scene.convertTo(frame, CV_8UC3);
+    if (c.jpegQuality > 0) {
+        std::vector<uchar> bytes;
+        cv::imencode(".jpg", frame, bytes, {cv::IMWRITE_JPEG_QUALITY, c.jpegQuality});
+        frame = cv::imdecode(bytes, cv::IMREAD_COLOR);
+    }
+    sample.frame = frame;
+}
