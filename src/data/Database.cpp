@@ -1,0 +1,188 @@
+#include "Database.h"
+
+#include "DataError.h"
+#include "TurkishFold.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <sqlite3.h>
+
+namespace {
+QAtomicInt connectionCounter;
+
+QString errorText(const QSqlError& e) {
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.driverText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+} // namespace
+
+Database::Database(QObject* parent) : QObject(parent) {}
+
+Database::~Database() {
+    close();
+}
+
+QString Database::quoteIdentifier(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+void Database::open(const QString& dataDir) {
+    close();
+    QDir dir(dataDir);
+    if (!dir.exists() && !QDir().mkpath(dataDir))
+        throw DataError(QStringLiteral("Veri klasörü oluşturulamadı: %1").arg(dataDir));
+    m_dataDir = QDir(dataDir).absolutePath();
+    m_connectionName = QStringLiteral("pelmora-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(filePath());
+        if (!db.open()) {
+            const QString text = errorText(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            m_connectionName.clear();
+            throw DataError(QStringLiteral("Veritabanı açılamadı: %1\n%2").arg(filePath(), text));
+        }
+    }
+    if (!TurkishFold::registerSqlFunction(handle())) {
+        close();
+        throw DataError(QStringLiteral("Veritabanı açılamadı: %1").arg(filePath()));
+    }
+    // LIKE compares exactly like "="; case-insensitive filters fold both sides themselves.
+    exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    exec(QStringLiteral("PRAGMA busy_timeout = 2000"));
+}
+
+void Database::close() {
+    if (m_connectionName.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName.clear();
+    m_depth = 0;
+    m_rollbackOnly = false;
+}
+
+bool Database::isOpen() const {
+    return !m_connectionName.isEmpty() && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QString Database::filePath() const {
+    return QDir(m_dataDir).filePath(fileName());
+}
+
+QSqlDatabase Database::connection() const {
+    if (m_connectionName.isEmpty())
+        throw DataError(QStringLiteral("Veritabanı açık değil."));
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+sqlite3* Database::handle() const {
+    const QVariant v = connection().driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(v.constData());
+    return nullptr;
+}
+
+bool Database::tableExists(const QString& name) const {
+    QSqlQuery q(connection());
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') "
+                             "AND name = ? COLLATE NOCASE"));
+    q.addBindValue(name);
+    return q.exec() && q.next();
+}
+
+QList<QPair<QString, QString>> Database::columns(const QString& table) const {
+    QList<QPair<QString, QString>> cols;
+    QSqlQuery q(connection());
+    // table_info cannot take a bound name; the name is quoted as an identifier.
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table))))
+        return cols;
+    while (q.next())
+        cols.append({q.value(1).toString(), q.value(2).toString()});
+    return cols;
+}
+
+QStringList Database::tableNames() const {
+    QStringList names;
+    QSqlQuery q(connection());
+    q.exec(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QSqlQuery Database::exec(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DataError(errorText(q.lastError()));
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DataError(errorText(q.lastError()));
+    return q;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& values) {
+    QSqlQuery q = exec(sql, values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void Database::transaction() {
+    if (m_depth == 0) {
+        exec(QStringLiteral("BEGIN"));
+        m_rollbackOnly = false;
+    }
+    ++m_depth;
+}
+
+void Database::commit() {
+    if (m_depth <= 0)
+        return;
+    if (--m_depth > 0)
+        return;
+    if (m_rollbackOnly) {
+        m_rollbackOnly = false;
+        exec(QStringLiteral("ROLLBACK"));
+        throw DataError(QStringLiteral("İşlem geri alındı: içindeki bir adım başarısız oldu."));
+    }
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (const DataError&) {
+        try {
+            exec(QStringLiteral("ROLLBACK"));
+        } catch (const DataError&) {
+        }
+        throw;
+    }
+}
+
+void Database::rollback() {
+    if (m_depth <= 0)
+        return;
+    if (--m_depth > 0) {
+        // An inner step failed: the outer transaction may not commit any more.
+        m_rollbackOnly = true;
+        return;
+    }
+    m_rollbackOnly = false;
+    sqlite3* h = handle();
+    if (h && sqlite3_get_autocommit(h))
+        return; // the engine already rolled back
+    exec(QStringLiteral("ROLLBACK"));
+}

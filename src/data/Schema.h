@@ -1,0 +1,19 @@
+#pragma once
+
+#include "TableDef.h"
+
+#include <QList>
+
+// The program's 19 tables with their fields in order, and the row orders behind the
+// index names the windows open them with:
+//   Ogrenci  "IDXRef"     -> REF            (order of entry; imports enter class by class)
+//   SnvSonuc "IDXRef"     -> REF            (order of reading)
+//   SnvTanim "IDXSinavKD" -> SinavKd
+//   Frekans  "IDXFr"      -> KT, SoruNo     (booklet, then question)
+// Rows that tie keep their order of entry.
+class Schema {
+public:
+    static const QList<TableDef>& tables();
+    // Definition of a table by name (case-insensitive); DataError when unknown.
+    static const TableDef& table(const QString& name);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "FieldDef.h"
+
+#include <QList>
+#include <QMap>
+#include <QStringList>
+
+// The definition of one table: its fields in order and its named row orders
+// ("IDXRef" -> fields). Index names are compared without regard to case.
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;
+    QMap<QString, QStringList> indexes;
+
+    QString createSql() const;
+    QStringList fieldNames() const;
+    QStringList indexFields(const QString& indexName, bool* found = nullptr) const;
+};
