@@ -1,0 +1,428 @@
+// The KTT reading window end to end: sheets drawn by the renderer and photographed like a
+// webcam are read from a folder through the device list's folder entry, one per scan tick.
+
+#include "KTTOkuFrm.h"
+#include "KttFilters.h"
+#include "KttTestData.h"
+#include "Query.h"
+#include "ScriptedDialogService.h"
+#include "SoundPlayer.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using namespace ktttest;
+
+namespace {
+
+const QString kLesson = QStringLiteral("MATEMATİK");
+const QString kKey25A = QStringLiteral("ABCDEABCDEABCDEABCDEABCDE");
+const QString kKey25C = QStringLiteral("CCCCCDDDDDEEEEEAAAAABBBBB");
+QString key100() {
+    QString k;
+    for (int i = 0; i < 100; ++i)
+        k += QLatin1Char("EDCBA"[(i * 7 / 3) % 5]);
+    return k;
+}
+
+class CountingPlayer : public SoundPlayer {
+public:
+    void play(const QString& path) override { played << path; }
+    QStringList played;
+};
+
+} // namespace
+
+class TestKTTOkuFrm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void readsSheetsEndToEnd_data();
+    void readsSheetsEndToEnd();
+    void rereadKeepsOneRecordAndSoundsOnce();
+    void unknownNumberIsShownAndNotStored();
+    void studentOfAnotherBranchIsRefused();
+    void emptyBookletIsInferred();
+    void bookletDWithoutKeyIsStoredAsA();
+    void negativePercentageShowsNoBand();
+    void deleteAllRemovesEveryBranch();
+    void deleteOneAsksAndRemovesTheSelectedResult();
+    void reEvaluationAfterCancellingAQuestion();
+    void startNeedsLessonAndExam();
+    void closingClearsTheFilters();
+    void cameraSettingsWithoutACameraSaysSo();
+
+private:
+    void openWindow();
+    void choose(QComboBox* box, const QString& textStart);
+    void selectExam(const QString& code, const QString& branch = {});
+    // Writes the sheets into a fresh folder and starts scanning it.
+    void startFolder(const QList<QPair<SheetRenderer::Sheet, Marks>>& sheets);
+    QLabel* label(const char* name) { return m_win->findChild<QLabel*>(QLatin1String(name)); }
+    QPushButton* button(const char* name) {
+        return m_win->findChild<QPushButton*>(QLatin1String(name));
+    }
+    int results(const QString& code);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<ScriptedDialogService> m_dialogs;
+    CountingPlayer m_player;
+    QPointer<TKTTOkuFrm> m_win;
+    int m_folders = 0;
+};
+
+void TestKTTOkuFrm::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_dm = std::make_unique<TDM>(m_dir->path() + QStringLiteral("/Data"));
+    QVERIFY2(m_dm->startupError().isEmpty(), qPrintable(m_dm->startupError()));
+    addStudent(*m_dm, {42, QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("Ayşe"),
+                       QStringLiteral("Yılmaz")});
+    addStudent(*m_dm, {43, QStringLiteral("10"), QStringLiteral("B"), QStringLiteral("Mehmet"),
+                       QStringLiteral("Öztürk")});
+    addStudent(*m_dm, {12345, QStringLiteral("11"), QStringLiteral("C"), QStringLiteral("Zeynep"),
+                       QStringLiteral("Kaya")});
+    addExam(*m_dm, kLesson, QStringLiteral("KTT25"), kKey25A, QString(), kKey25C);
+    addExam(*m_dm, kLesson, QStringLiteral("KTT100"), key100(), QString(), QString(), QString(), 3,
+            50);
+    setSettings(*m_dm, true);
+    m_dialogs = std::make_unique<ScriptedDialogService>();
+    m_player.played.clear();
+    openWindow();
+}
+
+void TestKTTOkuFrm::cleanup() {
+    if (m_win)
+        m_win->close();
+    QTRY_VERIFY(m_win.isNull());
+    m_dialogs.reset();
+    m_dm.reset();
+    m_dir.reset();
+}
+
+void TestKTTOkuFrm::openWindow() {
+    m_win = new TKTTOkuFrm(*m_dm);
+    m_win->setSoundPlayer(&m_player);
+    m_win->setProgramDir(m_dir->path());
+    m_win->show();
+}
+
+void TestKTTOkuFrm::choose(QComboBox* box, const QString& textStart) {
+    int index = 0;
+    if (!textStart.isEmpty()) {
+        index = -1;
+        for (int i = 0; i < box->count(); ++i) {
+            if (box->itemText(i).startsWith(textStart)) {
+                index = i;
+                break;
+            }
+        }
+    }
+    QVERIFY2(index >= 0, qPrintable(textStart));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+void TestKTTOkuFrm::selectExam(const QString& code, const QString& branch) {
+    choose(m_win->findChild<QComboBox*>(QStringLiteral("cbDers")), kLesson);
+    choose(m_win->findChild<QComboBox*>(QStringLiteral("cbSinav")), code + QStringLiteral(" "));
+    choose(m_win->findChild<QComboBox*>(QStringLiteral("cbSube")), branch);
+}
+
+void TestKTTOkuFrm::startFolder(const QList<QPair<SheetRenderer::Sheet, Marks>>& sheets) {
+    const QString folder = m_dir->path() + QStringLiteral("/forms%1").arg(++m_folders);
+    QVERIFY(QDir().mkpath(folder));
+    int i = 0;
+    for (const auto& s : sheets)
+        writeSheet(folder, QStringLiteral("%1.png").arg(++i, 3, 10, QLatin1Char('0')), s.first,
+                   s.second, 11 + i);
+    choose(m_win->findChild<QComboBox*>(QStringLiteral("cbDevices")),
+           TKTTOkuFrm::folderEntryText());
+    m_dialogs->queueFileName(folder);
+    button("btnTarama")->click();
+    QVERIFY(m_win->isScanning());
+    QCOMPARE(button("btnTarama")->text(), QStringLiteral("TARAMAYI DURDUR"));
+}
+
+int TestKTTOkuFrm::results(const QString& code) {
+    Query& q = *m_dm->Query1();
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("Select count(*) n From SnvSonuc Where SinavKd = :k"));
+    q.bindValue(QStringLiteral(":k"), code);
+    q.open();
+    return q.asInteger(QStringLiteral("n"));
+}
+
+void TestKTTOkuFrm::readsSheetsEndToEnd_data() {
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<QString>("exam");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QString>("cevap");
+    QTest::addColumn<QString>("kontrol");
+    QTest::addColumn<QList<double>>("counts"); // SS, D, Y, N, Puan, Yuzde
+    QTest::addColumn<QString>("sound");
+
+    QString a25 = kKey25A;
+    a25[0] = QLatin1Char('B');
+    a25[1] = QLatin1Char(' ');
+    a25[2] = QLatin1Char('*');
+    a25[3] = QLatin1Char('A');
+    QString c25 = kKey25A;
+    c25[0] = QLatin1Char('b');
+    c25[1] = QLatin1Char(' ');
+    c25[2] = QLatin1Char('*');
+    c25[3] = QLatin1Char('a');
+    // D 21, Y 3; N = 21 - 3/4 = 20.25; Yuzde 81
+    QTest::newRow("25 questions") << int(SheetRenderer::Sheet::Ktt25) << "KTT25" << 42 << a25 << c25
+                                  << (QStringLiteral("YBYY") + QString(21, QLatin1Char('D')))
+                                  << QList<double>{25, 21, 3, 20.25, 81, 81} << "ses/iyi.wav";
+
+    const QString k = key100();
+    QString a100 = k;
+    QString c100 = k;
+    QString kontrol(100, QLatin1Char('D'));
+    for (int i = 0; i < 100; i += 3) { // 34 wrong
+        const QChar wrong = k.at(i) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+        a100[i] = wrong;
+        c100[i] = wrong.toLower();
+        kontrol[i] = QLatin1Char('Y');
+    }
+    for (int i = 1; i < 100; i += 10) { // 10 blank
+        a100[i] = QLatin1Char(' ');
+        c100[i] = QLatin1Char(' ');
+        kontrol[i] = QLatin1Char('B');
+    }
+    // D 56, Y 34, DY 3: N = 56 - 11.333 = 44.67; Puan = 44.67 x 50 / 100 = 22.34 (22.335 rounds
+    // away from zero); Yuzde 44.67
+    QTest::newRow("100 questions")
+        << int(SheetRenderer::Sheet::Ktt100) << "KTT100" << 12345 << a100 << c100 << kontrol
+        << QList<double>{100, 56, 34, 44.67, 22.34, 44.67} << "ses/kotu.wav";
+}
+
+void TestKTTOkuFrm::readsSheetsEndToEnd() {
+    QFETCH(int, sheet);
+    QFETCH(QString, exam);
+    QFETCH(int, number);
+    QFETCH(QString, answers);
+    QFETCH(QString, cevap);
+    QFETCH(QString, kontrol);
+    QFETCH(QList<double>, counts);
+    QFETCH(QString, sound);
+
+    selectExam(exam);
+    startFolder({{SheetRenderer::Sheet(sheet), {number, QLatin1Char('A'), answers}}});
+    m_win->scanTick();
+
+    const KttStoreResult& r = m_win->lastResult();
+    QCOMPARE(r.status, KttStoreResult::Status::Stored);
+    Table& t = *m_dm->TSnvSonuc();
+    QCOMPARE(t.recordCount(), 1);
+    QCOMPARE(t.asInteger("OgrNo"), number);
+    QCOMPARE(t.asString("KT"), QStringLiteral("A"));
+    QCOMPARE(t.asString("Cevap"), cevap);
+    QCOMPARE(t.asString("Kontrol"), kontrol);
+    QCOMPARE(t.asInteger("SS"), int(counts[0]));
+    QCOMPARE(t.asInteger("D"), int(counts[1]));
+    QCOMPARE(t.asInteger("Y"), int(counts[2]));
+    QCOMPARE(t.asFloat("N"), counts[3]);
+    QCOMPARE(t.asFloat("Puan"), counts[4]);
+    QCOMPARE(t.asFloat("Yuzde"), counts[5]);
+
+    QCOMPARE(label("lblNo")->text(), QString::number(number));
+    QCOMPARE(label("lblKitapcik")->text(), QStringLiteral("A Kitapçığı S.No:"));
+    QCOMPARE(label("lblCevap")->text(), cevap);
+    QCOMPARE(label("lblKontrol")->text(), kontrol);
+    QCOMPARE(label("lblBuyukKontrol")->text(), kontrol);
+    QCOMPARE(label("lblSS")->text(), QString::number(int(counts[0])));
+    QCOMPARE(label("lblN")->text(), QString::number(counts[3], 'f', 2));
+    QCOMPARE(label("lblYuzde")->text(), QString::number(counts[5], 'f', 2));
+    QVERIFY(label("ledDurum") == nullptr); // the lamp is no label
+    QVERIFY(!label("imgDurum")->pixmap().isNull());
+    QVERIFY(!label("imgSonuc")->pixmap().isNull());
+    QCOMPARE(m_player.played, QStringList{QDir(m_dir->path()).filePath(sound)});
+    QCOMPARE(m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"))->model()->rowCount(), 1);
+}
+
+void TestKTTOkuFrm::rereadKeepsOneRecordAndSoundsOnce() {
+    selectExam(QStringLiteral("KTT25"));
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}}});
+    m_win->scanTick();
+    m_win->scanTick(); // the folder's last sheet stays "under the camera"
+    m_win->scanTick();
+    QCOMPARE(results(QStringLiteral("KTT25")), 1);
+    QCOMPARE(m_player.played.size(), 1);
+    QVERIFY(m_win->lastResult().status == KttStoreResult::Status::Stored);
+    QVERIFY(!m_win->lastResult().appended);
+}
+
+void TestKTTOkuFrm::unknownNumberIsShownAndNotStored() {
+    selectExam(QStringLiteral("KTT25"));
+    startFolder({{SheetRenderer::Sheet::Ktt25, {77, QLatin1Char('A'), kKey25A}}});
+    m_win->scanTick();
+    QCOMPARE(label("lblAdSoyad")->text(), QStringLiteral("77 Nolu Öğrenci Bulunamadı"));
+    QCOMPARE(results(QStringLiteral("KTT25")), 0);
+    QVERIFY(m_player.played.isEmpty());
+    QVERIFY(!label("imgSonuc")->pixmap().isNull()); // the sampling is still shown
+}
+
+void TestKTTOkuFrm::studentOfAnotherBranchIsRefused() {
+    selectExam(QStringLiteral("KTT25"), QStringLiteral("A "));
+    startFolder({{SheetRenderer::Sheet::Ktt25, {43, QLatin1Char('A'), kKey25A}},
+                 {SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}}});
+    m_win->scanTick();
+    QCOMPARE(label("lblAdSoyad")->text(), QStringLiteral("43 Nolu Öğrenci Bulunamadı"));
+    m_win->scanTick();
+    QCOMPARE(label("lblAdSoyad")->text(), QStringLiteral("Ayşe Yılmaz"));
+    QCOMPARE(results(QStringLiteral("KTT25")), 1);
+}
+
+void TestKTTOkuFrm::emptyBookletIsInferred() {
+    selectExam(QStringLiteral("KTT25"));
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char(' '), kKey25C}}});
+    m_win->scanTick();
+    QCOMPARE(m_dm->TSnvSonuc()->asString("KT"), QStringLiteral("C"));
+    QCOMPARE(label("lblKitapcik")->text(), QStringLiteral("C Kitapçığı S.No:"));
+    QCOMPARE(m_dm->TSnvSonuc()->asInteger("D"), 25);
+}
+
+void TestKTTOkuFrm::bookletDWithoutKeyIsStoredAsA() {
+    selectExam(QStringLiteral("KTT25"));
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('D'), kKey25A}}});
+    m_win->scanTick();
+    QCOMPARE(m_dm->TSnvSonuc()->asString("KT"), QStringLiteral("A"));
+    QCOMPARE(m_dm->TSnvSonuc()->asString("DCevap"), kKey25A);
+    QCOMPARE(m_dm->TSnvSonuc()->asInteger("D"), 25);
+}
+
+void TestKTTOkuFrm::negativePercentageShowsNoBand() {
+    // 4 right, 21 wrong: N = 4 - 5.25 = -1.25, Yuzde -5
+    QString answers = kKey25C;
+    for (int i = 0; i < 4; ++i)
+        answers[i] = kKey25A.at(i);
+    selectExam(QStringLiteral("KTT25"));
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), answers}}});
+    m_win->scanTick();
+    QCOMPARE(m_dm->TSnvSonuc()->asFloat("Yuzde"), -5.0);
+    QVERIFY(label("imgDurum")->pixmap().isNull());
+    QVERIFY(m_player.played.isEmpty());
+}
+
+void TestKTTOkuFrm::deleteAllRemovesEveryBranch() {
+    selectExam(QStringLiteral("KTT25"));
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}},
+                 {SheetRenderer::Sheet::Ktt25, {43, QLatin1Char('A'), kKey25A}}});
+    m_win->scanTick();
+    m_win->scanTick();
+    QCOMPARE(results(QStringLiteral("KTT25")), 2);
+    // Another exam's result stays.
+    KttSheetScorer(*m_dm).store(QStringLiteral("12345"), QStringLiteral("A"), key100(), [&] {
+        KttExam e;
+        e.lesson = kLesson;
+        e.code = QStringLiteral("KTT100");
+        e.keys[0] = key100();
+        return e;
+    }());
+    choose(m_win->findChild<QComboBox*>(QStringLiteral("cbSube")), QStringLiteral("A "));
+    QCOMPARE(m_dm->TSnvSonuc()->recordCount(), 1);
+    m_dialogs->queueAnswer(true);
+    button("btnTumunuSil")->click();
+    QVERIFY(!m_win->isScanning());
+    QCOMPARE(m_dialogs->lastMessage(),
+             QStringLiteral("KTT25Nolu Sınavda TÜM Öğrenciler Silinecek Eminmisiniz ?"));
+    QCOMPARE(results(QStringLiteral("KTT25")), 0);
+    QCOMPARE(results(QStringLiteral("KTT100")), 1);
+    QCOMPARE(m_dm->TSnvSonuc()->recordCount(), 0);
+}
+
+void TestKTTOkuFrm::deleteOneAsksAndRemovesTheSelectedResult() {
+    selectExam(QStringLiteral("KTT25"));
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}},
+                 {SheetRenderer::Sheet::Ktt25, {43, QLatin1Char('A'), kKey25A}}});
+    m_win->scanTick();
+    m_win->scanTick();
+    QVERIFY(m_dm->TSnvSonuc()->locate(QStringLiteral("OgrNo"), {43}));
+    m_dialogs->queueAnswer(false);
+    button("btnSil")->click();
+    QCOMPARE(results(QStringLiteral("KTT25")), 2);
+    QCOMPARE(m_dialogs->lastMessage(),
+             QStringLiteral("Mehmet Öztürk Adlı Öğrencinin Sınav Kaydı Silinecek Eminmisiniz ?"));
+    m_dialogs->queueAnswer(true);
+    button("btnSil")->click();
+    QCOMPARE(results(QStringLiteral("KTT25")), 1);
+    QVERIFY(!m_dm->TSnvSonuc()->locate(QStringLiteral("OgrNo"), {43}));
+}
+
+void TestKTTOkuFrm::reEvaluationAfterCancellingAQuestion() {
+    selectExam(QStringLiteral("KTT25"));
+    QString answers = kKey25A;
+    answers[6] = QLatin1Char('E'); // wrong on question 7
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), answers}}});
+    m_win->scanTick();
+    QCOMPARE(m_dm->TSnvSonuc()->asInteger("Y"), 1);
+    button("btnTarama")->click(); // stop
+    Table& exams = *m_dm->TSnvTanim();
+    // The definitions window shares the exam table: it corrects the key and moves on.
+    QVERIFY(exams.locate(QStringLiteral("Ders;SinavKd"), {kLesson, QStringLiteral("KTT25")}));
+    exams.edit();
+    QString key = kKey25A;
+    key[6] = QLatin1Char('*');
+    exams.setValue(QStringLiteral("CevapA"), key);
+    exams.post();
+    QVERIFY(exams.locate(QStringLiteral("Ders;SinavKd"), {kLesson, QStringLiteral("KTT100")}));
+
+    button("btnYeniden")->click();
+    QVERIFY(!m_win->isReEvaluating());
+    QVERIFY(m_win->findChild<QProgressBar*>(QStringLiteral("pbYeniden"))->isHidden());
+    Table& t = *m_dm->TSnvSonuc();
+    QVERIFY(t.locate(QStringLiteral("OgrNo"), {42}));
+    QCOMPARE(t.asString("Kontrol").at(6), QLatin1Char('*'));
+    QCOMPARE(t.asInteger("SS"), 24);
+    QCOMPARE(t.asInteger("Y"), 0);
+    QCOMPARE(t.asInteger("D"), 24);
+    QCOMPARE(t.asString("DCevap"), key);
+    QCOMPARE(t.asFloat("Yuzde"), 100.0);
+}
+
+void TestKTTOkuFrm::startNeedsLessonAndExam() {
+    button("btnTarama")->click();
+    QCOMPARE(m_dialogs->lastMessage(), QStringLiteral("Öncelikle Ders Seçiniz."));
+    choose(m_win->findChild<QComboBox*>(QStringLiteral("cbDers")), kLesson);
+    button("btnTarama")->click();
+    QCOMPARE(m_dialogs->lastMessage(), QStringLiteral("Öncelikle Sınav Seçiniz."));
+    QVERIFY(!m_win->isScanning());
+    QVERIFY(!m_win->isCameraOn());
+}
+
+void TestKTTOkuFrm::closingClearsTheFilters() {
+    selectExam(QStringLiteral("KTT25"), QStringLiteral("A "));
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}}});
+    QVERIFY(m_dm->TOgrenci()->filtered());
+    QVERIFY(m_dm->TSnvSonuc()->filtered());
+    m_win->close();
+    QTRY_VERIFY(m_win.isNull());
+    QVERIFY(!m_dm->TOgrenci()->filtered());
+    QVERIFY(!m_dm->TSnvSonuc()->filtered());
+    QVERIFY(m_dm->TSnvTanim()->filtered()); // the exams keep their lesson filter
+}
+
+void TestKTTOkuFrm::cameraSettingsWithoutACameraSaysSo() {
+    choose(m_win->findChild<QComboBox*>(QStringLiteral("cbDevices")),
+           TKTTOkuFrm::folderEntryText());
+    button("btnKameraAyar")->click();
+    QCOMPARE(m_dialogs->count(ScriptedDialogService::Kind::Information), 1);
+    QVERIFY(!m_win->isScanning());
+}
+
+QTEST_MAIN(TestKTTOkuFrm)
+#include "tst_KTTOkuFrm.moc"
