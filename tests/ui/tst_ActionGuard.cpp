@@ -1,4 +1,5 @@
 #include "ActionGuard.h"
+#include "QtWarningGuard.h"
 #include "ScriptedDialogService.h"
 
 #include <QPushButton>
@@ -8,6 +9,7 @@
 class TestActionGuard : public QObject {
     Q_OBJECT
 private slots:
+    void init() { failOnUnexpectedQtWarnings(); }
     void errorTextIsShownAndProgramGoesOn_data();
     void errorTextIsShownAndProgramGoesOn();
     void actionWithoutErrorShowsNothing();

@@ -1,0 +1,210 @@
+#include "FieldBinder.h"
+
+#include "ActionGuard.h"
+#include "PictureView.h"
+#include "Table.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+namespace {
+// The date a date edit shows for an empty field (drawn as blank).
+const QDate kNoDate(1900, 1, 1);
+} // namespace
+
+FieldBinder::FieldBinder(Table* table, QObject* parent) : QObject(parent), m_table(table) {
+    Q_ASSERT(table);
+    connect(table, &DataSet::currentChanged, this, &FieldBinder::refresh);
+    connect(table, &DataSet::rowsChanged, this, &FieldBinder::refresh);
+    connect(table, &DataSet::stateChanged, this, &FieldBinder::refresh);
+    connect(table, &DataSet::fieldChanged, this, &FieldBinder::refreshField);
+}
+
+void FieldBinder::add(QWidget* widget, const QString& field, Kind kind) {
+    m_bindings.append({widget, field, kind});
+    show(m_bindings.constLast());
+}
+
+void FieldBinder::bind(QLineEdit* edit, const QString& field) {
+    if (m_table && m_table->isOpen() && m_table->hasField(field)) {
+        const FieldDef def = m_table->fieldDef(field);
+        if (def.isText() && def.size > 0)
+            edit->setMaxLength(def.size);
+    }
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, edit](const QString& text) { store(edit, text); });
+    add(edit, field, Kind::Line);
+}
+
+void FieldBinder::bind(QPlainTextEdit* edit, const QString& field) {
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
+        if (!m_showing)
+            store(edit, edit->toPlainText());
+    });
+    add(edit, field, Kind::PlainText);
+}
+
+void FieldBinder::bind(QComboBox* combo, const QString& field) {
+    // activated and textEdited come from the user only, never from the program.
+    connect(combo, &QComboBox::activated, this,
+            [this, combo](int index) { store(combo, combo->itemText(index)); });
+    if (combo->isEditable() && combo->lineEdit()) {
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                [this, combo](const QString& text) { store(combo, text); });
+    }
+    add(combo, field, Kind::Combo);
+}
+
+void FieldBinder::bind(QCheckBox* box, const QString& field) {
+    connect(box, &QCheckBox::clicked, this,
+            [this, box](bool checked) { store(box, checked ? trueText() : falseText()); });
+    add(box, field, Kind::Check);
+}
+
+void FieldBinder::bind(QDateEdit* edit, const QString& field) {
+    edit->setDisplayFormat(dateFormat());
+    edit->setMinimumDate(kNoDate);
+    edit->setSpecialValueText(QStringLiteral(" "));
+    connect(edit, &QDateEdit::dateChanged, this, [this, edit](const QDate& date) {
+        if (!m_showing)
+            store(edit, date == kNoDate ? QVariant() : QVariant(date));
+    });
+    add(edit, field, Kind::Date);
+}
+
+void FieldBinder::bind(QSpinBox* spin, const QString& field) {
+    connect(spin, &QSpinBox::valueChanged, this, [this, spin](int v) {
+        if (!m_showing)
+            store(spin, v);
+    });
+    add(spin, field, Kind::Spin);
+}
+
+void FieldBinder::bind(QDoubleSpinBox* spin, const QString& field) {
+    connect(spin, &QDoubleSpinBox::valueChanged, this, [this, spin](double v) {
+        if (!m_showing)
+            store(spin, v);
+    });
+    add(spin, field, Kind::DoubleSpin);
+}
+
+void FieldBinder::bind(PictureView* view, const QString& field) {
+    connect(view, &PictureView::userChanged, this, [this, view] {
+        const QByteArray jpeg = view->jpeg();
+        store(view, jpeg.isEmpty() ? QVariant() : QVariant(jpeg));
+    });
+    add(view, field, Kind::Picture);
+}
+
+void FieldBinder::refresh() {
+    for (const Binding& b : std::as_const(m_bindings))
+        show(b);
+}
+
+void FieldBinder::refreshField(const QString& field) {
+    for (const Binding& b : std::as_const(m_bindings)) {
+        // The widget the user is typing into already shows what it wrote.
+        if (b.widget == m_storing)
+            continue;
+        if (b.field.compare(field, Qt::CaseInsensitive) == 0)
+            show(b);
+    }
+}
+
+QVariant FieldBinder::currentValue(const QString& field) const {
+    if (!m_table || !m_table->isOpen() || m_table->recNo() < 0)
+        return {};
+    return m_table->value(field);
+}
+
+void FieldBinder::show(const Binding& b) {
+    if (!b.widget)
+        return;
+    QVariant v;
+    // A field the table lacks is an error of the program, shown once when it happens.
+    if (!ActionGuard::run(b.widget->window(), [&] { v = currentValue(b.field); }))
+        return;
+    const QString text = v.isNull() ? QString() : v.toString();
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    const QSignalBlocker blocker(b.widget.data());
+    switch (b.kind) {
+    case Kind::Line: {
+        auto* e = static_cast<QLineEdit*>(b.widget.data());
+        if (e->text() != text)
+            e->setText(text);
+        break;
+    }
+    case Kind::PlainText: {
+        auto* e = static_cast<QPlainTextEdit*>(b.widget.data());
+        if (e->toPlainText() != text)
+            e->setPlainText(text);
+        break;
+    }
+    case Kind::Combo: {
+        auto* c = static_cast<QComboBox*>(b.widget.data());
+        const int index = c->findText(text, Qt::MatchExactly);
+        if (c->isEditable()) {
+            if (index >= 0)
+                c->setCurrentIndex(index);
+            c->setEditText(text);
+        } else {
+            c->setCurrentIndex(index);
+        }
+        break;
+    }
+    case Kind::Check:
+        static_cast<QCheckBox*>(b.widget.data())
+            ->setChecked(text.compare(trueText(), Qt::CaseInsensitive) == 0);
+        break;
+    case Kind::Date: {
+        const QDate d = v.toDate();
+        static_cast<QDateEdit*>(b.widget.data())->setDate(d.isValid() ? d : kNoDate);
+        break;
+    }
+    case Kind::Spin:
+        static_cast<QSpinBox*>(b.widget.data())->setValue(v.toInt());
+        break;
+    case Kind::DoubleSpin:
+        static_cast<QDoubleSpinBox*>(b.widget.data())->setValue(v.toDouble());
+        break;
+    case Kind::Picture:
+        static_cast<PictureView*>(b.widget.data())->setJpeg(v.toByteArray());
+        break;
+    }
+    m_showing = wasShowing;
+}
+
+const FieldBinder::Binding* FieldBinder::bindingOf(QWidget* widget) const {
+    for (const Binding& b : m_bindings) {
+        if (b.widget == widget)
+            return &b;
+    }
+    return nullptr;
+}
+
+void FieldBinder::store(QWidget* widget, const QVariant& value) {
+    if (m_showing || !m_table)
+        return;
+    const Binding* b = bindingOf(widget);
+    if (!b)
+        return;
+    const QString field = b->field;
+    QWidget* previous = m_storing;
+    m_storing = widget;
+    const bool ok = ActionGuard::run(widget->window(), [&] {
+        if (m_table->state() == DataSet::State::Browse)
+            m_table->edit();
+        m_table->setValue(field, value);
+    });
+    m_storing = previous;
+    if (ok)
+        emit edited(field);
+    else
+        refreshField(field); // show what the table really holds
+}
