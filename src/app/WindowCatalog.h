@@ -2,5 +2,9 @@
 
 class WindowRegistry;
 
-// Fills the main window's table with every window the program has.
-void registerWindows(WindowRegistry& registry);
+// The rows of the main window's table: which window each control opens for each family.
+// A window library adds its windows with one line each in WindowCatalog.cpp.
+class WindowCatalog {
+public:
+    static void fill(WindowRegistry& registry);
+};

@@ -1,0 +1,99 @@
+#include "StartUp.h"
+
+#include "ActionGuard.h"
+#include "BannerView.h"
+#include "DialogService.h"
+#include "GuardedApplication.h"
+#include "TDM.h"
+#include "TMain.h"
+#include "VersionFile.h"
+#include "WindowCatalog.h"
+#include "WindowRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStyleFactory>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <memory>
+
+bool StartUp::hasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+QString StartUp::noDisplayHelp() {
+    return QStringLiteral("Ekran bulunamadı: DISPLAY ve WAYLAND_DISPLAY tanımlı değil.\n"
+                          "Programı sanal bir ekranda başlatmak için:\n"
+                          "  xvfb-run -a -s '-screen 0 1600x900x24' %1\n"
+                          "ya da ekransız denemek için: QT_QPA_PLATFORM=offscreen %1\n");
+}
+
+bool StartUp::canWrite(const QString& dir) {
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".yazma-denemesi-XXXXXX")));
+    if (!probe.open())
+        return false;
+    const bool written = probe.write("00", 2) == 2 && probe.flush();
+    probe.close();
+    return written; // the temporary file removes itself
+}
+
+QString StartUp::noWriteAccessMessage() {
+    return QStringLiteral("İşletim Sistemizdeki Yetki Kısıtlaması Nedeniyle\n"
+                          "Programınız Doğru Çalışmayabilir\n"
+                          "Lütfen Programınızı Yönetici Olarak Çalıştırınız.\n\n") +
+           QString(52, QLatin1Char('-')) +
+           QStringLiteral("\n\nPelmoralise.exe üzerine sağ tıklayıp \n"
+                          "Özellikler >> Uyumluluk >> Bu programı yönetici olarak çalıştır\n"
+                          "seçeneğini işaretleyip Tamam butonuna tıklayınız.");
+}
+
+int StartUp::run(int argc, char** argv) {
+    if (!hasDisplay()) {
+        const QString program = QString::fromLocal8Bit(argc > 0 ? argv[0] : "pelmoralise");
+        std::fputs(noDisplayHelp().arg(program).toLocal8Bit().constData(), stderr);
+        return 2;
+    }
+
+    GuardedApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pelmoralise"));
+    QApplication::setApplicationVersion(QStringLiteral("2.04"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(9);
+    QApplication::setFont(font);
+
+    // The program folder stands where the registry probe stood: without write access the
+    // data folder cannot be kept up to date.
+    const QString programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + '/';
+    const bool writable = canWrite(programDir);
+    if (!writable)
+        DialogService::instance().error(nullptr, TMain::caption(), noWriteAccessMessage());
+
+    int installedBuild = 0;
+    if (writable) {
+        ActionGuard::run(nullptr, [&] {
+            installedBuild = VersionFile::readBuildNumber(
+                QDir::current().filePath(QStringLiteral("pelmoralise.xml")));
+        });
+    }
+
+    std::unique_ptr<TDM> dm;
+    ActionGuard::run(nullptr, [&] {
+        dm = std::make_unique<TDM>(programDir + QStringLiteral("Data"));
+        if (!dm->startupError().isEmpty())
+            DialogService::instance().error(nullptr, ActionGuard::title(), dm->startupError());
+    });
+    if (!writable || !dm)
+        return 1;
+
+    WindowRegistry registry;
+    WindowCatalog::fill(registry);
+    TMain main(dm.get(), registry, programDir);
+    main.setInstalledBuild(installedBuild);
+    main.showMaximized();
+    main.banner()->load(TMain::bannerUrl());
+    const int code = QApplication::exec();
+    return code;
+}

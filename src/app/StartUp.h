@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The program's start-up: display check, write-access probe of the program folder, the
+// installed build number, the data module, then the main window and the event loop.
+class StartUp {
+public:
+    // The whole program; returns the process exit code.
+    static int run(int argc, char** argv);
+
+    // True when a window system can be reached (or one was chosen with QT_QPA_PLATFORM).
+    static bool hasDisplay();
+    static QString noDisplayHelp();
+    // Tries to create and remove a file in the folder.
+    static bool canWrite(const QString& dir);
+    static QString noWriteAccessMessage();
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QWidget>
+
+class FieldBinder;
+class PictureView;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDM;
+class Table;
+
+// The general settings window "Ayar": the teacher's and the school's profile, the school
+// logo and the sound switch, edited directly in the settings record of the shared table.
+// There is no save button: closing the window saves.
+class TAyar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TAyar(TDM& dm, QWidget* parent = nullptr);
+    ~TAyar() override;
+
+    // Defaults of a settings record created here.
+    static void setDefaults(Table& settings);
+
+    QComboBox* cityCombo() const { return m_city; }
+    QComboBox* districtCombo() const { return m_district; }
+    QLabel* districtCaption() const { return m_districtCaption; }
+    QComboBox* branchCombo() const { return m_branch; }
+    PictureView* logoView() const { return m_logo; }
+
+    // The user's actions (also used by the tests).
+    void cityChosen();
+    void loadLogo();
+    void clearLogo();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* buildPersonal();
+    QWidget* buildProfessional();
+    QWidget* buildNote();
+    QLineEdit* addLine(const QString& field, int maxWidth = 0);
+    void fillCities();
+    void fillDistricts(const QString& city);
+    void fillBranches();
+    void setDistrictShown(bool shown);
+
+    TDM& m_dm;
+    Table* m_table;
+    FieldBinder* m_binder;
+    QComboBox* m_city = nullptr;
+    QComboBox* m_district = nullptr;
+    QLabel* m_districtCaption = nullptr;
+    QComboBox* m_branch = nullptr;
+    QCheckBox* m_zumre = nullptr;
+    QCheckBox* m_sound = nullptr;
+    PictureView* m_logo = nullptr;
+    bool m_shownOnce = false;
+};

@@ -1,0 +1,17 @@
+#include "WindowCatalog.h"
+
+#include "TAyar.h"
+#include "WindowRegistry.h"
+
+// One line per window:
+//   r.add(<control>, <family>, "<object name>", <placement>,
+//         [](const WindowContext& c) { return new TWindow(*c.dm); });
+// A control (or SMS menu entry) without a row for the chosen family is not shown.
+void WindowCatalog::fill(WindowRegistry& r) {
+    using B = MainButton;
+    using F = WindowFamily;
+    using P = WindowPlacement;
+
+    r.add(B::Settings, F::Any, "Ayar", P::CentredWindow,
+          [](const WindowContext& c) { return new TAyar(*c.dm); });
+}

@@ -1,0 +1,265 @@
+#include "JpegImage.h"
+#include "PictureView.h"
+#include "QtWarningGuard.h"
+#include "Query.h"
+#include "ScriptedDialogService.h"
+#include "TAyar.h"
+#include "TDM.h"
+#include "Table.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QStringList items(const QComboBox* combo) {
+    QStringList list;
+    for (int i = 0; i < combo->count(); ++i)
+        list << combo->itemText(i);
+    return list;
+}
+
+// Typing as the keyboard does it, also for letters outside ASCII.
+void type(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void choose(QComboBox* combo, const QString& text) {
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->setCurrentIndex(index);
+    emit combo->activated(index); // what the user's choice sends
+}
+
+} // namespace
+
+class TestSettingsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void defaultsOnFreshFolderAfterOpenAndClose_data();
+    void defaultsOnFreshFolderAfterOpenAndClose();
+    void editsAreSavedOnClose();
+    void cityLimitsDistricts();
+    void noCityHidesDistrictAndAsksForOne();
+    void logoFromAnyPictureStoredAsJpeg();
+    void branchesFromBransTable();
+
+private:
+    TAyar* openWindow();
+    void addPlace(const QString& city, const QString& code, const QString& district);
+
+    std::unique_ptr<ScriptedDialogService> m_dialogs;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TDM> m_dm;
+};
+
+void TestSettingsWindow::init() {
+    failOnUnexpectedQtWarnings();
+    m_dialogs = std::make_unique<ScriptedDialogService>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_dm = std::make_unique<TDM>(m_dir->filePath(QStringLiteral("Data")));
+    QVERIFY2(m_dm->startupError().isEmpty(), qPrintable(m_dm->startupError()));
+}
+
+void TestSettingsWindow::cleanup() {
+    m_dm.reset();
+    m_dir.reset();
+    m_dialogs.reset();
+}
+
+TAyar* TestSettingsWindow::openWindow() {
+    auto* w = new TAyar(*m_dm);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    return w;
+}
+
+void TestSettingsWindow::addPlace(const QString& city, const QString& code,
+                                  const QString& district) {
+    Table* t = m_dm->Tilkod();
+    t->append();
+    t->setAsString(QStringLiteral("ilAdi"), city);
+    t->setAsString(QStringLiteral("ilKd"), code);
+    t->setAsString(QStringLiteral("ilceadi"), district);
+    t->post();
+}
+
+void TestSettingsWindow::defaultsOnFreshFolderAfterOpenAndClose_data() {
+    QTest::addColumn<bool>("removeStartupRecord");
+    QTest::newRow("record made at start-up") << false;
+    QTest::newRow("record made by the window") << true;
+}
+
+void TestSettingsWindow::defaultsOnFreshFolderAfterOpenAndClose() {
+    QFETCH(bool, removeStartupRecord);
+    Table* ayar = m_dm->TAyar();
+    if (removeStartupRecord) {
+        while (ayar->recordCount() > 0) {
+            ayar->first();
+            ayar->remove();
+        }
+    }
+    QPointer<TAyar> w = openWindow();
+    QVERIFY(w->close());
+    QTRY_VERIFY(w.isNull());
+
+    ayar->refresh();
+    QCOMPARE(ayar->recordCount(), 1);
+    QCOMPARE(ayar->state(), DataSet::State::Browse);
+    ayar->first();
+    QCOMPARE(ayar->asInteger(QStringLiteral("MinOkuma")), 10);
+    QCOMPARE(ayar->asInteger(QStringLiteral("Ciftark")), 3);
+    QCOMPARE(ayar->asString(QStringLiteral("Sesuyari")), QStringLiteral("False"));
+    QCOMPARE(ayar->asString(QStringLiteral("OgrKayit")), QStringLiteral("False"));
+    QVERIFY(ayar->asString(QStringLiteral("OKUL")).isEmpty());
+    QVERIFY(m_dialogs->shown().isEmpty());
+}
+
+void TestSettingsWindow::editsAreSavedOnClose() {
+    QPointer<TAyar> w = openWindow();
+    auto* teacher = w->findChild<QLineEdit*>(QStringLiteral("EdOGRETMEN"));
+    auto* school = w->findChild<QLineEdit*>(QStringLiteral("EdOKUL"));
+    auto* sound = w->findChild<QCheckBox*>(QStringLiteral("ChkSesuyari"));
+    QVERIFY(teacher && school && sound);
+    type(teacher, QStringLiteral("Ayşe Işık"));
+    type(school, QStringLiteral("Çağlayan Anadolu Lisesi"));
+    sound->click();
+    // Another window reading the shared record sees the edits before they are saved.
+    QCOMPARE(m_dm->TAyar()->asString(QStringLiteral("OGRETMEN")), QStringLiteral("Ayşe Işık"));
+    QVERIFY(w->close());
+    QTRY_VERIFY(w.isNull());
+
+    TDM again(m_dir->filePath(QStringLiteral("Data")));
+    Table* ayar = again.TAyar();
+    ayar->first();
+    QCOMPARE(ayar->recordCount(), 1);
+    QCOMPARE(ayar->asString(QStringLiteral("OGRETMEN")), QStringLiteral("Ayşe Işık"));
+    QCOMPARE(ayar->asString(QStringLiteral("OKUL")), QStringLiteral("Çağlayan Anadolu Lisesi"));
+    QCOMPARE(ayar->asString(QStringLiteral("Sesuyari")), QStringLiteral("True"));
+    QCOMPARE(ayar->asInteger(QStringLiteral("MinOkuma")), 10);
+}
+
+void TestSettingsWindow::cityLimitsDistricts() {
+    addPlace(QStringLiteral("Zzdeneme"), QStringLiteral("98"), QStringLiteral("Yeni Mahalle"));
+    addPlace(QStringLiteral("Zzdeneme"), QStringLiteral("98"), QStringLiteral("Merkez"));
+    addPlace(QStringLiteral("Zzbaşka"), QStringLiteral("99"), QStringLiteral("Öteki"));
+    // A stored district stays as stored and is shown when the window opens.
+    Table* ayar = m_dm->TAyar();
+    ayar->first();
+    ayar->edit();
+    ayar->setAsString(QStringLiteral("Sehir"), QStringLiteral("Zzdeneme"));
+    ayar->setAsString(QStringLiteral("ilce"), QStringLiteral("Merkez"));
+    ayar->post();
+
+    QPointer<TAyar> w = openWindow();
+    QVERIFY(items(w->cityCombo()).contains(QStringLiteral("Zzbaşka")));
+    QCOMPARE(w->cityCombo()->currentText(), QStringLiteral("Zzdeneme"));
+    QVERIFY(w->districtCombo()->isVisible());
+    QCOMPARE(items(w->districtCombo()),
+             (QStringList{QStringLiteral("Merkez"), QStringLiteral("Yeni Mahalle")}));
+    QCOMPARE(w->districtCombo()->currentText(), QStringLiteral("Merkez"));
+
+    choose(w->cityCombo(), QStringLiteral("Zzbaşka"));
+    QCOMPARE(items(w->districtCombo()), QStringList{QStringLiteral("Öteki")});
+    QCOMPARE(ayar->asString(QStringLiteral("Sehir")), QStringLiteral("Zzbaşka"));
+    QCOMPARE(ayar->asString(QStringLiteral("ilce")), QStringLiteral("Merkez"));
+    choose(w->districtCombo(), QStringLiteral("Öteki"));
+    QCOMPARE(ayar->asString(QStringLiteral("ilce")), QStringLiteral("Öteki"));
+    QVERIFY(w->close());
+    QTRY_VERIFY(w.isNull());
+    ayar->first();
+    QCOMPARE(ayar->asString(QStringLiteral("ilce")), QStringLiteral("Öteki"));
+    QVERIFY(m_dialogs->shown().isEmpty());
+}
+
+void TestSettingsWindow::noCityHidesDistrictAndAsksForOne() {
+    QPointer<TAyar> w = openWindow();
+    QVERIFY(!w->districtCombo()->isVisible());
+    QVERIFY(!w->districtCaption()->isVisible());
+    w->cityCombo()->setCurrentIndex(-1);
+    w->cityChosen();
+    QCOMPARE(m_dialogs->messages(),
+             QStringList{QStringLiteral("Lütfen Yaşadığınız Şehri Seçiniz.")});
+    QVERIFY(!w->districtCombo()->isVisible());
+    w->close();
+}
+
+void TestSettingsWindow::logoFromAnyPictureStoredAsJpeg() {
+    QTemporaryDir files;
+    QImage image(64, 40, QImage::Format_ARGB32);
+    image.fill(QColor(200, 30, 30, 255));
+    const QString png = files.filePath(QStringLiteral("logo.png"));
+    const QString jpg = files.filePath(QStringLiteral("logo.jpg"));
+    const QString junk = files.filePath(QStringLiteral("bozuk.png"));
+    QVERIFY(image.save(png, "PNG"));
+    QVERIFY(image.save(jpg, "JPEG", 70));
+    {
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    QFile jpgFile(jpg);
+    QVERIFY(jpgFile.open(QIODevice::ReadOnly));
+    const QByteArray jpgBytes = jpgFile.readAll();
+
+    QPointer<TAyar> w = openWindow();
+    Table* ayar = m_dm->TAyar();
+    m_dialogs->queueFileName(png);
+    w->loadLogo();
+    const QByteArray fromPng = ayar->asBlob(QStringLiteral("logo"));
+    QVERIFY(JpegImage::isJpeg(fromPng));
+    QCOMPARE(QImage::fromData(fromPng).size(), QSize(64, 40));
+    QVERIFY(w->logoView()->hasPicture());
+
+    m_dialogs->queueFileName(jpg);
+    w->loadLogo();
+    QCOMPARE(ayar->asBlob(QStringLiteral("logo")), jpgBytes); // a JPEG is kept as it is
+
+    m_dialogs->queueFileName(junk);
+    w->loadLogo();
+    QCOMPARE(ayar->asBlob(QStringLiteral("logo")), jpgBytes); // unreadable: unchanged
+    QVERIFY(m_dialogs->messages().isEmpty());
+
+    w->clearLogo();
+    QVERIFY(ayar->isNull(QStringLiteral("logo")));
+    QVERIFY(!w->logoView()->hasPicture());
+    QVERIFY(w->close());
+    QTRY_VERIFY(w.isNull());
+    ayar->first();
+    QVERIFY(ayar->isNull(QStringLiteral("logo")));
+}
+
+void TestSettingsWindow::branchesFromBransTable() {
+    Table* brans = m_dm->TBrans();
+    brans->append();
+    brans->setAsString(QStringLiteral("KOD"), QStringLiteral("ZZ"));
+    brans->setAsString(QStringLiteral("ACK"), QStringLiteral("Zzdeneme Öğretmenliği"));
+    brans->post();
+    QPointer<TAyar> w = openWindow();
+    QVERIFY(items(w->branchCombo()).contains(QStringLiteral("Zzdeneme Öğretmenliği")));
+    choose(w->branchCombo(), QStringLiteral("Zzdeneme Öğretmenliği"));
+    QCOMPARE(m_dm->TAyar()->asString(QStringLiteral("Brans")),
+             QStringLiteral("Zzdeneme Öğretmenliği"));
+    w->close();
+}
+
+QTEST_MAIN(TestSettingsWindow)
+#include "SettingsWindowTest.moc"
