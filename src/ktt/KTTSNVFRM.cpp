@@ -7,6 +7,7 @@
 #include "KttKeyValidator.h"
 #include "Query.h"
 #include "TDM.h"
+#include "TExcelToSnv.h"
 #include "Table.h"
 #include "TableModel.h"
 #include "TransactionGuard.h"
@@ -540,7 +541,7 @@ void TKTTSNVFRM::openLessons() {
 }
 
 void TKTTSNVFRM::openKeyImport() {
-    // Wired once the spreadsheet import window is part of the program.
+    TExcelToSnv::open(&m_dm, this);
     exams().refresh();
     reloadLessons();
 }

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -73,6 +74,7 @@ private slots:
     void lessonFilterShowsOneLessonAndClears();
     void cancelAndCloseDropThePendingExam();
     void lessonWindowAddsAndDeletesLessons();
+    void importButtonOpensTheKeyImportModally();
 
 private:
     void addLesson(const QString& name);
@@ -490,6 +492,22 @@ void KttDefinitionsTest::lessonWindowAddsAndDeletesLessons() {
     window.reject();
     QCOMPARE(lessons.state(), Table::State::Browse);
     QCOMPARE(count(QStringLiteral("select count(*) from Dersler")), before);
+}
+
+void KttDefinitionsTest::importButtonOpensTheKeyImportModally() {
+    openWindow();
+    QString opened;
+    // The modal window is closed from inside its own event loop as soon as it runs.
+    QTimer::singleShot(0, this, [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->objectName();
+            modal->close();
+        }
+    });
+    click(QStringLiteral("btnExcel"));
+    QCOMPARE(opened, QStringLiteral("ExcelToSnv"));
+    QVERIFY(!m_window.isNull());
+    QCOMPARE(m_window->currentPage(), int(TKTTSNVFRM::kListPage));
 }
 
 QTEST_MAIN(KttDefinitionsTest)
