@@ -135,6 +135,8 @@ TExcelToOgr::TExcelToOgr(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
             edit->setText(QStringLiteral("0"));
     });
     updateHeadersAndColours();
+    // Settle the size limits now, before a platform window exists to be told of them.
+    layout->activate();
 }
 
 TExcelToOgr::~TExcelToOgr() = default;

@@ -115,6 +115,8 @@ TExcelToSnv::TExcelToSnv(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     body->addWidget(m_grid, 1);
 
     fillLessons();
+    // Settle the size limits now, before a platform window exists to be told of them.
+    layout()->activate();
 }
 
 TExcelToSnv::~TExcelToSnv() = default;

@@ -101,9 +101,16 @@ TOgrFrm::TOgrFrm(TDM* dm, QWidget* parent) : QWidget(parent), m_dm(dm) {
     m_page->setCurrentIndex(0);
     layout->addWidget(m_page, 1);
     resize(1000, 640);
+    // Settle the size limits now, before a platform window exists to be told of them.
+    layout->activate();
 }
 
-TOgrFrm::~TOgrFrm() = default;
+TOgrFrm::~TOgrFrm() {
+    // The header outlives this object's members while the children are torn down.
+    if (m_grid)
+        disconnect(m_grid->horizontalHeader(), nullptr, this, nullptr);
+    m_grid = nullptr;
+}
 
 QStringList TOgrFrm::listFields() {
     QStringList fields;
