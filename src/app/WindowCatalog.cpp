@@ -1,5 +1,6 @@
 #include "WindowCatalog.h"
 
+#include "KTTSNVFRM.h"
 #include "TAyar.h"
 #include "WindowRegistry.h"
 
@@ -14,4 +15,6 @@ void WindowCatalog::fill(WindowRegistry& r) {
 
     r.add(B::Settings, F::Any, "Ayar", P::CentredWindow,
           [](const WindowContext& c) { return new TAyar(*c.dm); });
+    r.add(B::Definitions, F::Ktt, "KTTSNVFRM", P::MaximisedChild,
+          [](const WindowContext& c) { return new TKTTSNVFRM(*c.dm); });
 }
