@@ -31,7 +31,7 @@ QList<Token> tokenize(const QString& s) {
         }
         const int start = i;
         if (c == QLatin1Char('\'')) {
-            QString t;
+            QString t = QStringLiteral(""); // '' must bind as an empty text, not as NULL
             ++i;
             bool closed = false;
             while (i < n) {
@@ -316,7 +316,7 @@ private:
             fail(QStringLiteral("NULL ile yalnız = ya da <> kullanılabilir"));
         }
         if (isText && v.toString().isEmpty() && op == QLatin1String("=")) {
-            m_values << QString(QLatin1String(""));
+            m_values << QStringLiteral("");
             return QStringLiteral("(%1 = ? OR %1 IS NULL)").arg(raw);
         }
         m_values << convert(f, v, isText);

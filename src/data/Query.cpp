@@ -139,8 +139,11 @@ void Query::open() {
     const int n = rec.count();
     while (q.next()) {
         QVector<QVariant> values(n);
-        for (int c = 0; c < n; ++c)
-            values[c] = q.value(c);
+        for (int c = 0; c < n; ++c) {
+            const QVariant v = q.value(c);
+            if (!v.isNull())
+                values[c] = v;
+        }
         rows.append(std::move(values));
     }
     QList<FieldDef> fields;

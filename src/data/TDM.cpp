@@ -110,19 +110,23 @@ void TDM::createAndOpen(bool fresh) {
 
     if (!m_TSMSSABLON->exists())
         createSmsTemplates();
+    m_TSMSSABLON->ensureSupport();
     m_TSMSSABLON->open();
 
     if (!m_TSMSUSER->exists())
         m_TSMSUSER->create();
+    m_TSMSUSER->ensureSupport();
     m_TSMSUSER->open();
 
     if (!m_TYKSFORMUL->exists())
         createYksFormulas();
+    m_TYKSFORMUL->ensureSupport();
     m_TYKSFORMUL->open();
 
     for (Table* t : {m_TYKSSNV, m_TYKSSNVFORMUL, m_TYKSSONUC}) {
         if (!t->exists())
             t->create();
+        t->ensureSupport();
         t->open();
     }
 }
@@ -179,8 +183,10 @@ void TDM::openExpected(bool fresh) {
         }
         guard.commit();
     }
-    for (Table* t : expected)
+    for (Table* t : expected) {
+        t->ensureSupport();
         t->open();
+    }
 }
 
 void TDM::createSmsTemplates() {

@@ -38,7 +38,24 @@ bool Table::exists() const {
 void Table::create() {
     if (m_def.fields.isEmpty())
         throw DataError(QStringLiteral("Tablonun alan tanımı yok: %1").arg(m_def.name));
+    TransactionGuard guard(*m_db);
     m_db->exec(m_def.createSql());
+    for (const QString& sql : m_def.supportSql())
+        m_db->exec(sql);
+    guard.commit();
+}
+
+void Table::ensureSupport() {
+    if (m_def.supportSql().isEmpty() || !m_db->tableExists(m_def.name))
+        return;
+    try {
+        TransactionGuard guard(*m_db);
+        for (const QString& sql : m_def.supportSql())
+            m_db->exec(sql);
+        guard.commit();
+    } catch (const DataError&) {
+        // A view or a foreign table cannot carry them; rows then need explicit values.
+    }
 }
 
 void Table::open() {
@@ -225,8 +242,11 @@ const QVector<QVariant>* Table::rowValues(int row) const {
     const int n = int(m_fields.size());
     while (q.next()) {
         QVector<QVariant> values(n);
-        for (int c = 0; c < n; ++c)
-            values[c] = q.value(c + 1);
+        for (int c = 0; c < n; ++c) {
+            const QVariant v = q.value(c + 1);
+            if (!v.isNull())
+                values[c] = v;
+        }
         m_cache.insert(q.value(0).toLongLong(), values);
     }
     // Rows removed behind our back read as empty until the next refresh.

@@ -41,6 +41,8 @@ public:
     bool exists() const;
     // Creates the table from its definition (and the SQL indexes behind its index names).
     void create();
+    // Adds the autoinc support (see TableDef::supportSql) to a table made by an older version.
+    void ensureSupport();
     void open();
     void close();
     bool isOpen() const override { return m_open; }

@@ -20,6 +20,25 @@ QString TableDef::createSql() const {
         .arg(Database::quoteIdentifier(name), cols.join(QStringLiteral(", ")));
 }
 
+QStringList TableDef::supportSql() const {
+    QStringList out;
+    const QString table = Database::quoteIdentifier(name);
+    for (const FieldDef& f : fields) {
+        if (f.type != FieldType::AutoInc)
+            continue;
+        const QString col = Database::quoteIdentifier(f.name);
+        const QString base = name + QLatin1Char('_') + f.name;
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                   .arg(Database::quoteIdentifier(base + QStringLiteral("_autoinc")), table, col);
+        out << QStringLiteral(
+                   "CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 FOR EACH ROW "
+                   "WHEN NEW.%3 IS NULL BEGIN UPDATE %2 SET %3 = (SELECT COALESCE(MAX(%3), "
+                   "0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
+                   .arg(Database::quoteIdentifier(base + QStringLiteral("_fill")), table, col);
+    }
+    return out;
+}
+
 QStringList TableDef::fieldNames() const {
     QStringList names;
     for (const FieldDef& f : fields)

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 QString TurkishFold::fold(const QString& text) {
+    if (text.isEmpty())
+        return text;
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
