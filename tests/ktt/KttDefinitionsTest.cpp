@@ -5,6 +5,7 @@
 #include "DersTan.h"
 #include "KTTSNVFRM.h"
 #include "KttKeyValidator.h"
+#include "QtWarningGuard.h"
 #include "ScriptedDialogService.h"
 #include "TDM.h"
 #include "Table.h"
@@ -101,6 +102,7 @@ private:
 };
 
 void KttDefinitionsTest::init() {
+    failOnUnexpectedQtWarnings();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_dialogs = std::make_unique<ScriptedDialogService>();
