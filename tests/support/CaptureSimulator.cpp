@@ -106,17 +106,18 @@ CaptureSimulator::Sample CaptureSimulator::fill(SheetRenderer::Sheet sheet,
         m.texture = texture(m_rng);
         sample.content.marks << m;
     };
-    // A pupil who changes his mind fills both bubbles firmly; both saturate the sampled
-    // square, which is what makes the reader call it a double mark.
+    // A double mark is two firm, dark scribbles that run over the bubbles' outlines; both
+    // cover the whole sampled square, so their counts are equal, which is what makes the
+    // reader call it a double mark (a fainter second mark is read as the darker one).
     auto firm = [&](const QString& field, int item, int choice) {
         SheetRenderer::Mark m;
         m.field = field;
         m.item = item;
         m.choice = choice;
-        m.grey = std::min(filling.minGrey + 20, filling.maxGrey);
-        m.dx = offset(m_rng) * 0.3;
-        m.dy = offset(m_rng) * 0.3;
-        m.size = 1.1;
+        m.grey = std::min(filling.minGrey, 30);
+        m.dx = offset(m_rng) * 0.2;
+        m.dy = offset(m_rng) * 0.2;
+        m.size = 1.15;
         m.texture = texture(m_rng);
         sample.content.marks << m;
     };
@@ -213,6 +214,57 @@ DecodedSheet CaptureSimulator::expectedDecoding(SheetRenderer::Sheet sheet,
 bool CaptureSimulator::sameReading(const DecodedSheet& a, const DecodedSheet& b) {
     return a.kind == b.kind && a.number == b.number && a.booklet == b.booklet && a.mark == b.mark &&
            a.answers == b.answers;
+}
+
+CaptureSimulator::Match CaptureSimulator::compare(SheetRenderer::Sheet sheet,
+                                                  const SheetRenderer::Content& content,
+                                                  const DecodedSheet& read) {
+    const DecodedSheet expected = expectedDecoding(sheet, content);
+    if (sameReading(expected, read))
+        return Match::Same;
+    if (expected.kind != read.kind || expected.mark != read.mark ||
+        expected.answers.size() != read.answers.size())
+        return Match::Different;
+
+    // The two letters of every double mark, by field and item.
+    const SheetRenderer renderer(sheet);
+    const SheetLayout& layout = renderer.layout();
+    std::map<QString, std::map<int, QString>> letters;
+    for (const SheetRenderer::Mark& m : content.marks)
+        letters[m.field][m.item] += layout.field(m.field).alphabet.at(m.choice);
+    bool resolved = false;
+    // Compares one field's text as read with its text as marked, place by place.
+    auto fieldAgrees = [&](const QString& field, const QString& want, const QString& got,
+                           int offset) {
+        if (want.size() != got.size())
+            return false;
+        for (int i = 0; i < want.size(); ++i) {
+            if (want.at(i) == got.at(i))
+                continue;
+            if (want.at(i) != QLatin1Char('*') || !letters[field][i + offset].contains(got.at(i)))
+                return false;
+            resolved = true;
+        }
+        return true;
+    };
+    if (!fieldAgrees(QStringLiteral("number"), expected.numberDigits, read.numberDigits, 0))
+        return Match::Different;
+    if (expected.booklet != read.booklet &&
+        !fieldAgrees(QStringLiteral("booklet"), expected.booklet, read.booklet, 0))
+        return Match::Different;
+    const QStringList names = layout.answerFieldNames();
+    if (renderer.kind() == SheetKind::Ktt25 || renderer.kind() == SheetKind::Ktt100) {
+        // One string of all blocks, 25 questions each.
+        for (int b = 0; b < names.size(); ++b)
+            if (!fieldAgrees(names.at(b), expected.answers.value(0).mid(25 * b, 25),
+                             read.answers.value(0).mid(25 * b, 25), 0))
+                return Match::Different;
+    } else {
+        for (int b = 0; b < names.size(); ++b)
+            if (!fieldAgrees(names.at(b), expected.answers.at(b), read.answers.at(b), 0))
+                return Match::Different;
+    }
+    return resolved ? Match::DoubleResolved : Match::Different;
 }
 
 QString CaptureSimulator::describe(const DecodedSheet& d) {

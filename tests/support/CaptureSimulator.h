@@ -69,6 +69,17 @@ public:
                                          const SheetRenderer::Content& content);
     // A decoding matches when kind, number, booklet, mark and answers agree.
     static bool sameReading(const DecodedSheet& a, const DecodedSheet& b);
+
+    enum class Match {
+        Same,
+        // Differs only where a bubble pair was marked twice, each such place read as one of
+        // its two letters: the reader's rule lets the darker mark win when the two counts
+        // differ by the double-mark difference or more.
+        DoubleResolved,
+        Different,
+    };
+    static Match compare(SheetRenderer::Sheet sheet, const SheetRenderer::Content& content,
+                         const DecodedSheet& read);
     static QString describe(const DecodedSheet& d);
 
 private:

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "CaptureSimulator.h"
+#include "DecodedSheet.h"
+#include "ExamFamily.h"
+#include "SheetRenderer.h"
+
+#include <QString>
+#include <opencv2/core.hpp>
+
+// One picture through the reader's pipeline (normaliser, decoders, confidence gate), judged
+// against what the sheet really says.
+struct ReadingOutcome {
+    // DoubleResolved: right except that some double marks were read as one of their own two
+    // letters (the darker-wins rule); not counted as a misread, but reported.
+    enum class Verdict { Exact, DoubleResolved, NotRecognised, Misread };
+
+    Verdict verdict = Verdict::NotRecognised;
+    DecodedSheet decoded;
+    QString reason; // why a picture was not recognised
+
+    static ExamFamily familyOf(SheetRenderer::Sheet sheet);
+    // plainCrop: crop the plain frame rectangle instead of the refined quadrilateral.
+    static ReadingOutcome read(const cv::Mat& frame, SheetRenderer::Sheet sheet,
+                               const SheetRenderer::Content& content, bool plainCrop = false);
+};
+
+// Counts of outcomes over a batch, printed as rates.
+struct ReadingTally {
+    int total = 0;
+    int exact = 0;
+    int doubleResolved = 0;
+    int misread = 0;
+
+    void add(const ReadingOutcome& o);
+    int recognised() const { return exact + doubleResolved + misread; }
+    // "recognised 95.0 %, exact 90.0 %, double->letter 5.0 %, misread 0.0 % (n = 40)"
+    QString rates() const;
+};
