@@ -145,6 +145,9 @@ void TKTTOkuFrm::buildUi() {
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(8);
+    // The window is sized once below; a layout-driven minimum size on a top-level window is
+    // something several platforms (the offscreen one among them) cannot pass on.
+    root->setSizeConstraint(QLayout::SetNoConstraint);
 
     // Left: selectors, camera, the two views and the strings.
     auto* left = new QVBoxLayout;

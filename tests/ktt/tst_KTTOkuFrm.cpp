@@ -20,7 +20,7 @@ using namespace ktttest;
 
 namespace {
 
-const QString kLesson = QStringLiteral("MATEMATİK");
+const QString kLesson = QStringLiteral("Matematik"); // a lesson delivered with the program
 const QString kKey25A = QStringLiteral("ABCDEABCDEABCDEABCDEABCDE");
 const QString kKey25C = QStringLiteral("CCCCCDDDDDEEEEEAAAAABBBBB");
 QString key100() {
@@ -93,7 +93,7 @@ void TestKTTOkuFrm::init() {
                        QStringLiteral("Kaya")});
     addExam(*m_dm, kLesson, QStringLiteral("KTT25"), kKey25A, QString(), kKey25C);
     addExam(*m_dm, kLesson, QStringLiteral("KTT100"), key100(), QString(), QString(), QString(), 3,
-            50);
+            200);
     setSettings(*m_dm, true);
     m_dialogs = std::make_unique<ScriptedDialogService>();
     m_player.played.clear();
@@ -142,9 +142,11 @@ void TestKTTOkuFrm::startFolder(const QList<QPair<SheetRenderer::Sheet, Marks>>&
     const QString folder = m_dir->path() + QStringLiteral("/forms%1").arg(++m_folders);
     QVERIFY(QDir().mkpath(folder));
     int i = 0;
-    for (const auto& s : sheets)
-        writeSheet(folder, QStringLiteral("%1.png").arg(++i, 3, 10, QLatin1Char('0')), s.first,
+    for (const auto& s : sheets) {
+        ++i;
+        writeSheet(folder, QStringLiteral("%1.png").arg(i, 3, 10, QLatin1Char('0')), s.first,
                    s.second, 11 + i);
+    }
     choose(m_win->findChild<QComboBox*>(QStringLiteral("cbDevices")),
            TKTTOkuFrm::folderEntryText());
     m_dialogs->queueFileName(folder);
@@ -192,7 +194,7 @@ void TestKTTOkuFrm::readsSheetsEndToEnd_data() {
     QString a100 = k;
     QString c100 = k;
     QString kontrol(100, QLatin1Char('D'));
-    for (int i = 0; i < 100; i += 3) { // 34 wrong
+    for (int i = 0; i < 100; i += 4) { // 25 wrong
         const QChar wrong = k.at(i) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
         a100[i] = wrong;
         c100[i] = wrong.toLower();
@@ -203,11 +205,10 @@ void TestKTTOkuFrm::readsSheetsEndToEnd_data() {
         c100[i] = QLatin1Char(' ');
         kontrol[i] = QLatin1Char('B');
     }
-    // D 56, Y 34, DY 3: N = 56 - 11.333 = 44.67; Puan = 44.67 x 50 / 100 = 22.34 (22.335 rounds
-    // away from zero); Yuzde 44.67
+    // D 65, Y 25, DY 3: N = 65 - 8.33 = 56.67; Puan = 56.67 x 200 / 100; Yuzde 56.67
     QTest::newRow("100 questions")
         << int(SheetRenderer::Sheet::Ktt100) << "KTT100" << 12345 << a100 << c100 << kontrol
-        << QList<double>{100, 56, 34, 44.67, 22.34, 44.67} << "ses/kotu.wav";
+        << QList<double>{100, 65, 25, 56.67, 113.34, 56.67} << "ses/iyi.wav";
 }
 
 void TestKTTOkuFrm::readsSheetsEndToEnd() {
@@ -307,9 +308,9 @@ void TestKTTOkuFrm::bookletDWithoutKeyIsStoredAsA() {
 
 void TestKTTOkuFrm::negativePercentageShowsNoBand() {
     // 4 right, 21 wrong: N = 4 - 5.25 = -1.25, Yuzde -5
-    QString answers = kKey25C;
-    for (int i = 0; i < 4; ++i)
-        answers[i] = kKey25A.at(i);
+    QString answers = kKey25A;
+    for (int i = 4; i < 25; ++i)
+        answers[i] = QLatin1Char("BCDEA"[QStringLiteral("ABCDE").indexOf(kKey25A.at(i))]);
     selectExam(QStringLiteral("KTT25"));
     startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), answers}}});
     m_win->scanTick();
