@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -92,6 +93,10 @@ int StartUp::run(int argc, char** argv) {
     WindowCatalog::fill(registry);
     TMain main(dm.get(), registry, programDir);
     main.setInstalledBuild(installedBuild);
+    // Without a window manager (a bare X server) a maximise request is ignored; the
+    // window then still covers the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        main.setGeometry(screen->availableGeometry());
     main.showMaximized();
     main.banner()->load(TMain::bannerUrl());
     const int code = QApplication::exec();

@@ -101,6 +101,7 @@ TAyar::TAyar(TDM& dm, QWidget* parent)
     forms->setSpacing(6);
     forms->addWidget(buildPersonal());
     forms->addWidget(buildProfessional());
+    forms->addStretch(1);
     body->addLayout(forms, 3);
     body->addWidget(buildNote(), 2, Qt::AlignTop);
     outer->addLayout(body, 1);
@@ -112,7 +113,8 @@ TAyar::TAyar(TDM& dm, QWidget* parent)
 
     fillBranches();
     m_binder->refresh();
-    setMinimumSize(820, 560);
+    setMinimumWidth(860);
+    resize(900, minimumSizeHint().height() + 20);
 }
 
 TAyar::~TAyar() = default;
@@ -161,15 +163,17 @@ QWidget* TAyar::buildPersonal() {
 
     auto* place = new QHBoxLayout;
     place->addWidget(m_city, 1);
-    place->addSpacing(8);
+    place->addSpacing(10);
     place->addWidget(m_districtCaption);
+    place->addSpacing(4);
     place->addWidget(m_district, 1);
     form->addRow(QStringLiteral("Şehir"), place);
 
     auto* phones = new QHBoxLayout;
     phones->addWidget(addLine(QStringLiteral("CepTel")), 1);
-    phones->addSpacing(8);
+    phones->addSpacing(10);
     phones->addWidget(new QLabel(QStringLiteral("GSM"), this));
+    phones->addSpacing(4);
     phones->addWidget(addLine(QStringLiteral("GSMTel")), 1);
     form->addRow(QStringLiteral("Telefon"), phones);
     form->addRow(QStringLiteral("E- Posta"), addLine(QStringLiteral("EPosta1")));
@@ -210,6 +214,7 @@ QWidget* TAyar::buildProfessional() {
     m_logo->setObjectName(QStringLiteral("ImgLogo"));
     m_logo->setPlaceholder(QStringLiteral("Logo yok"));
     m_logo->setFixedSize(150, 110);
+    m_logo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_binder->bind(m_logo, QStringLiteral("logo"));
     logoColumn->addWidget(m_logo, 0, Qt::AlignHCenter);
     auto* logoButtons = new QHBoxLayout;

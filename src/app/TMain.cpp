@@ -61,7 +61,10 @@ QFrame#TopBar QToolButton {
 QFrame#TopBar QToolButton:hover { border-color: #8aa3c7; background: #ffffff; }
 QFrame#TopBar QToolButton:pressed { background: #d4e0f2; }
 QFrame#TopBar QToolButton::menu-indicator { subcontrol-position: right center; right: 2px; }
-QTextBrowser#Banner { background: #ffffff; border-bottom: 1px solid #c7d1e0; }
+QTextBrowser#Banner {
+    background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #ffffff, stop:1 #eef3fa);
+    border-bottom: 1px solid #c7d1e0;
+}
 QFrame#LeftColumn {
     background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0f2f5c, stop:1 #17427a);
     border-right: 1px solid #0a2244;
@@ -368,7 +371,8 @@ void TMain::present(QWidget* window, WindowPlacement placement) {
         return;
     }
     if (!window->isVisible()) {
-        window->adjustSize();
+        if (!window->testAttribute(Qt::WA_Resized))
+            window->adjustSize();
         QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
         if (screen) {
             QRect frame = window->frameGeometry();
