@@ -1,7 +1,9 @@
 #include "WindowCatalog.h"
 
+#include "KTTOkuFrm.h"
 #include "KTTSNVFRM.h"
 #include "TAyar.h"
+#include "TOgrFrm.h"
 #include "WindowRegistry.h"
 
 // One line per window:
@@ -17,4 +19,11 @@ void WindowCatalog::fill(WindowRegistry& r) {
           [](const WindowContext& c) { return new TAyar(*c.dm); });
     r.add(B::Definitions, F::Ktt, "KTTSNVFRM", P::MaximisedChild,
           [](const WindowContext& c) { return new TKTTSNVFRM(*c.dm); });
+    r.add(B::Reading, F::Ktt, "KTTOkuFrm", P::CentredWindow, [](const WindowContext& c) {
+        auto* w = new TKTTOkuFrm(*c.dm);
+        w->setProgramDir(c.programDir);
+        return w;
+    });
+    r.add(B::Students, F::Any, "OgrFrm", P::MaximisedChild,
+          [](const WindowContext& c) { return new TOgrFrm(c.dm); });
 }
