@@ -1003,6 +1003,9 @@ bool TKTTOkuFrm::eventFilter(QObject* watched, QEvent* event) {
 
 void TKTTOkuFrm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
     if (QScreen* s = screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(s->availableGeometry().center());

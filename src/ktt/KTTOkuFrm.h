@@ -119,6 +119,7 @@ private:
     std::unique_ptr<SoundPlayer> m_ownSound;
     bool m_reEvaluating = false;
     bool m_inTick = false;
+    bool m_centred = false;
 
     QTimer* m_scanTimer = nullptr;
     QTimer* m_previewTimer = nullptr;
