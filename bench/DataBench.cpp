@@ -137,12 +137,11 @@ void BM_PostResult(benchmark::State& state) {
         t->setAsString(QStringLiteral("Puan"), QStringLiteral("72.5"));
         t->post();
     }
-    state.PauseTiming();
+    // Clean-up after the timed loop.
     t->setFilter(QStringLiteral("SinavKd = 'BENCH'"));
     t->setFiltered(true);
     while (!t->isEmpty())
         t->remove();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_PostResult)->Unit(benchmark::kMillisecond);
 
@@ -160,10 +159,8 @@ void BM_PostResultFiltered(benchmark::State& state) {
         t->setValue(QStringLiteral("OgrNo"), 1002);
         t->post();
     }
-    state.PauseTiming();
     while (!t->isEmpty())
         t->remove();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_PostResultFiltered)->Unit(benchmark::kMillisecond);
 

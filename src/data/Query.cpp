@@ -182,6 +182,17 @@ void Query::open() {
         }
         fields << f;
     }
+    for (int c = 0; c < n; ++c) {
+        if (fields[c].type != FieldType::Date)
+            continue;
+        for (auto& row : rows) {
+            if (row[c].typeId() != QMetaType::QString)
+                continue;
+            const QDate d = QDate::fromString(row[c].toString().left(10), Qt::ISODate);
+            if (d.isValid())
+                row[c] = d;
+        }
+    }
     m_fields = fields;
     m_rows = std::move(rows);
     m_open = true;

@@ -10,6 +10,24 @@
 
 namespace {
 constexpr int kPageSize = 64;
+
+// Dates are kept as ISO text in the file, so that they sort and compare as dates.
+QVariant toSql(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    return v;
+}
+
+QVariant fromSql(const FieldDef& def, const QVariant& v) {
+    if (v.isNull())
+        return {};
+    if (def.type == FieldType::Date && v.typeId() == QMetaType::QString) {
+        const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+        if (d.isValid())
+            return d;
+    }
+    return v;
+}
 constexpr int kCacheLimit = 4096;
 
 bool sameValue(const QVariant& a, const QVariant& b) {
@@ -242,11 +260,8 @@ const QVector<QVariant>* Table::rowValues(int row) const {
     const int n = int(m_fields.size());
     while (q.next()) {
         QVector<QVariant> values(n);
-        for (int c = 0; c < n; ++c) {
-            const QVariant v = q.value(c + 1);
-            if (!v.isNull())
-                values[c] = v;
-        }
+        for (int c = 0; c < n; ++c)
+            values[c] = fromSql(m_fields[c], q.value(c + 1));
         m_cache.insert(q.value(0).toLongLong(), values);
     }
     // Rows removed behind our back read as empty until the next refresh.
@@ -352,7 +367,7 @@ void Table::post() {
                     continue;
                 cols << Database::quoteIdentifier(m_fields[i].name);
                 marks << QStringLiteral("?");
-                values << m_buffer[i];
+                values << toSql(m_buffer[i]);
             }
             const QString sql =
                 cols.isEmpty()
@@ -368,7 +383,7 @@ void Table::post() {
                 if (!m_modified[i])
                     continue;
                 sets << Database::quoteIdentifier(m_fields[i].name) + QStringLiteral(" = ?");
-                values << m_buffer[i];
+                values << toSql(m_buffer[i]);
             }
             if (!sets.isEmpty()) {
                 values << rowId;
@@ -520,7 +535,7 @@ QVariant Table::normalise(const FieldDef& def, const QVariant& v) const {
         if (!d.isValid())
             throw DataError(
                 QStringLiteral("'%1' geçerli bir tarih değil (%2).").arg(v.toString(), def.name));
-        return d.toString(Qt::ISODate);
+        return d;
     }
     case FieldType::Blob:
         if (type == QMetaType::QString)

@@ -187,22 +187,22 @@ TEST_P(WriteTest, StoresTheValueTheFieldCanHold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conversions, WriteTest,
-    ::testing::Values(WriteCase{"Sube", QStringLiteral("ABCDEFGHIJKL"), "C",
-                                QStringLiteral("ABCDEFGHIJ"), "ABCDEFGHIJ"},
-                      WriteCase{"Ad", QString::fromUtf8("ŞĞÜÖÇİışğüöçŞĞÜÖÇİışğüöç"), "C",
-                                QString::fromUtf8("ŞĞÜÖÇİışğüöçŞĞÜÖÇİış"), "ŞĞÜÖÇİışğüöçŞĞÜÖÇİış"},
-                      WriteCase{"Ad", QString(), "C", QVariant(), ""},
-                      WriteCase{"Puan", QStringLiteral("12,5"), "tr_TR", 12.5, "12,5"},
-                      WriteCase{"Puan", QStringLiteral("12.5"), "tr_TR", 12.5, "12,5"},
-                      WriteCase{"Puan", QStringLiteral("1.234"), "tr_TR", 1.234, "1,234"},
-                      WriteCase{"Puan", QStringLiteral("12.5"), "C", 12.5, "12.5"},
-                      WriteCase{"Puan", QStringLiteral("87,25"), "tr_TR", 87.25, "87,25"},
-                      WriteCase{"Puan", 7, "C", 7.0, "7"},
-                      WriteCase{"OgrNo", QStringLiteral(" 42 "), "C", qlonglong(42), "42"},
-                      WriteCase{"Tarih", QDate(2024, 3, 9), "C", QStringLiteral("2024-03-09"),
-                                "09.03.2024"},
-                      WriteCase{"Tarih", QStringLiteral("09.03.2024"), "C",
-                                QStringLiteral("2024-03-09"), "09.03.2024"}));
+    ::testing::Values(
+        WriteCase{"Sube", QStringLiteral("ABCDEFGHIJKL"), "C", QStringLiteral("ABCDEFGHIJ"),
+                  "ABCDEFGHIJ"},
+        WriteCase{"Ad", QString::fromUtf8("ŞĞÜÖÇİışğüöçŞĞÜÖÇİışğüöç"), "C",
+                  QString::fromUtf8("ŞĞÜÖÇİışğüöçŞĞÜÖÇİış"), "ŞĞÜÖÇİışğüöçŞĞÜÖÇİış"},
+        WriteCase{"Ad", QString(), "C", QVariant(), ""},
+        WriteCase{"Puan", QStringLiteral("12,5"), "tr_TR", 12.5, "12,5"},
+        WriteCase{"Puan", QStringLiteral("12.5"), "tr_TR", 12.5, "12,5"},
+        WriteCase{"Puan", QStringLiteral("1.234"), "tr_TR", 1.234, "1,234"},
+        WriteCase{"Puan", QStringLiteral("12.5"), "C", 12.5, "12.5"},
+        WriteCase{"Puan", QStringLiteral("87,25"), "tr_TR", 87.25, "87,25"},
+        WriteCase{"Puan", 7, "C", 7.0, "7"},
+        WriteCase{"OgrNo", QStringLiteral(" 42 "), "C", qlonglong(42), "42"},
+        WriteCase{"Tarih", QDate(2024, 3, 9), "C", QDate(2024, 3, 9), "09.03.2024"},
+        WriteCase{"Tarih", QStringLiteral("09.03.2024"), "C", QDate(2024, 3, 9), "09.03.2024"},
+        WriteCase{"Tarih", QStringLiteral("2024-03-09"), "C", QDate(2024, 3, 9), "09.03.2024"}));
 
 struct BadWrite {
     const char* field;
@@ -276,6 +276,19 @@ TEST_F(TableTest, WritesInsideAFailedTransactionAreAllUndone) {
     EXPECT_EQ(m_t->recordCount(), 3);
     EXPECT_TRUE(m_t->locate(QStringLiteral("OgrNo"), {10}));
     EXPECT_FALSE(m_t->locate(QStringLiteral("OgrNo"), {40}));
+}
+
+TEST_F(TableTest, DatesAreStoredAsIsoTextAndFilterByDate) {
+    m_t->first();
+    m_t->edit();
+    m_t->setAsDate(QStringLiteral("Tarih"), QDate(2024, 12, 1));
+    m_t->post();
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT Tarih FROM Ogr WHERE OgrNo = 10")).toString(),
+              QStringLiteral("2024-12-01"));
+    m_t->setFilter(QStringLiteral("Tarih >= '15.11.2024'"));
+    m_t->setFiltered(true);
+    EXPECT_EQ(m_t->recordCount(), 1);
+    EXPECT_EQ(m_t->asDate(QStringLiteral("Tarih")), QDate(2024, 12, 1));
 }
 
 TEST_F(TableTest, BlobsRoundTripAsBytes) {
