@@ -1,4 +1,5 @@
 #include "PictureView.h"
+#include "QtWarningGuard.h"
 #include "ScriptedDialogService.h"
 #include "SheetGridModel.h"
 #include "StudentsFixture.h"
@@ -78,6 +79,7 @@ private:
 };
 
 void TestStudentWindows::init() {
+    failOnUnexpectedQtWarnings();
     m_data = std::make_unique<StudentsFixture>();
     m_dialogs = std::make_unique<ScriptedDialogService>();
     m_data->addStudent(1, QStringLiteral("ALİ"), QStringLiteral("YILMAZ"), QStringLiteral("9"),
