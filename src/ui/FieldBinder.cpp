@@ -26,7 +26,13 @@ FieldBinder::FieldBinder(Table* table, QObject* parent) : QObject(parent), m_tab
 }
 
 void FieldBinder::add(QWidget* widget, const QString& field, Kind kind) {
-    m_bindings.append({widget, field, kind});
+    bool known = true;
+    if (m_table && m_table->isOpen() && !m_table->hasField(field)) {
+        // A program error: said once here instead of at every record move.
+        known = false;
+        ActionGuard::run(widget->window(), [&] { m_table->fieldDef(field); });
+    }
+    m_bindings.append({widget, field, kind, known});
     show(m_bindings.constLast());
 }
 
@@ -108,9 +114,6 @@ void FieldBinder::refresh() {
 
 void FieldBinder::refreshField(const QString& field) {
     for (const Binding& b : std::as_const(m_bindings)) {
-        // The widget the user is typing into already shows what it wrote.
-        if (b.widget == m_storing)
-            continue;
         if (b.field.compare(field, Qt::CaseInsensitive) == 0)
             show(b);
     }
@@ -123,7 +126,9 @@ QVariant FieldBinder::currentValue(const QString& field) const {
 }
 
 void FieldBinder::show(const Binding& b) {
-    if (!b.widget)
+    // The widget the user is typing into already shows what it is writing; the table's
+    // state change on the first keystroke must not put the old value back into it.
+    if (!b.widget || !b.known || b.widget == m_storing)
         return;
     QVariant v;
     // A field the table lacks is an error of the program, shown once when it happens.

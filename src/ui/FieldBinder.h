@@ -60,6 +60,7 @@ private:
         QPointer<QWidget> widget;
         QString field;
         Kind kind;
+        bool known = true; // false: the table has no such field
     };
 
     void add(QWidget* widget, const QString& field, Kind kind);
