@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -62,8 +63,9 @@ QFont keyFont() {
     return font;
 }
 
-QPushButton* makeButton(const QString& text, const QString& objectName, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
+QPushButton* makeButton(const QString& text, const QString& objectName, QWidget* parent,
+                        QStyle::StandardPixmap icon) {
+    auto* button = new QPushButton(parent->style()->standardIcon(icon), text, parent);
     button->setObjectName(objectName);
     button->setMinimumHeight(44);
     button->setMinimumWidth(130);
@@ -119,7 +121,8 @@ QWidget* TKTTSNVFRM::buildTitleBar() {
     f.setBold(true);
     title->setFont(f);
     row->addWidget(title, 1);
-    auto* exit = new QPushButton(QStringLiteral("ÇIKIŞ"), bar);
+    auto* exit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                 QStringLiteral("ÇIKIŞ"), bar);
     exit->setObjectName(QStringLiteral("btnCikis"));
     exit->setMinimumSize(90, 32);
     row->addWidget(exit);
@@ -172,15 +175,17 @@ QWidget* TKTTSNVFRM::buildListPage() {
     outer->addLayout(left, 1);
 
     auto* buttons = new QVBoxLayout;
-    auto* btnNew =
-        makeButton(QStringLiteral("Yeni Sınav \nOluşturma"), QStringLiteral("btnYeni"), page);
+    auto* btnNew = makeButton(QStringLiteral("Yeni Sınav \nOluşturma"), QStringLiteral("btnYeni"),
+                              page, QStyle::SP_FileIcon);
     auto* btnEdit =
-        makeButton(QStringLiteral("İnceleme\nDeğiştirme"), QStringLiteral("btnDegistir"), page);
-    auto* btnDelete = makeButton(QStringLiteral("Silme"), QStringLiteral("btnSil"), page);
-    auto* btnLessons =
-        makeButton(QStringLiteral("Ders \nTanımları"), QStringLiteral("btnDersler"), page);
-    m_importButton =
-        makeButton(QStringLiteral("EXCEL den \nSınav Transferi"), QStringLiteral("btnExcel"), page);
+        makeButton(QStringLiteral("İnceleme\nDeğiştirme"), QStringLiteral("btnDegistir"), page,
+                   QStyle::SP_FileDialogContentsView);
+    auto* btnDelete =
+        makeButton(QStringLiteral("Silme"), QStringLiteral("btnSil"), page, QStyle::SP_TrashIcon);
+    auto* btnLessons = makeButton(QStringLiteral("Ders \nTanımları"), QStringLiteral("btnDersler"),
+                                  page, QStyle::SP_FileDialogListView);
+    m_importButton = makeButton(QStringLiteral("EXCEL den \nSınav Transferi"),
+                                QStringLiteral("btnExcel"), page, QStyle::SP_DialogOpenButton);
     for (QPushButton* b : {btnNew, btnEdit, btnDelete, btnLessons, m_importButton})
         buttons->addWidget(b);
     buttons->addStretch(1);
@@ -209,6 +214,8 @@ QLineEdit* TKTTSNVFRM::makeKeyEdit(const QString& objectName) {
     edit->setFont(keyFont());
     edit->setMaxLength(100);
     edit->setValidator(new KttKeyValidator(edit));
+    edit->setToolTip(
+        QStringLiteral("Her soru için bir harf: A, B, C, D, E; iptal edilen soru için *"));
     // The same frame and padding on the ruler and the keys keep their characters aligned.
     edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #8a9bb0; padding: 1px 2px;"
                                        " background: white; }"
@@ -224,7 +231,12 @@ QWidget* TKTTSNVFRM::buildDetailPage() {
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(16, 12, 16, 12);
 
-    auto* form = new QFormLayout;
+    // Exam values and keys sit in two panels, the buttons under them.
+    auto* infoPanel = new QFrame(page);
+    infoPanel->setObjectName(QStringLiteral("InfoPanel"));
+    infoPanel->setFrameShape(QFrame::StyledPanel);
+    auto* form = new QFormLayout(infoPanel);
+    form->setContentsMargins(14, 12, 14, 12);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
 
@@ -271,9 +283,16 @@ QWidget* TKTTSNVFRM::buildDetailPage() {
     m_dy->setRange(0, 100);
     m_dy->setMinimumWidth(80);
     form->addRow(QStringLiteral("Net Hesabı için Kaç Yanlış Bir Doğruyu Götürsün :"), m_dy);
-    outer->addLayout(form);
+    auto* column = new QWidget(page);
+    auto* col = new QVBoxLayout(column);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(infoPanel);
 
-    auto* keys = new QGridLayout;
+    auto* keyPanel = new QFrame(page);
+    keyPanel->setObjectName(QStringLiteral("KeyPanel"));
+    keyPanel->setFrameShape(QFrame::StyledPanel);
+    auto* keys = new QGridLayout(keyPanel);
+    keys->setContentsMargins(14, 10, 14, 12);
     keys->setHorizontalSpacing(8);
     keys->setVerticalSpacing(4);
     auto* ruler = new QLineEdit(page);
@@ -302,17 +321,20 @@ QWidget* TKTTSNVFRM::buildDetailPage() {
         connect(m_keys[i], &QLineEdit::textChanged, this, [this] { updateKeyCounts(); });
     }
     keys->setColumnStretch(3, 1);
-    outer->addSpacing(10);
-    outer->addLayout(keys);
+    col->addSpacing(10);
+    col->addWidget(keyPanel);
 
     auto* buttons = new QHBoxLayout;
-    auto* save = makeButton(QStringLiteral("Kaydet"), QStringLiteral("btnKaydet"), page);
-    auto* cancel = makeButton(QStringLiteral("Vazgeç"), QStringLiteral("btnVazgec"), page);
+    auto* save = makeButton(QStringLiteral("Kaydet"), QStringLiteral("btnKaydet"), page,
+                            QStyle::SP_DialogSaveButton);
+    auto* cancel = makeButton(QStringLiteral("Vazgeç"), QStringLiteral("btnVazgec"), page,
+                              QStyle::SP_DialogCancelButton);
     buttons->addWidget(save);
     buttons->addWidget(cancel);
     buttons->addStretch(1);
-    outer->addSpacing(12);
-    outer->addLayout(buttons);
+    col->addSpacing(12);
+    col->addLayout(buttons);
+    outer->addWidget(column, 0, Qt::AlignLeft | Qt::AlignTop);
     outer->addStretch(1);
 
     connect(save, &QPushButton::clicked, this, ActionGuard::wrap(this, [this] { saveExam(); }));
