@@ -36,8 +36,23 @@ public:
     // Every count taken so far, in sampling order (used by the confidence gate).
     const std::vector<int>& counts() const { return m_counts; }
 
+    // Confidence gate: counts rows and columns in which two bubbles are both clearly filled
+    // (at least `clearFilled`) and closer than `margin`, yet the choice rule named one of
+    // them. At webcam resolution that is how a double mark looks when one of the two marks
+    // sits a pixel off the sampling square.
+    void watchNearDoubles(int clearFilled, int margin) {
+        m_clearFilled = clearFilled;
+        m_margin = margin;
+    }
+    int nearDoubles() const { return m_nearDoubles; }
+
 private:
     const cv::Mat& m_work;
     cv::Mat* m_view;
+    void checkNearDouble(const std::vector<int>& counts, const QString& alphabet, QChar choice);
+
     std::vector<int> m_counts;
+    int m_clearFilled = 0;
+    int m_margin = 0;
+    int m_nearDoubles = 0;
 };

@@ -32,6 +32,8 @@ struct NormalisedSheet {
     bool refined = false;     // the quadrilateral of the four fitted frame lines was used
     double frameStrength = 0; // weakest frame line: share of its length that is dark, 0..1
     QString reason;           // why a frame was refused (empty when a sheet was found)
+    // The frame height was exactly 0: the tick ends without touching the lamp or caption.
+    bool zeroHeight = false;
 
     cv::Rect frame() const { return cv::Rect(x1, y1, x2 - x1, y2 - y1); }
     int width() const { return x2 - x1; }

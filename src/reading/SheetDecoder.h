@@ -5,6 +5,7 @@
 #include "ReadSettings.h"
 #include "SheetLayout.h"
 
+#include <QHash>
 #include <opencv2/core.hpp>
 
 // Decodes every field of a normalised sheet with the two readers and applies the
@@ -18,6 +19,11 @@ public:
         int clearFilled = 45;
         // Refuse when more than this share of all sampled squares is ambiguous.
         double maxAmbiguousShare = 0.06;
+        // ... or when more than this share of the inked squares is ambiguous.
+        double maxAmbiguousOfInked = 0.3;
+        // Two clearly filled bubbles of one row or column whose counts differ by less than
+        // this, read as one letter, refuse the read.
+        int nearDoubleMargin = 25;
     };
 
     // `sheet` must hold a kind; its view is painted.

@@ -38,7 +38,13 @@ public:
     // The peak search on one density profile: (best position, second position). Entries
     // taking part satisfy 6 < h < 255; the best peak is recorded at the entry that ended its
     // rise, the runner-up at its own entry; ties keep the earlier peak.
-    static std::pair<int, int> peakSearch(const std::vector<int>& profile);
+    //
+    // `lowEntriesEndPeaks`: an entry of 6 or less ends a rise (as a fall would) and the next
+    // entry above 6 starts a new one. Without it a blank stretch between two equally strong
+    // lines hides the second one (its first entry is compared with the top of the first
+    // line and never counts as a rise), so a clean sheet whose inside is light loses an edge.
+    static std::pair<int, int> peakSearch(const std::vector<int>& profile,
+                                          bool lowEntriesEndPeaks = true);
 
     // Steps 9 and 10 for one axis: order the two peak positions, apply the fall-back (an
     // upper position below 1 becomes `displaySize`, a lower one 0) and the +-2 insets.

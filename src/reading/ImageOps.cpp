@@ -1,0 +1,461 @@
+#include "ImageOps.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+#include <stdexcept>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+cv::Mat lutFrom(const std::array<int, 256>& values) {
+    cv::Mat lut(1, 256, CV_8U);
+    for (int i = 0; i < 256; ++i)
+        lut.at<uchar>(i) = cv::saturate_cast<uchar>(values[static_cast<std::size_t>(i)]);
+    return lut;
+}
+
+void applyLut(cv::Mat& image, const cv::Mat& lut) {
+    if (!image.empty())
+        cv::LUT(image, lut, image);
+}
+
+// Gray level below which `fraction` of the pixels lie.
+int percentile(const cv::Mat& gray8, double fraction) {
+    int hist[256] = {};
+    for (int y = 0; y < gray8.rows; ++y) {
+        const uchar* p = gray8.ptr<uchar>(y);
+        for (int x = 0; x < gray8.cols; ++x)
+            ++hist[p[x]];
+    }
+    const double target = fraction * static_cast<double>(gray8.total());
+    double acc = 0;
+    for (int v = 0; v < 256; ++v) {
+        acc += hist[v];
+        if (acc >= target)
+            return v;
+    }
+    return 255;
+}
+
+double skewScore(const std::vector<cv::Point2f>& points, double angleDeg, int binsHalf,
+                 std::vector<int>& rows, std::vector<int>& cols) {
+    const double a = angleDeg * kPi / 180.0;
+    const float c = static_cast<float>(std::cos(a));
+    const float s = static_cast<float>(std::sin(a));
+    const int bins = 2 * binsHalf + 1;
+    rows.assign(static_cast<std::size_t>(bins), 0);
+    cols.assign(static_cast<std::size_t>(bins), 0);
+    const float off = static_cast<float>(binsHalf) + 0.5f;
+    for (const auto& p : points) {
+        const int xr = static_cast<int>(p.x * c + p.y * s + off);
+        const int yr = static_cast<int>(-p.x * s + p.y * c + off);
+        ++cols[static_cast<std::size_t>(xr)];
+        ++rows[static_cast<std::size_t>(yr)];
+    }
+    double score = 0;
+    for (int i = 0; i < bins; ++i) {
+        const double r = rows[static_cast<std::size_t>(i)];
+        const double k = cols[static_cast<std::size_t>(i)];
+        score += r * r + k * k;
+    }
+    return score;
+}
+
+} // namespace
+
+cv::Mat ImageOps::gray(const cv::Mat& image) {
+    if (image.empty())
+        return {};
+    if (image.channels() == 1)
+        return image.clone();
+    cv::Mat bgr = image;
+    if (image.channels() == 4)
+        cv::cvtColor(image, bgr, cv::COLOR_BGRA2BGR);
+    cv::Mat out;
+    // (30 R + 59 G + 11 B) / 100; BGR order in the weights.
+    cv::transform(bgr, out, cv::Matx13f(0.11f, 0.59f, 0.30f));
+    return out;
+}
+
+cv::Rect ImageOps::autoCropRect(const cv::Mat& image, double borderRate, cv::Mat* paperMask) {
+    const cv::Rect whole(0, 0, image.cols, image.rows);
+    auto wholeResult = [&]() {
+        if (paperMask)
+            *paperMask = cv::Mat(image.rows, image.cols, CV_8U, cv::Scalar(255));
+        return whole;
+    };
+    if (image.empty())
+        return whole;
+    const cv::Mat g = gray(image);
+    const int maxDim = std::max(image.cols, image.rows);
+    const double scale = maxDim > 256 ? 256.0 / maxDim : 1.0;
+    cv::Mat small;
+    if (scale < 1.0)
+        cv::resize(g, small, cv::Size(), scale, scale, cv::INTER_AREA);
+    else
+        small = g;
+    if (small.cols < 8 || small.rows < 8)
+        return wholeResult();
+
+    // Remove ink (dark details smaller than the kernel) so only the paper's light is left.
+    const int k = std::max(3, (std::max(small.cols, small.rows) / 25) | 1);
+    cv::Mat closed;
+    cv::morphologyEx(small, closed, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(k, k)));
+    cv::blur(closed, closed, cv::Size(3, 3));
+
+    // Seed: the brightest spot of the central half.
+    const cv::Rect centre(closed.cols / 4, closed.rows / 4, std::max(1, closed.cols / 2),
+                          std::max(1, closed.rows / 2));
+    double maxVal = 0;
+    cv::Point seed;
+    cv::minMaxLoc(closed(centre), nullptr, &maxVal, nullptr, &seed);
+    seed += centre.tl();
+    if (maxVal < 40)
+        return wholeResult();
+
+    // Grow over neighbours that differ by at most the tolerance (slow light gradients pass,
+    // the paper's edge does not) and stay reasonably bright.
+    const int tol = std::max(1, static_cast<int>(std::lround(borderRate)));
+    const int floor = static_cast<int>(maxVal * 0.4);
+    cv::Mat region(closed.size(), CV_8U, cv::Scalar(0));
+    std::vector<cv::Point> stack;
+    stack.reserve(closed.total() / 4);
+    stack.push_back(seed);
+    region.at<uchar>(seed) = 255;
+    const int dx[4] = {1, -1, 0, 0};
+    const int dy[4] = {0, 0, 1, -1};
+    while (!stack.empty()) {
+        const cv::Point p = stack.back();
+        stack.pop_back();
+        const int v = closed.at<uchar>(p);
+        for (int d = 0; d < 4; ++d) {
+            const int nx = p.x + dx[d];
+            const int ny = p.y + dy[d];
+            if (nx < 0 || ny < 0 || nx >= closed.cols || ny >= closed.rows)
+                continue;
+            uchar& r = region.at<uchar>(ny, nx);
+            if (r)
+                continue;
+            const int nv = closed.at<uchar>(ny, nx);
+            if (std::abs(nv - v) <= tol && nv >= floor) {
+                r = 255;
+                stack.emplace_back(nx, ny);
+            }
+        }
+    }
+    // Fill holes (large dark print enclosed by paper).
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(region.clone(), contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    if (contours.empty())
+        return wholeResult();
+    std::size_t biggest = 0;
+    for (std::size_t i = 1; i < contours.size(); ++i)
+        if (cv::contourArea(contours[i]) > cv::contourArea(contours[biggest]))
+            biggest = i;
+    region.setTo(0);
+    cv::drawContours(region, contours, static_cast<int>(biggest), cv::Scalar(255), cv::FILLED);
+    const double area = cv::countNonZero(region);
+    if (area < 0.03 * static_cast<double>(region.total()))
+        return wholeResult();
+
+    const cv::Rect box = cv::boundingRect(contours[biggest]);
+    cv::Rect full(static_cast<int>(std::floor(box.x / scale)),
+                  static_cast<int>(std::floor(box.y / scale)), 0, 0);
+    full.width = static_cast<int>(std::ceil((box.x + box.width) / scale)) - full.x;
+    full.height = static_cast<int>(std::ceil((box.y + box.height) / scale)) - full.y;
+    full &= whole;
+    if (full.width < 2 || full.height < 2)
+        return wholeResult();
+    if (paperMask) {
+        // Keep clear of the paper's edge, where paper and background mix.
+        cv::erode(region, region, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
+        cv::Mat up;
+        cv::resize(region, up, image.size(), 0, 0, cv::INTER_NEAREST);
+        *paperMask = up(full).clone();
+    }
+    return full;
+}
+
+cv::Rect ImageOps::autoCrop2(cv::Mat& image, double borderRate) {
+    const cv::Rect r = autoCropRect(image, borderRate);
+    if (!image.empty())
+        image = image(r).clone();
+    return r;
+}
+
+cv::Mat ImageOps::intensityLut(int low, int high, int change) {
+    std::array<int, 256> v{};
+    for (int i = 0; i < 256; ++i) {
+        v[static_cast<std::size_t>(i)] = i;
+        if (i >= low && i <= high && high > low) {
+            const double t = static_cast<double>(i - low) / (high - low);
+            v[static_cast<std::size_t>(i)] =
+                static_cast<int>(std::lround(i + change * std::sin(kPi * t)));
+        }
+    }
+    return lutFrom(v);
+}
+
+cv::Mat ImageOps::brightnessContrastLut(int brightness, int contrast) {
+    std::array<int, 256> v{};
+    for (int i = 0; i < 256; ++i)
+        v[static_cast<std::size_t>(i)] =
+            static_cast<int>(std::lround((i - 128) * (1.0 + contrast / 100.0) + 128 + brightness));
+    return lutFrom(v);
+}
+
+cv::Mat ImageOps::contrastLut(int amount) {
+    return brightnessContrastLut(0, amount);
+}
+
+void ImageOps::intensity(cv::Mat& image, int low, int high, int change) {
+    applyLut(image, intensityLut(low, high, change));
+}
+
+void ImageOps::adjustBrightnessContrastSaturation(cv::Mat& image, int brightness, int contrast,
+                                                  int saturation) {
+    if (image.empty())
+        return;
+    if (image.channels() >= 3 && saturation != 0) {
+        const cv::Mat g = gray(image);
+        const float f = 1.0f + saturation / 100.0f;
+        for (int y = 0; y < image.rows; ++y) {
+            uchar* p = image.ptr<uchar>(y);
+            const uchar* gp = g.ptr<uchar>(y);
+            for (int x = 0; x < image.cols; ++x) {
+                for (int c = 0; c < 3; ++c) {
+                    uchar& v = p[x * image.channels() + c];
+                    v = cv::saturate_cast<uchar>(gp[x] + (v - gp[x]) * f);
+                }
+            }
+        }
+    }
+    applyLut(image, brightnessContrastLut(brightness, contrast));
+}
+
+cv::Matx23d ImageOps::rotationMatrix(cv::Size size, double angle, cv::Size* canvas) {
+    const cv::Point2d c((size.width - 1) / 2.0, (size.height - 1) / 2.0);
+    cv::Mat r = cv::getRotationMatrix2D(c, angle, 1.0);
+    cv::Matx23d m(r.at<double>(0, 0), r.at<double>(0, 1), r.at<double>(0, 2), r.at<double>(1, 0),
+                  r.at<double>(1, 1), r.at<double>(1, 2));
+    const double a = angle * kPi / 180.0;
+    const double ca = std::abs(std::cos(a));
+    const double sa = std::abs(std::sin(a));
+    const double w = size.width - 1;
+    const double h = size.height - 1;
+    // Extent of the turned picture; the tiny epsilon keeps 0 and 90 degrees exact.
+    const int nw = static_cast<int>(std::ceil(w * ca + h * sa - 1e-9)) + 1;
+    const int nh = static_cast<int>(std::ceil(w * sa + h * ca - 1e-9)) + 1;
+    m(0, 2) += (nw - 1) / 2.0 - c.x;
+    m(1, 2) += (nh - 1) / 2.0 - c.y;
+    if (canvas)
+        *canvas = cv::Size(nw, nh);
+    return m;
+}
+
+void ImageOps::rotate(cv::Mat& image, double angle, const cv::Scalar& background) {
+    if (image.empty())
+        return;
+    cv::Size canvas;
+    const cv::Matx23d m = rotationMatrix(image.size(), angle, &canvas);
+    cv::Mat out;
+    cv::warpAffine(image, out, cv::Mat(m), canvas, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                   background);
+    image = out;
+}
+
+namespace {
+
+// Dark pixels of `g` scaled to at most `side` pixels, centred on the picture's middle, at
+// most `limit` of them (evenly thinned), in the coordinates of the scaled picture.
+std::vector<cv::Point2f> darkPoints(const cv::Mat& g, int side, std::size_t limit, int* binsHalf) {
+    const int maxDim = std::max(g.cols, g.rows);
+    cv::Mat small;
+    if (maxDim > side)
+        cv::resize(g, small, cv::Size(), double(side) / maxDim, double(side) / maxDim,
+                   cv::INTER_AREA);
+    else
+        small = g;
+    cv::Mat dark;
+    const double otsu = cv::threshold(small, dark, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
+    cv::threshold(small, dark, std::min(otsu, 140.0), 255, cv::THRESH_BINARY_INV);
+    const std::size_t total = static_cast<std::size_t>(cv::countNonZero(dark));
+    const std::size_t stride = total > limit ? total / limit + 1 : 1;
+    std::vector<cv::Point2f> points;
+    points.reserve(total / stride + 1);
+    const float cx = (small.cols - 1) / 2.0f;
+    const float cy = (small.rows - 1) / 2.0f;
+    std::size_t k = 0;
+    for (int y = 0; y < dark.rows; ++y) {
+        const uchar* p = dark.ptr<uchar>(y);
+        for (int x = 0; x < dark.cols; ++x)
+            if (p[x] && k++ % stride == 0)
+                points.emplace_back(x - cx, y - cy);
+    }
+    *binsHalf = static_cast<int>(std::ceil(std::hypot(small.cols, small.rows) / 2.0)) + 2;
+    return points;
+}
+
+} // namespace
+
+double ImageOps::skewDetection(const cv::Mat& image, int resampleWidth, double range,
+                               double precision, bool exhaustive) {
+    if (image.empty() || range <= 0 || precision <= 0)
+        return 0;
+    const cv::Mat g = gray(image);
+    const int work = resampleWidth > 0 ? resampleWidth : 420;
+    int coarseBins = 0, fineBins = 0;
+    const std::vector<cv::Point2f> coarsePoints = darkPoints(g, work, 6000, &coarseBins);
+    const std::vector<cv::Point2f> midPoints = darkPoints(g, work, 30000, &coarseBins);
+    const std::vector<cv::Point2f> finePoints =
+        darkPoints(g, std::max(work, 900), 40000, &fineBins);
+    if (midPoints.size() < 20)
+        return 0;
+    std::vector<int> rows, cols;
+    const int steps = static_cast<int>(std::lround(range / precision));
+    auto angleOf = [&](int i) { return i * precision; };
+    // Best step of [from, to] on a point set; ties go to the smaller angle.
+    auto bestIn = [&](const std::vector<cv::Point2f>& pts, int bins, int from, int to) {
+        double bestScore = -1;
+        int best = 0;
+        for (int i = std::max(-steps, from); i <= std::min(steps, to); ++i) {
+            const double s = skewScore(pts, angleOf(i), bins, rows, cols);
+            if (s > bestScore || (s == bestScore && std::abs(i) < std::abs(best))) {
+                bestScore = s;
+                best = i;
+            }
+        }
+        return std::make_pair(bestScore, best);
+    };
+    auto rounded = [&](int i) { return std::round(angleOf(i) * 1000.0) / 1000.0; };
+    if (exhaustive)
+        return rounded(bestIn(finePoints, fineBins, -steps, steps).second);
+
+    // Coarse: every degree on a thinned set; the best few local peaks are refined to full
+    // precision, and the winner once more on the finer picture.
+    const int coarse = std::max(1, static_cast<int>(std::lround(1.0 / precision)));
+    std::vector<std::pair<double, int>> coarseScores;
+    for (int i = -steps; i <= steps; i += coarse)
+        coarseScores.emplace_back(skewScore(coarsePoints, angleOf(i), coarseBins, rows, cols), i);
+    std::vector<std::pair<double, int>> peaks;
+    for (std::size_t j = 0; j < coarseScores.size(); ++j) {
+        const double s = coarseScores[j].first;
+        const bool left = j == 0 || coarseScores[j - 1].first <= s;
+        const bool right = j + 1 == coarseScores.size() || coarseScores[j + 1].first <= s;
+        if (left && right)
+            peaks.push_back(coarseScores[j]);
+    }
+    std::sort(peaks.begin(), peaks.end(), [](const auto& a, const auto& b) {
+        return a.first > b.first || (a.first == b.first && std::abs(a.second) < std::abs(b.second));
+    });
+    if (peaks.size() > 3)
+        peaks.resize(3);
+    std::pair<double, int> mid{-1, 0};
+    for (const auto& pk : peaks) {
+        const auto r = bestIn(midPoints, coarseBins, pk.second - coarse, pk.second + coarse);
+        if (r.first > mid.first)
+            mid = r;
+    }
+    const int half = std::max(1, coarse / 2);
+    return rounded(bestIn(finePoints, fineBins, mid.second - half, mid.second + half).second);
+}
+
+void ImageOps::negative(cv::Mat& image) {
+    if (!image.empty())
+        cv::bitwise_not(image, image);
+}
+
+void ImageOps::calcDensityHistogram(const cv::Mat& image, std::vector<int>& rows,
+                                    std::vector<int>& columns, int rowScale, int columnScale) {
+    rows.clear();
+    columns.clear();
+    if (image.empty())
+        return;
+    const cv::Mat g = gray(image);
+    cv::Mat r, c;
+    cv::reduce(g, r, 1, cv::REDUCE_SUM, CV_32S);
+    cv::reduce(g, c, 0, cv::REDUCE_SUM, CV_32S);
+    auto scale = [](const cv::Mat& sums, std::vector<int>& out, int to) {
+        out.resize(sums.total());
+        long long maxSum = 0;
+        for (std::size_t i = 0; i < sums.total(); ++i)
+            maxSum = std::max<long long>(maxSum, sums.at<int>(static_cast<int>(i)));
+        for (std::size_t i = 0; i < sums.total(); ++i)
+            out[i] =
+                maxSum > 0
+                    ? static_cast<int>(static_cast<long long>(sums.at<int>(static_cast<int>(i))) *
+                                       to / maxSum)
+                    : 0;
+    };
+    scale(r, rows, rowScale);
+    scale(c, columns, columnScale);
+}
+
+void ImageOps::crop(cv::Mat& image, int x1, int y1, int x2, int y2) {
+    const cv::Rect r = cv::Rect(x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)) &
+                       cv::Rect(0, 0, image.cols, image.rows);
+    image = r.area() > 0 ? cv::Mat(image(r).clone()) : cv::Mat();
+}
+
+cv::Mat ImageOps::paperLevel(const cv::Mat& image) {
+    if (image.empty())
+        return {};
+    const int maxDim = std::max(image.cols, image.rows);
+    const double scale = maxDim > 160 ? 160.0 / maxDim : 1.0;
+    cv::Mat small;
+    if (scale < 1.0)
+        cv::resize(image, small, cv::Size(), scale, scale, cv::INTER_AREA);
+    else
+        small = image.clone();
+    const int k = std::max(3, (std::max(small.cols, small.rows) / 14) | 1);
+    cv::morphologyEx(small, small, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(k, k)));
+    cv::blur(small, small, cv::Size(5, 5));
+    cv::Mat level;
+    cv::resize(small, level, image.size(), 0, 0, cv::INTER_LINEAR);
+    return level;
+}
+
+void ImageOps::divideByLevel(cv::Mat& image, const cv::Mat& level) {
+    if (image.empty() || level.size() != image.size() || level.type() != image.type())
+        return;
+    cv::Mat safe;
+    cv::max(level, cv::Scalar::all(16), safe);
+    cv::divide(image, safe, image, 255.0);
+}
+
+void ImageOps::adjustGainOffset(cv::Mat& image) {
+    if (image.empty())
+        throw std::runtime_error("no picture");
+    divideByLevel(image, paperLevel(image));
+    const cv::Mat g = gray(image);
+    int high = std::clamp(percentile(g, 0.75), 128, 255);
+    int low = std::min(percentile(g, 0.005), high - 64);
+    low = std::max(0, low);
+    std::array<int, 256> v{};
+    for (int i = 0; i < 256; ++i)
+        v[static_cast<std::size_t>(i)] = (i - low) * 255 / std::max(1, high - low);
+    applyLut(image, lutFrom(v));
+}
+
+void ImageOps::whiteBalanceAutoWhite(cv::Mat& image) {
+    if (image.empty() || image.channels() < 3)
+        return;
+    std::vector<cv::Mat> ch;
+    cv::split(image, ch);
+    for (auto& c : ch) {
+        const int white = std::max(64, percentile(c, 0.95));
+        if (white >= 255)
+            continue;
+        c.convertTo(c, CV_8U, 255.0 / white);
+    }
+    cv::merge(ch, image);
+}
+
+void ImageOps::contrast(cv::Mat& image, int amount) {
+    applyLut(image, contrastLut(amount));
+}

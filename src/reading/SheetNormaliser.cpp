@@ -1,0 +1,441 @@
+#include "SheetNormaliser.h"
+
+#include "ImageOps.h"
+#include "SheetLayout.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+
+namespace {
+
+// The sheet view's display size: the fall-back edges when a profile has too few peaks.
+constexpr int kDisplayWidth = 640;
+constexpr int kDisplayHeight = 480;
+// Frames larger than this are scaled down by a whole factor first, so that a huge picture
+// cannot stall the tick.
+constexpr int kMaxFrameSide = 4096;
+
+cv::Mat toBgr8(const cv::Mat& in) {
+    cv::Mat m = in;
+    if (m.depth() != CV_8U) {
+        double scale = 1.0;
+        if (m.depth() == CV_16U)
+            scale = 1.0 / 256.0;
+        else if (m.depth() == CV_32F || m.depth() == CV_64F)
+            scale = 255.0;
+        m.convertTo(m, CV_8U, scale);
+    }
+    cv::Mat out;
+    switch (m.channels()) {
+    case 1:
+        cv::cvtColor(m, out, cv::COLOR_GRAY2BGR);
+        return out;
+    case 3:
+        return m;
+    case 4:
+        cv::cvtColor(m, out, cv::COLOR_BGRA2BGR);
+        return out;
+    default:
+        return {};
+    }
+}
+
+// One fitted frame line: position = a + b * t along the other axis.
+struct LineFit {
+    bool ok = false;
+    double a = 0;
+    double b = 0;
+    double strength = 0; // share of the segments that show a dark line
+};
+
+// Measures the frame line near `peak` on the negative image (ink bright). `horizontal`:
+// the line runs along x at y ~ peak, sampled for t in [from, to).
+LineFit measureLine(const cv::Mat& neg, bool horizontal, int peak, int from, int to, int band) {
+    LineFit fit;
+    const int length = to - from;
+    if (length < 16)
+        return fit;
+    const int segments = std::clamp(length / 12, 8, 32);
+    const double segLen = static_cast<double>(length) / segments;
+    const int limit = horizontal ? neg.rows : neg.cols;
+    std::vector<double> ts, ps;
+    std::vector<int> dark(static_cast<std::size_t>(segments), 0);
+    std::vector<double> pos(static_cast<std::size_t>(segments), 0);
+
+    // Mean across one segment at offset `o` perpendicular to the line.
+    auto profileAt = [&](int seg, int o) -> double {
+        if (o < 0 || o >= limit)
+            return 0;
+        const int t0 = from + static_cast<int>(seg * segLen);
+        const int t1 = std::max(t0 + 1, from + static_cast<int>((seg + 1) * segLen));
+        long sum = 0;
+        if (horizontal) {
+            const uchar* p = neg.ptr<uchar>(o);
+            for (int t = t0; t < t1; ++t)
+                sum += p[t];
+        } else {
+            for (int t = t0; t < t1; ++t)
+                sum += neg.at<uchar>(t, o);
+        }
+        return static_cast<double>(sum) / (t1 - t0);
+    };
+
+    const int window = std::max(2, static_cast<int>(std::ceil(segLen * 0.12)));
+    auto track = [&](int seg, double predicted) -> std::pair<bool, double> {
+        const int c = static_cast<int>(std::lround(predicted));
+        int best = c;
+        double bestV = -1;
+        for (int o = c - window; o <= c + window; ++o) {
+            const double v = profileAt(seg, o);
+            if (v > bestV) {
+                bestV = v;
+                best = o;
+            }
+        }
+        double lo = bestV;
+        for (int o = best - band; o <= best + band; ++o)
+            lo = std::min(lo, profileAt(seg, o));
+        if (bestV < 70 || bestV - lo < 50)
+            return {false, predicted};
+        const double l = profileAt(seg, best - 1);
+        const double r = profileAt(seg, best + 1);
+        const double den = l - 2 * bestV + r;
+        const double sub = den < 0 ? std::clamp(0.5 * (l - r) / den, -0.5, 0.5) : 0.0;
+        return {true, best + sub};
+    };
+
+    // Track from the middle outwards: the line is continuous, bubbles near it are not.
+    const int mid = segments / 2;
+    for (int dir : {-1, 1}) {
+        double last = peak;
+        double slope = 0;
+        int lastSeg = mid;
+        for (int seg = dir < 0 ? mid : mid + 1; seg >= 0 && seg < segments; seg += dir) {
+            const double predicted = last + slope * (seg - lastSeg);
+            const auto [ok, p] = track(seg, predicted);
+            if (ok) {
+                dark[static_cast<std::size_t>(seg)] = 1;
+                pos[static_cast<std::size_t>(seg)] = p;
+                if (seg != lastSeg && std::abs(seg - mid) > 1)
+                    slope = 0.7 * slope + 0.3 * (p - last) / (seg - lastSeg);
+                last = p;
+                lastSeg = seg;
+            }
+        }
+    }
+    int darkCount = 0;
+    for (int s = 0; s < segments; ++s) {
+        if (!dark[static_cast<std::size_t>(s)])
+            continue;
+        ++darkCount;
+        ts.push_back(from + (s + 0.5) * segLen);
+        ps.push_back(pos[static_cast<std::size_t>(s)]);
+    }
+    fit.strength = static_cast<double>(darkCount) / segments;
+    if (ts.size() < 6)
+        return fit;
+
+    auto leastSquares = [](const std::vector<double>& t, const std::vector<double>& p,
+                           const std::vector<char>& use, double& a, double& b) {
+        double n = 0, st = 0, sp = 0, stt = 0, stp = 0;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (!use[i])
+                continue;
+            n += 1;
+            st += t[i];
+            sp += p[i];
+            stt += t[i] * t[i];
+            stp += t[i] * p[i];
+        }
+        const double den = n * stt - st * st;
+        if (n < 2 || std::abs(den) < 1e-9) {
+            b = 0;
+            a = n > 0 ? sp / n : 0;
+            return;
+        }
+        b = (n * stp - st * sp) / den;
+        a = (sp - b * st) / n;
+    };
+    std::vector<char> use(ts.size(), 1);
+    double a = 0, b = 0;
+    leastSquares(ts, ps, use, a, b);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < ts.size(); ++i)
+            use[i] = std::abs(ps[i] - (a + b * ts[i])) <= 1.5;
+        if (std::count(use.begin(), use.end(), 1) < 6)
+            return fit;
+        leastSquares(ts, ps, use, a, b);
+    }
+    fit.ok = true;
+    fit.a = a;
+    fit.b = b;
+    return fit;
+}
+
+// Distance between neighbouring bubble centres as a share of the frame width, per sheet kind.
+double pitchShareOfWidth(SheetKind kind) {
+    switch (kind) {
+    case SheetKind::Ktt25:
+        return 15.8 / 190.87;
+    case SheetKind::Ktt100:
+        return 12.09 / 371.34;
+    case SheetKind::Ygs:
+    case SheetKind::Yks:
+        return 12.09 / 506.46;
+    }
+    return 0.03;
+}
+
+// Printed bubble diameter as a share of the frame width, per sheet kind.
+double bubbleShareOfWidth(SheetKind kind) {
+    switch (kind) {
+    case SheetKind::Ktt25:
+        return 12.85 / 190.87;
+    case SheetKind::Ktt100:
+        return 10.58 / 371.34;
+    case SheetKind::Ygs:
+    case SheetKind::Yks:
+        return 10.58 / 506.46;
+    }
+    return 0.03;
+}
+
+// At webcam resolution a filled bubble is hardly larger than the 9 x 9 sampling square, so a
+// mark a pixel off-centre leaves the square's corners light and two equally filled bubbles
+// give different counts. Solid marks (blobs, not the thin printed outlines or letters) are
+// grown until they cover the square's corners; thin print is left alone.
+void growSolidMarks(cv::Mat& work, double bubbleDiameter, double pitch) {
+    // Never so far that a grown mark reaches into its neighbour's sampling square.
+    const int grow = std::min({3, static_cast<int>(std::ceil(7.0 - bubbleDiameter / 2.0)),
+                               static_cast<int>(std::floor(pitch - 5.5 - bubbleDiameter / 2.0))});
+    if (grow <= 0 || bubbleDiameter < 6.0 || work.empty())
+        return;
+    cv::Mat red;
+    cv::extractChannel(work, red, work.channels() >= 3 ? 2 : 0);
+    cv::Mat dark = red < 128;
+    const int k = std::clamp(static_cast<int>(std::lround(bubbleDiameter * 0.45)) | 1, 3, 7);
+    cv::morphologyEx(dark, dark, cv::MORPH_OPEN,
+                     cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(k, k)));
+    cv::dilate(dark, dark,
+               cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * grow + 1, 2 * grow + 1)));
+    work.setTo(cv::Scalar(40, 40, 40), dark);
+}
+
+} // namespace
+
+SheetNormaliser::SheetNormaliser(NormaliserOptions options) : m_options(options) {}
+
+std::pair<int, int> SheetNormaliser::peakSearch(const std::vector<int>& h,
+                                                bool lowEntriesEndPeaks) {
+    const int n = static_cast<int>(h.size());
+    int prev = 0;
+    bool rising = false;
+    bool afterGap = false; // the last entry looked at was a low one that ended a peak
+    int bestPos = 0, bestVal = 0, secondPos = 0, secondVal = 0;
+    auto peakEnded = [&](int i) {
+        if (h[prev] > secondVal) {
+            if (h[prev] > bestVal) {
+                secondPos = bestPos;
+                secondVal = bestVal;
+                bestPos = i;
+                bestVal = h[prev];
+            } else {
+                secondPos = prev;
+                secondVal = h[prev];
+            }
+        }
+    };
+    for (int i = 0; i < n; ++i) {
+        if (!(h[i] > 6 && h[i] < 255)) {
+            if (lowEntriesEndPeaks && h[i] <= 6) {
+                if (rising)
+                    peakEnded(i);
+                rising = false;
+                afterGap = true;
+            }
+            continue;
+        }
+        if (afterGap || h[prev] < h[i]) {
+            afterGap = false;
+            rising = true;
+            prev = i;
+            continue;
+        }
+        if (rising)
+            peakEnded(i);
+        prev = i;
+        rising = false;
+    }
+    return {bestPos, secondPos};
+}
+
+std::pair<int, int> SheetNormaliser::frameEdges(int a, int b, int displaySize) {
+    int lower = std::min(a, b);
+    int upper = std::max(a, b);
+    if (lower < 1)
+        lower = 0;
+    if (upper < 1)
+        upper = displaySize;
+    return {lower + 2, upper - 2};
+}
+
+NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
+    QElapsedTimer timer;
+    timer.start();
+    NormalisedSheet out;
+    auto finish = [&](NormalisedSheet::Status status, const QString& reason) {
+        out.status = status;
+        out.reason = reason;
+        if (status != NormalisedSheet::Status::Sheet) {
+            out.kind.reset();
+            out.work.release();
+            out.view.release();
+        }
+        out.ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        return out;
+    };
+
+    if (input.empty())
+        return finish(NormalisedSheet::Status::NoPicture, QStringLiteral("no picture"));
+    cv::Mat frame = toBgr8(input);
+    if (frame.empty())
+        return finish(NormalisedSheet::Status::NoSheet, QStringLiteral("unsupported picture"));
+    if (frame.cols < 16 || frame.rows < 16)
+        return finish(NormalisedSheet::Status::NoSheet, QStringLiteral("picture too small"));
+    const int side = std::max(frame.cols, frame.rows);
+    if (side > kMaxFrameSide) {
+        const int factor = (side + kMaxFrameSide - 1) / kMaxFrameSide;
+        cv::resize(frame, frame, cv::Size(frame.cols / factor, frame.rows / factor), 0, 0,
+                   cv::INTER_AREA);
+    }
+
+    // Auto-crop to the paper; the background that remains in the corners is blanked in the
+    // profile picture so that it pulls neither the skew nor the peaks.
+    cv::Mat paperMask;
+    const cv::Rect crop = ImageOps::autoCropRect(frame, 6.0, &paperMask);
+    const cv::Mat sheet = frame(crop);
+
+    // Profile picture: gray, light evened out, the two tone steps in the family's order.
+    cv::Mat g = ImageOps::gray(sheet);
+    ImageOps::divideByLevel(g, ImageOps::paperLevel(g));
+    g.setTo(255, paperMask == 0);
+    const cv::Mat intensity = ImageOps::intensityLut(80, 255, 100);
+    const cv::Mat bcs = ImageOps::brightnessContrastLut(50, 10);
+    if (m_options.family == ExamFamily::Ktt) {
+        cv::LUT(g, intensity, g);
+        cv::LUT(g, bcs, g);
+    } else {
+        cv::LUT(g, bcs, g);
+        cv::LUT(g, intensity, g);
+    }
+
+    out.skew = ImageOps::skewDetection(g, 0, 30, 0.1);
+    cv::Size canvas;
+    const cv::Matx23d rot = ImageOps::rotationMatrix(g.size(), out.skew, &canvas);
+    cv::Mat neg;
+    if (out.skew == 0.0)
+        neg = g.clone();
+    else
+        cv::warpAffine(g, neg, cv::Mat(rot), canvas, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                       cv::Scalar(255));
+    ImageOps::negative(neg);
+
+    std::vector<int> rows, cols;
+    ImageOps::calcDensityHistogram(neg, rows, cols, 50, 50);
+    const auto [px1, px2] = peakSearch(cols);
+    const auto [py1, py2] = peakSearch(rows);
+    std::tie(out.x1, out.x2) = frameEdges(px1, px2, kDisplayWidth);
+    std::tie(out.y1, out.y2) = frameEdges(py1, py2, kDisplayHeight);
+
+    const int w = out.width();
+    const int h = out.height();
+    if (h == 0) {
+        out.zeroHeight = true;
+        return finish(NormalisedSheet::Status::NoSheet, QStringLiteral("zero frame height"));
+    }
+    out.kind = SheetLayout::kindForFrame(m_options.family, w, h);
+    if (!out.kind)
+        return finish(NormalisedSheet::Status::NoSheet, QStringLiteral("ratio matches no sheet"));
+
+    // Fit the four frame lines in narrow bands around their peaks.
+    const int bandX = std::max(4, static_cast<int>(std::lround(0.03 * w)));
+    const int bandY = std::max(4, static_cast<int>(std::lround(0.03 * h)));
+    const int insetX = static_cast<int>(0.04 * w);
+    const int insetY = static_cast<int>(0.04 * h);
+    const int cx0 = std::clamp(out.x1 + insetX, 0, neg.cols);
+    const int cx1 = std::clamp(out.x2 - insetX, 0, neg.cols);
+    const int cy0 = std::clamp(out.y1 + insetY, 0, neg.rows);
+    const int cy1 = std::clamp(out.y2 - insetY, 0, neg.rows);
+    const LineFit top = measureLine(neg, true, out.y1 - 2, cx0, cx1, bandY);
+    const LineFit bottom = measureLine(neg, true, out.y2 + 2, cx0, cx1, bandY);
+    const LineFit left = measureLine(neg, false, out.x1 - 2, cy0, cy1, bandX);
+    const LineFit right = measureLine(neg, false, out.x2 + 2, cy0, cy1, bandX);
+    out.frameStrength = std::min({top.strength, bottom.strength, left.strength, right.strength});
+    if (m_options.confidenceGate && out.frameStrength < m_options.minFrameStrength)
+        return finish(NormalisedSheet::Status::NoSheet, QStringLiteral("weak frame lines"));
+
+    // Corners of the frame in the rotated picture: the plain rectangle, or the quadrilateral
+    // of the fitted lines anchored at the rectangle's edges (their tilt only).
+    const double xm = (out.x1 + out.x2) / 2.0;
+    const double ym = (out.y1 + out.y2) / 2.0;
+    double bt = top.ok ? top.b : 0, bb = bottom.ok ? bottom.b : 0;
+    double bl = left.ok ? left.b : 0, br = right.ok ? right.b : 0;
+    std::array<cv::Point2d, 4> quad = {cv::Point2d(out.x1, out.y1), cv::Point2d(out.x2, out.y1),
+                                       cv::Point2d(out.x2, out.y2), cv::Point2d(out.x1, out.y2)};
+    const double tilt =
+        std::max({std::abs(bt) * w, std::abs(bb) * w, std::abs(bl) * h, std::abs(br) * h}) / 2.0;
+    if (!m_options.plainCrop && tilt >= 0.5) {
+        // Horizontal line: y = y0 + b (x - xm); vertical line: x = x0 + b (y - ym).
+        auto corner = [&](double y0, double bh, double x0, double bv) {
+            // x = x0 + bv (y - ym), y = y0 + bh (x - xm)
+            const double den = 1 - bv * bh;
+            const double x = (x0 + bv * (y0 - bh * xm - ym)) / den;
+            const double y = y0 + bh * (x - xm);
+            return cv::Point2d(x, y);
+        };
+        std::array<cv::Point2d, 4> q = {
+            corner(out.y1, bt, out.x1, bl), corner(out.y1, bt, out.x2, br),
+            corner(out.y2, bb, out.x2, br), corner(out.y2, bb, out.x1, bl)};
+        bool sane = true;
+        for (int i = 0; i < 4; ++i)
+            sane = sane && std::abs(q[i].x - quad[i].x) < 0.06 * w &&
+                   std::abs(q[i].y - quad[i].y) < 0.06 * h;
+        if (sane) {
+            quad = q;
+            out.refined = true;
+        }
+    }
+
+    // Work image in one resampling: output pixel -> rotated picture (crop or quad) -> the
+    // auto-cropped picture before rotation.
+    cv::Matx33d rot3(rot(0, 0), rot(0, 1), rot(0, 2), rot(1, 0), rot(1, 1), rot(1, 2), 0, 0, 1);
+    if (out.skew == 0.0)
+        rot3 = cv::Matx33d::eye();
+    const std::vector<cv::Point2f> dst = {
+        {0.f, 0.f}, {float(w), 0.f}, {float(w), float(h)}, {0.f, float(h)}};
+    std::vector<cv::Point2f> src;
+    for (const auto& p : quad)
+        src.emplace_back(float(p.x), float(p.y));
+    const cv::Mat toRotated = cv::getPerspectiveTransform(dst, src);
+    cv::Mat toRotated64;
+    toRotated.convertTo(toRotated64, CV_64F);
+    const cv::Matx33d outToRot = toRotated64;
+    const cv::Matx33d outToSheet = rot3.inv() * outToRot;
+    cv::warpPerspective(sheet, out.work, cv::Mat(outToSheet), cv::Size(w, h),
+                        cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
+                        cv::Scalar(255, 255, 255));
+
+    try {
+        ImageOps::adjustGainOffset(out.work);
+    } catch (const std::exception&) {
+        return finish(NormalisedSheet::Status::NoPicture, QStringLiteral("no picture"));
+    }
+    for (int i = 0; i < 3; ++i)
+        ImageOps::whiteBalanceAutoWhite(out.work);
+    ImageOps::contrast(out.work, m_options.contrast);
+    growSolidMarks(out.work, bubbleShareOfWidth(*out.kind) * w, pitchShareOfWidth(*out.kind) * w);
+    out.view = out.work.clone();
+    return finish(NormalisedSheet::Status::Sheet, QString());
+}

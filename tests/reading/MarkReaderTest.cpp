@@ -1,0 +1,133 @@
+#include "MarkReader.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+namespace {
+
+cv::Mat whitePage(int w = 60, int h = 40) {
+    return cv::Mat(h, w, CV_8UC3, cv::Scalar(255, 255, 255));
+}
+
+TEST(MarkReader, CountsDarkRedPixelsOfTheNineByNineSquare) {
+    cv::Mat work = whitePage();
+    cv::rectangle(work, cv::Rect(16, 16, 9, 9), cv::Scalar(0, 0, 0), cv::FILLED);
+    // Dark in blue and green but light in red does not count: only red decides.
+    cv::rectangle(work, cv::Rect(36, 16, 9, 9), cv::Scalar(0, 0, 200), cv::FILLED);
+    cv::Mat view = work.clone();
+    MarkReader reader(work, &view);
+    EXPECT_EQ(reader.darkCount(20, 20), 81);
+    EXPECT_EQ(reader.darkCount(40, 20), 0);
+    EXPECT_EQ(reader.darkCount(17, 20), 81 - 3 * 9); // three columns on white
+    // Painting: red on dark, yellow on light (BGR), only within the square.
+    EXPECT_EQ(view.at<cv::Vec3b>(20, 20), cv::Vec3b(0, 0, 255));
+    EXPECT_EQ(view.at<cv::Vec3b>(20, 40), cv::Vec3b(0, 255, 255));
+    EXPECT_EQ(view.at<cv::Vec3b>(20, 30), cv::Vec3b(255, 255, 255));
+}
+
+TEST(MarkReader, PaintingNeverChangesALaterCount) {
+    cv::Mat work = whitePage();
+    cv::rectangle(work, cv::Rect(16, 16, 5, 9), cv::Scalar(0, 0, 0), cv::FILLED);
+    cv::Mat view = work.clone();
+    MarkReader reader(work, &view);
+    const int first = reader.darkCount(20, 20);
+    EXPECT_EQ(reader.darkCount(20, 20), first);
+    EXPECT_EQ(reader.darkCount(22, 20), first - 2 * 9 + 0); // moved right: 2 dark columns fewer
+}
+
+TEST(MarkReader, PixelsOutsideThePictureAreLightAndUnpainted) {
+    cv::Mat work(10, 10, CV_8UC3, cv::Scalar(0, 0, 0)); // all dark
+    cv::Mat view = work.clone();
+    MarkReader reader(work, &view);
+    EXPECT_EQ(reader.darkCount(0, 0), 25); // 5 x 5 inside
+    EXPECT_EQ(reader.darkCount(9, 5), 45); // 5 columns x 9 rows
+    EXPECT_EQ(reader.darkCount(-10, -10), 0);
+    EXPECT_EQ(reader.darkCount(100, 100), 0);
+    EXPECT_EQ(view.at<cv::Vec3b>(0, 0), cv::Vec3b(0, 0, 255));
+}
+
+struct ChoiceCase {
+    const char* name;
+    std::vector<int> counts;
+    const char* alphabet;
+    int minimum;
+    int difference;
+    char expected;
+};
+
+class MarkChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(MarkChoice, LastFilledBubbleDecidesByItsComparison) {
+    const auto& c = GetParam();
+    EXPECT_EQ(
+        MarkReader::choose(c.counts, QString::fromLatin1(c.alphabet), c.minimum, c.difference),
+        QLatin1Char(c.expected))
+        << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarkChoice,
+    ::testing::Values(ChoiceCase{"empty row", {0, 0, 0, 0, 0}, "ABCDE", 10, 3, ' '},
+                      ChoiceCase{"just above minimum", {0, 11, 0, 0, 0}, "ABCDE", 10, 3, 'B'},
+                      ChoiceCase{"at minimum", {0, 10, 0, 0, 0}, "ABCDE", 10, 3, ' '},
+                      ChoiceCase{"double", {60, 58, 0}, "ABC", 10, 5, '*'},
+                      ChoiceCase{"weaker third restores", {60, 58, 20}, "ABC", 10, 5, 'A'},
+                      ChoiceCase{"stronger third wins", {60, 58, 75}, "ABC", 10, 5, 'C'},
+                      ChoiceCase{"clearly darker wins", {30, 70, 0}, "ABC", 10, 5, 'B'},
+                      ChoiceCase{"clearly lighter loses", {70, 30, 0}, "ABC", 10, 5, 'A'},
+                      ChoiceCase{"equal, difference 1", {50, 50}, "AB", 10, 1, '*'},
+                      ChoiceCase{"equal, difference 0", {50, 50}, "AB", 10, 0, 'B'},
+                      ChoiceCase{"blank symbol", {0, 40, 0, 0}, "B  A", 10, 3, ' '},
+                      ChoiceCase{"booklet A", {0, 0, 0, 40}, "B  A", 10, 3, 'A'}));
+
+// A grid of 9 x 9 dark squares at known centres.
+struct Grid {
+    std::vector<int> xs{10, 30, 50, 70};
+    std::vector<int> ys{10, 30, 50};
+    cv::Mat work = cv::Mat(60, 80, CV_8UC3, cv::Scalar(255, 255, 255));
+    void fill(int col, int row) {
+        cv::rectangle(work, cv::Rect(xs[col] - 4, ys[row] - 4, 9, 9), cv::Scalar(30, 30, 30),
+                      cv::FILLED);
+    }
+};
+
+TEST(MarkReader, RowReaderReadsEachRowAcrossTheColumns) {
+    Grid g;
+    g.fill(1, 0); // row 0: B
+    g.fill(0, 2); // row 2: A and D: double
+    g.fill(3, 2);
+    MarkReader reader(g.work, nullptr);
+    EXPECT_EQ(reader.readRows(g.xs, g.ys, QStringLiteral("ABCD"), 10, 3, 3), QStringLiteral("B *"));
+    EXPECT_EQ(reader.counts().size(), 12u);
+}
+
+TEST(MarkReader, ColumnReaderReadsEachColumnDownTheRows) {
+    Grid g;
+    g.fill(0, 2);
+    g.fill(2, 0);
+    MarkReader reader(g.work, nullptr);
+    EXPECT_EQ(reader.readColumns(g.xs, g.ys, QStringLiteral("EDC"), 10, 3, 4),
+              QStringLiteral("C E "));
+}
+
+struct NumberCase {
+    const char* text;
+    int expected;
+};
+
+class StudentNumber : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(StudentNumber, TrimsAndTakesWholeNumbersOnly) {
+    EXPECT_EQ(MarkReader::studentNumber(QString::fromLatin1(GetParam().text)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StudentNumber,
+                         ::testing::Values(NumberCase{" 0042", 42}, NumberCase{"00123", 123},
+                                           NumberCase{"12 34", 0}, NumberCase{"1*34", 0},
+                                           NumberCase{"     ", 0}, NumberCase{"", 0},
+                                           NumberCase{"1234 ", 1234}, NumberCase{"99999", 99999},
+                                           NumberCase{"*", 0}));
+
+} // namespace

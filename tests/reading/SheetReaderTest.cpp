@@ -1,0 +1,287 @@
+#include "SheetReader.h"
+
+#include "GuiTestEnvironment.h"
+#include "ImageFileLoader.h"
+#include "ImageOps.h"
+#include "QtPrinters.h"
+#include "SheetRenderer.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace {
+
+SheetReader readerFor(ExamFamily family, bool plainCrop = false) {
+    SheetReader::Options o;
+    o.normaliser.family = family;
+    o.normaliser.plainCrop = plainCrop;
+    return SheetReader(o);
+}
+
+// ---- bad input -------------------------------------------------------------------------
+
+struct BadCase {
+    const char* name;
+    cv::Mat frame;
+    NormalisedSheet::Status status;
+};
+
+std::vector<BadCase> badCases() {
+    cv::Mat noise(480, 640, CV_8UC3);
+    cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(255));
+    return {
+        {"empty", cv::Mat(), NormalisedSheet::Status::NoPicture},
+        {"1x1", cv::Mat(1, 1, CV_8UC3, cv::Scalar::all(128)), NormalisedSheet::Status::NoSheet},
+        {"all black", cv::Mat(480, 640, CV_8UC3, cv::Scalar::all(0)),
+         NormalisedSheet::Status::NoSheet},
+        {"all white", cv::Mat(480, 640, CV_8UC3, cv::Scalar::all(255)),
+         NormalisedSheet::Status::NoSheet},
+        {"noise", noise, NormalisedSheet::Status::NoSheet},
+        {"one line", cv::Mat(1, 4000, CV_8UC1, cv::Scalar(30)), NormalisedSheet::Status::NoSheet},
+        {"float gray", cv::Mat(480, 640, CV_32FC1, cv::Scalar(0.5)),
+         NormalisedSheet::Status::NoSheet},
+    };
+}
+
+TEST(SheetReaderBadInput, NeverRecognisesASheet) {
+    for (const auto& c : badCases()) {
+        for (ExamFamily family : {ExamFamily::Ktt, ExamFamily::Ygs, ExamFamily::Yks}) {
+            const SheetReadResult r = readerFor(family).read(c.frame);
+            EXPECT_FALSE(r.recognised()) << c.name;
+            EXPECT_EQ(r.sheet.status, c.status) << c.name;
+            EXPECT_FALSE(r.sheet.kind.has_value()) << c.name;
+        }
+    }
+}
+
+TEST(SheetReaderBadInput, HugeFrameIsReadQuicklyWithoutASheet) {
+    const cv::Mat huge(8000, 8000, CV_8UC3, cv::Scalar::all(255));
+    const SheetReadResult r = readerFor(ExamFamily::Ygs).read(huge);
+    EXPECT_FALSE(r.recognised());
+}
+
+TEST(SheetReaderBadInput, LoaderRefusesTruncatedAndBrokenFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    cv::Mat img(120, 160, CV_8UC3, cv::Scalar(200, 180, 160));
+    std::vector<uchar> jpeg;
+    cv::imencode(".jpg", img, jpeg);
+    const QString whole = dir.filePath(QStringLiteral("whole.jpg"));
+    const QString cut = dir.filePath(QStringLiteral("cut.jpg"));
+    const QString junk = dir.filePath(QStringLiteral("junk.png"));
+    QFile f(whole);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<qint64>(jpeg.size()));
+    f.close();
+    QFile g(cut);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<qint64>(jpeg.size() / 2));
+    g.close();
+    QFile h(junk);
+    ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+    h.write("\x89PNG not really");
+    h.close();
+
+    QString error;
+    EXPECT_FALSE(ImageFileLoader::load(whole, &error).empty());
+    EXPECT_TRUE(ImageFileLoader::load(cut, &error).empty());
+    EXPECT_EQ(error, QStringLiteral("truncated JPEG file"));
+    EXPECT_TRUE(ImageFileLoader::load(junk, &error).empty());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(ImageFileLoader::load(dir.filePath(QStringLiteral("none.png")), &error).empty());
+    EXPECT_EQ(error, QStringLiteral("file not found"));
+}
+
+// ---- rendered sheets ---------------------------------------------------------------------
+
+cv::Mat toMat(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    cv::Mat m(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
+              static_cast<std::size_t>(rgb.bytesPerLine()));
+    cv::Mat bgr;
+    cv::cvtColor(m, bgr, cv::COLOR_RGB2BGR);
+    return bgr;
+}
+
+// Places a rendered sheet on a desk, turned by `angle`, in a camera frame.
+cv::Mat photograph(const QImage& sheet, cv::Size frame, double angle, int desk = 70) {
+    cv::Mat paper = toMat(sheet);
+    ImageOps::rotate(paper, angle, cv::Scalar::all(desk));
+    cv::Mat out(frame, CV_8UC3, cv::Scalar::all(desk));
+    const double scale =
+        std::min(0.92 * frame.width / paper.cols, 0.92 * frame.height / paper.rows);
+    cv::Mat small;
+    cv::resize(paper, small, cv::Size(), scale, scale, cv::INTER_AREA);
+    small.copyTo(out(cv::Rect((frame.width - small.cols) / 2, (frame.height - small.rows) / 2,
+                              small.cols, small.rows)));
+    return out;
+}
+
+struct GoldenCase {
+    SheetRenderer::Sheet sheet;
+    ExamFamily family;
+    int number;
+    QString booklet; // as the reader reports it
+    QString mark;
+};
+
+// Answers that use every letter, some blanks and (optionally) some double marks.
+SheetRenderer::Content fill(const SheetRenderer& r, const GoldenCase& c, DecodedSheet& expected,
+                            bool doubles = true) {
+    SheetRenderer::Content content;
+    const SheetLayout& layout = r.layout();
+    expected.kind = r.kind();
+    expected.number = QString::number(c.number);
+    expected.booklet = c.booklet;
+    expected.mark = c.mark;
+    // Number digits, most significant first, in as many columns as the field has.
+    const LayoutField& number = layout.field(QStringLiteral("number"));
+    QString digits = QString::number(c.number).rightJustified(number.count, QLatin1Char('0'));
+    for (int i = 0; i < number.count; ++i)
+        content.marks.append({QStringLiteral("number"), i, digits.at(i).digitValue()});
+    if (!c.booklet.isEmpty()) {
+        const LayoutField& b = layout.field(QStringLiteral("booklet"));
+        content.marks.append(
+            {QStringLiteral("booklet"), 0, static_cast<int>(b.alphabet.indexOf(c.booklet))});
+    }
+    if (!c.mark.isEmpty()) {
+        const LayoutField& m = layout.field(QStringLiteral("mark"));
+        content.marks.append(
+            {QStringLiteral("mark"), 0, static_cast<int>(m.alphabet.indexOf(c.mark))});
+    }
+    QStringList answers;
+    int seed = c.number;
+    for (const QString& name : layout.answerFieldNames()) {
+        const LayoutField& f = layout.field(name);
+        QString text;
+        for (int item = 0; item < f.count; ++item) {
+            seed = (seed * 1103515245 + 12345) & 0x7fffffff;
+            const int pick = seed % 23;
+            if (pick == 0) {
+                text.append(QLatin1Char(' '));
+            } else if (pick == 1 && doubles) {
+                content.marks.append({name, item, 0});
+                content.marks.append({name, item, 2});
+                text.append(QLatin1Char('*'));
+            } else {
+                const int choice = pick % static_cast<int>(f.alphabet.size());
+                content.marks.append({name, item, choice});
+                text.append(f.alphabet.at(choice));
+            }
+        }
+        answers.append(text);
+    }
+    expected.answers =
+        layout.family() == ExamFamily::Ktt ? QStringList{answers.join(QString())} : answers;
+    return content;
+}
+
+class SheetReaderGolden : public ::testing::TestWithParam<GoldenCase> {};
+
+// At 640 x 480 a bubble is hardly larger than the sampling square: a sheet with double marks
+// is either read exactly or refused there; without double marks, and at 1280 x 720 always,
+// it must be read exactly.
+TEST_P(SheetReaderGolden, ReadsRenderedSheetsExactly) {
+    const auto& c = GetParam();
+    const SheetRenderer renderer(c.sheet);
+    for (const bool doubles : {false, true}) {
+        DecodedSheet expected;
+        const SheetRenderer::Content content = fill(renderer, c, expected, doubles);
+        const QImage image = renderer.render(2.0, content);
+        for (const cv::Size size : {cv::Size(640, 480), cv::Size(1280, 720)}) {
+            for (double angle : {0.0, 3.5, -6.0}) {
+                const cv::Mat frame = photograph(image, size, angle);
+                const SheetReadResult r = readerFor(c.family).read(frame);
+                if (doubles && size.width == 640 && !r.recognised())
+                    continue;
+                ASSERT_TRUE(r.recognised()) << size.width << " " << angle << " " << doubles << " "
+                                            << r.sheet.reason.toStdString();
+                const DecodedSheet& d = *r.decoded;
+                EXPECT_EQ(d.kind, expected.kind);
+                EXPECT_EQ(d.number, expected.number) << size.width << " " << angle;
+                EXPECT_EQ(d.booklet, expected.booklet) << size.width << " " << angle;
+                EXPECT_EQ(d.mark, expected.mark) << size.width << " " << angle;
+                EXPECT_EQ(d.answers, expected.answers) << size.width << " " << angle;
+                EXPECT_NEAR(r.sheet.skew, -angle, 0.25);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, SheetReaderGolden,
+    ::testing::Values(
+        GoldenCase{SheetRenderer::Sheet::Ktt25, ExamFamily::Ktt, 4207, QStringLiteral("C"), {}},
+        GoldenCase{SheetRenderer::Sheet::Ktt100, ExamFamily::Ktt, 30518, QStringLiteral("B"), {}},
+        GoldenCase{SheetRenderer::Sheet::Ktt100, ExamFamily::Ktt, 7, QString(), {}},
+        GoldenCase{SheetRenderer::Sheet::Ygs, ExamFamily::Ygs, 12345, QStringLiteral("A"), {}},
+        GoldenCase{SheetRenderer::Sheet::YksPart1, ExamFamily::Yks, 905, QStringLiteral("B"),
+                   QStringLiteral("1")},
+        GoldenCase{SheetRenderer::Sheet::YksPart2, ExamFamily::Yks, 44444, QStringLiteral("A"),
+                   QStringLiteral("2")}));
+
+TEST(SheetReader, SheetOfAnotherFamilyIsNotRecognised) {
+    const SheetRenderer renderer(SheetRenderer::Sheet::Ktt25);
+    const cv::Mat frame = photograph(renderer.render(2.0), cv::Size(640, 480), 0);
+    cv::imwrite("/tmp/scratch/k25.png", frame);
+    const SheetReadResult own = readerFor(ExamFamily::Ktt).read(frame);
+    EXPECT_TRUE(own.recognised()) << own.sheet.reason.toStdString() << " "
+                                  << (own.decoded ? own.decoded->ambiguousShare : -1.0);
+    EXPECT_FALSE(readerFor(ExamFamily::Ygs).read(frame).recognised());
+    EXPECT_FALSE(readerFor(ExamFamily::Yks).read(frame).recognised());
+}
+
+TEST(SheetReader, RefinedWarpEqualsThePlainCropWithoutPerspective) {
+    const SheetRenderer renderer(SheetRenderer::Sheet::Ktt100);
+    const cv::Mat frame = photograph(renderer.render(2.0), cv::Size(640, 480), 2.0);
+    const SheetReadResult refined = readerFor(ExamFamily::Ktt).read(frame);
+    const SheetReadResult plain = readerFor(ExamFamily::Ktt, true).read(frame);
+    ASSERT_TRUE(refined.recognised());
+    ASSERT_TRUE(plain.recognised());
+    EXPECT_FALSE(refined.sheet.refined);
+    EXPECT_EQ(refined.sheet.frame(), plain.sheet.frame());
+    EXPECT_EQ(cv::norm(refined.sheet.work, plain.sheet.work, cv::NORM_INF), 0.0);
+}
+
+TEST(SheetReader, RefinementStraightensAPerspectiveView) {
+    const GoldenCase c{SheetRenderer::Sheet::Ygs, ExamFamily::Ygs, 31337, QStringLiteral("B"), {}};
+    const SheetRenderer renderer(c.sheet);
+    DecodedSheet expected;
+    const SheetRenderer::Content content = fill(renderer, c, expected);
+    cv::Mat frame = photograph(renderer.render(2.0, content), cv::Size(1280, 720), 1.0);
+    // Keystone: the far (top) edge looks narrower.
+    const std::vector<cv::Point2f> from = {{0, 0}, {1280, 0}, {1280, 720}, {0, 720}};
+    const std::vector<cv::Point2f> to = {{16, 6}, {1264, 6}, {1280, 720}, {0, 720}};
+    cv::warpPerspective(frame, frame, cv::getPerspectiveTransform(from, to), frame.size(),
+                        cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(70));
+    const SheetReadResult r = readerFor(c.family).read(frame);
+    ASSERT_TRUE(r.recognised()) << r.sheet.reason.toStdString();
+    EXPECT_TRUE(r.sheet.refined);
+    EXPECT_EQ(r.decoded->answers, expected.answers);
+    EXPECT_EQ(r.decoded->number, expected.number);
+}
+
+TEST(SheetReader, ShiftedGridIsRefusedRatherThanMisread) {
+    const GoldenCase c{
+        SheetRenderer::Sheet::Ktt100, ExamFamily::Ktt, 12345, QStringLiteral("A"), {}};
+    const SheetRenderer renderer(c.sheet);
+    DecodedSheet expected;
+    const cv::Mat frame =
+        photograph(renderer.render(2.0, fill(renderer, c, expected)), cv::Size(640, 480), 0);
+    SheetReader::Options o;
+    o.normaliser.family = ExamFamily::Ktt;
+    for (int shift : {-5, -4, 4, 5}) {
+        o.settings.dx = shift;
+        const SheetReadResult r = SheetReader(o).read(frame);
+        if (r.recognised()) {
+            EXPECT_EQ(r.decoded->answers, expected.answers) << shift;
+            EXPECT_EQ(r.decoded->number, expected.number) << shift;
+        }
+    }
+}
+
+} // namespace
