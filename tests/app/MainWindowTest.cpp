@@ -1,4 +1,5 @@
 #include "BackupArchiver.h"
+#include "BannerView.h"
 #include "QtWarningGuard.h"
 #include "ScriptedDialogService.h"
 #include "TDM.h"
@@ -14,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +64,7 @@ private slots:
     void smsSendWithEmptyAccountShowsOnlyTheMessage();
     void backupFlow_data();
     void backupFlow();
+    void bannerShowsPageOrStaysSilentlyEmpty();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -328,6 +331,29 @@ void TestMainWindow::backupFlow() {
             QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(names, QStringList{QStringLiteral("Data/pelmora.db")});
     }
+}
+
+void TestMainWindow::bannerShowsPageOrStaysSilentlyEmpty() {
+    QTemporaryDir pages;
+    const QString page = pages.filePath(QStringLiteral("lisereklam.html"));
+    {
+        QFile f(page);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><b>Yeni dönem kampanyası</b></body></html>");
+    }
+    BannerView* banner = m_main->banner();
+    QSignalSpy loaded(banner, &BannerView::loaded);
+    banner->load(QUrl::fromLocalFile(page));
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(loaded.takeFirst().at(0).toBool(), true);
+    QCOMPARE(banner->toPlainText(), QStringLiteral("Yeni dönem kampanyası"));
+
+    // Nothing listens on port 9 of this machine: the strip empties without a message.
+    banner->load(QUrl(QStringLiteral("http://127.0.0.1:9/reklam/lisereklam.html")));
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(loaded.takeFirst().at(0).toBool(), false);
+    QVERIFY(banner->toPlainText().isEmpty());
+    QVERIFY(m_dialogs->shown().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)
