@@ -185,6 +185,9 @@ void TKTTOkuFrm::buildUi() {
     m_cameraBtn = new QPushButton(caption("Kamera \rAç"));
     m_cameraBtn->setObjectName(QStringLiteral("btnKamera"));
     m_cameraBtn->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    // Wide enough for its longest caption, so switching the camera on never cuts the text.
+    m_cameraBtn->setMinimumWidth(
+        m_cameraBtn->fontMetrics().horizontalAdvance(QStringLiteral("Kamerayı KAPAT")) + 48);
     m_cameraSettingsBtn = new QPushButton(caption("Kamera \rAyarları"));
     m_cameraSettingsBtn->setObjectName(QStringLiteral("btnKameraAyar"));
     m_cameraSettingsBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -216,7 +219,7 @@ void TKTTOkuFrm::buildUi() {
     m_resultView = new QLabel;
     m_resultView->setObjectName(QStringLiteral("imgSonuc"));
     for (QLabel* v : {m_preview, m_resultView}) {
-        v->setFixedSize(340, 300);
+        v->setFixedSize(404, 330);
         v->setAlignment(Qt::AlignCenter);
         v->setFrameShape(QFrame::Box);
         v->setStyleSheet(QStringLiteral("background:#202020;color:#c0c0c0"));
@@ -400,7 +403,7 @@ void TKTTOkuFrm::buildUi() {
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {50, 36, 32, 110, 110, 34, 34, 34, 50};
+    const int widths[] = {52, 34, 30, 96, 96, 34, 30, 30, 48};
     for (int i = 0; i < 9; ++i)
         m_grid->setColumnWidth(i, widths[i]);
     right->addWidget(m_grid, 1);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QtTest>
 
@@ -59,6 +60,8 @@ private slots:
     void startNeedsLessonAndExam();
     void closingClearsTheFilters();
     void cameraSettingsWithoutACameraSaysSo();
+    void fitsA1366x768ScreenWithoutOverlap();
+    void reEvaluationRunsNoTickOrSecondPassInside();
 
 private:
     void openWindow();
@@ -423,6 +426,65 @@ void TestKTTOkuFrm::cameraSettingsWithoutACameraSaysSo() {
     button("btnKameraAyar")->click();
     QCOMPARE(m_dialogs->count(ScriptedDialogService::Kind::Information), 1);
     QVERIFY(!m_win->isScanning());
+}
+
+void TestKTTOkuFrm::fitsA1366x768ScreenWithoutOverlap() {
+    selectExam(QStringLiteral("KTT100"));
+    QString answers = key100();
+    answers[3] = QLatin1Char(' ');
+    startFolder({{SheetRenderer::Sheet::Ktt100, {12345, QLatin1Char('A'), answers}}});
+    m_win->scanTick();
+    m_win->previewTick();
+    QVERIFY(m_win->width() <= 1366 && m_win->height() <= 768 - 40); // a taskbar stays visible
+
+    // What the operator must see at once: both views, the student and the strings.
+    const QStringList names = {"imgPreview", "imgSonuc",  "lblAdSoyad", "lblNo",     "lblSinif",
+                               "imgResim",   "lblCetvel", "lblCevap",   "lblDCevap", "lblKontrol",
+                               "lblSS",      "lblN",      "lblPuan",    "imgDurum",  "gridSonuc"};
+    QList<QRect> rects;
+    for (const QString& name : names) {
+        auto* w = m_win->findChild<QWidget*>(name);
+        QVERIFY2(w && w->isVisible(), qPrintable(name));
+        const QRect r(w->mapTo(m_win, QPoint(0, 0)), w->size());
+        QVERIFY2(m_win->rect().contains(r), qPrintable(name));
+        for (int i = 0; i < rects.size(); ++i)
+            QVERIFY2(!rects[i].intersects(r), qPrintable(names[i] + " / " + name));
+        rects << r;
+    }
+    // The strings are not cut: each label is wide enough for its 100 characters.
+    for (const char* name : {"lblCevap", "lblDCevap", "lblKontrol", "lblCetvel"}) {
+        QLabel* l = label(name);
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), name);
+    }
+    const QString shots = qEnvironmentVariable("PELMORA_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QVERIFY(QTest::qWaitForWindowExposed(m_win));
+        m_win->grab().save(shots + QStringLiteral("/KTTOkuFrm.png"));
+        if (QScreen* screen = m_win->screen())
+            screen->grabWindow(0).save(shots + QStringLiteral("/KTTOkuFrm-screen.png"));
+    }
+}
+
+void TestKTTOkuFrm::reEvaluationRunsNoTickOrSecondPassInside() {
+    selectExam(QStringLiteral("KTT25"));
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}},
+                 {SheetRenderer::Sheet::Ktt25, {43, QLatin1Char('A'), kKey25A}}});
+    m_win->scanTick(); // student 42 stored; the next sheet (43) waits in the folder
+    QCOMPARE(results(QStringLiteral("KTT25")), 1);
+    // Queued while idle, these run inside the re-evaluation's event processing: the tick
+    // and the second re-evaluation must do nothing there.
+    QMetaObject::invokeMethod(m_win, "scanTick", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(button("btnYeniden"), "click", Qt::QueuedConnection);
+    int passes = 0;
+    connect(m_win->findChild<QProgressBar*>(QStringLiteral("pbYeniden")),
+            &QProgressBar::valueChanged, this, [&](int v) { passes += v == 1 ? 1 : 0; });
+    button("btnYeniden")->click();
+    QCOMPARE(passes, 1);
+    QCOMPARE(results(QStringLiteral("KTT25")), 1);
+    QVERIFY(!m_win->isReEvaluating());
+    // Afterwards ticks read again.
+    m_win->scanTick();
+    QCOMPARE(results(QStringLiteral("KTT25")), 2);
 }
 
 QTEST_MAIN(TestKTTOkuFrm)
