@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -34,6 +35,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -350,19 +352,21 @@ void TKTTSNVFRM::updateKeyCounts() {
 }
 
 void TKTTSNVFRM::reloadLessons() {
-    // Read the lesson names through a query of their own so the lesson table's cursor,
-    // which the lesson window shows, does not move.
+    // A query of its own: the lesson table's cursor (shown by the lesson window) stays
+    // where it is, and the shared Query1 keeps whatever another window opened in it.
     QStringList names;
-    Query& q = *m_dm.Query1();
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("Select DersAdi From Dersler Order By DersAdi"));
+    Query q(m_dm.database());
+    q.add(QStringLiteral("Select DersAdi From Dersler"));
     q.open();
     for (q.first(); !q.eof(); q.next())
         names << q.value(QStringLiteral("DersAdi")).toString();
     q.close();
     names.removeAll(QString());
     names.removeDuplicates();
+    // In Turkish alphabetical order (Ç after C, İ after I, Ş after S), which SQL's byte
+    // order does not give.
+    QCollator collator{QLocale(QLocale::Turkish, QLocale::Turkey)};
+    std::sort(names.begin(), names.end(), collator);
 
     const QString filterLesson = m_lessonFilter->currentText();
     m_lessonFilter->clear();
@@ -389,6 +393,19 @@ void TKTTSNVFRM::reloadLessons() {
 
 void TKTTSNVFRM::applyLessonFilter(const QString& lesson, bool spaced) {
     Table& t = exams();
+    const QString wanted =
+        lesson.isEmpty()
+            ? QString()
+            : (spaced ? QStringLiteral("Ders = ") : QStringLiteral("Ders=")) + TDM::quoted(lesson);
+    const QString other =
+        lesson.isEmpty()
+            ? QString()
+            : (spaced ? QStringLiteral("Ders=") : QStringLiteral("Ders = ")) + TDM::quoted(lesson);
+    // Leaving the box without a new choice must not re-filter: that would move the
+    // current exam back to the first row.
+    if (lesson.isEmpty() ? !t.filtered()
+                         : t.filtered() && (t.filter() == wanted || t.filter() == other))
+        return;
     if (lesson.isEmpty()) {
         t.setFiltered(false);
         t.setFilter(QString());
@@ -417,8 +434,16 @@ void TKTTSNVFRM::loadEdits() {
     m_lesson->setCurrentIndex(index);
     m_maxPuan->setValue(t.asFloat(QStringLiteral("MaxPuan")));
     m_dy->setValue(t.asInteger(QStringLiteral("DY")));
-    for (int i = 0; i < 4; ++i)
-        m_keys[i]->setText(t.asString(QString::fromLatin1(kKeyFields[i])));
+    for (int i = 0; i < 4; ++i) {
+        // Keys brought in from spreadsheets may be in lower case; they are kept upper case
+        // like typed ones (checking ignores case, so no score changes).
+        QString key = t.asString(QString::fromLatin1(kKeyFields[i]));
+        for (QChar& c : key) {
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('e'))
+                c = c.toUpper();
+        }
+        m_keys[i]->setText(key);
+    }
     updateKeyCounts();
 }
 

@@ -398,7 +398,17 @@ void KttDefinitionsTest::keyValidatorRaisesAndRefuses() {
 }
 
 void KttDefinitionsTest::typingIntoAKeyKeepsOnlyKeyLetters() {
+    // A key brought in from a spreadsheet in lower case is shown (and kept) upper case.
+    addExam(kChem, QStringLiteral("4"), QStringLiteral("abc*e"));
     openWindow();
+    QVERIFY(locateExam(kChem, QStringLiteral("4")));
+    click(QStringLiteral("btnDegistir"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("CevapA"))->text(), QStringLiteral("ABC*E"));
+    click(QStringLiteral("btnKaydet"));
+    QCOMPARE(m_dialogs->messages(), QStringList());
+    QCOMPARE(m_dm->database()->scalar(QStringLiteral("select CevapA from SnvTanim")).toString(),
+             QStringLiteral("ABC*E"));
+
     click(QStringLiteral("btnYeni"));
     auto* key = child<QLineEdit>(QStringLiteral("CevapB"));
     key->setFocus();
@@ -441,6 +451,13 @@ void KttDefinitionsTest::lessonFilterShowsOneLessonAndClears() {
     QCOMPARE(filter->currentIndex(), -1);
     QVERIFY(!exams.filtered());
     QCOMPARE(exams.recordCount(), 3);
+
+    // A lesson chosen with the keyboard is applied when the box is left.
+    filter->setCurrentIndex(filter->findText(kPhys));
+    child<QWidget>(QStringLiteral("Grid"))->setFocus();
+    QTRY_VERIFY(exams.filtered());
+    QCOMPARE(exams.filter(), QStringLiteral("Ders='FİZİK TEST'"));
+    QCOMPARE(exams.recordCount(), 1);
 }
 
 void KttDefinitionsTest::cancelAndCloseDropThePendingExam() {
