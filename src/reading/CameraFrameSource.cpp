@@ -46,9 +46,11 @@ void CameraFrameSource::close() {
         m_camera.reset();
     }
     m_deviceName.clear();
-    m_latestImage = QImage();
+    m_frame = QVideoFrame();
+    m_image = QImage();
     m_latest.release();
-    m_converted = false;
+    m_imageReady = false;
+    m_matReady = false;
 }
 
 bool CameraFrameSource::isActive() const {
@@ -58,18 +60,24 @@ bool CameraFrameSource::isActive() const {
 void CameraFrameSource::onFrame(const QVideoFrame& frame) {
     if (!frame.isValid())
         return;
-    const QImage image = frame.toImage();
-    if (image.isNull())
-        return;
-    m_latestImage = image;
-    m_converted = false;
+    m_frame = frame;
+    m_imageReady = false;
+    m_matReady = false;
     emit frameArrived();
 }
 
+QImage CameraFrameSource::latestImage() const {
+    if (!m_imageReady) {
+        m_image = m_frame.isValid() ? m_frame.toImage() : QImage();
+        m_imageReady = true;
+    }
+    return m_image;
+}
+
 cv::Mat CameraFrameSource::latestFrame() const {
-    if (!m_converted) {
-        m_latest = toMat(m_latestImage);
-        m_converted = true;
+    if (!m_matReady) {
+        m_latest = toMat(latestImage());
+        m_matReady = true;
     }
     return m_latest;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMediaCaptureSession>
 #include <QStringList>
+#include <QVideoFrame>
 #include <QVideoSink>
 #include <memory>
 
@@ -42,6 +43,7 @@ public:
     void stop() override { close(); }
     bool isActive() const override;
     cv::Mat latestFrame() const override;
+    QImage latestImage() const override;
 
     // Properties the opened camera supports (none while closed).
     QList<Setting> settings() const;
@@ -55,8 +57,11 @@ private:
     QMediaCaptureSession m_session;
     QVideoSink m_sink;
     QString m_deviceName;
-    QImage m_latestImage;
-    // Converted on demand: the camera delivers far more frames than the scan tick reads.
+    // The camera delivers far more frames than the preview and the scan tick read: keep the
+    // frame as delivered and convert it only when asked.
+    QVideoFrame m_frame;
+    mutable QImage m_image;
     mutable cv::Mat m_latest;
-    mutable bool m_converted = false;
+    mutable bool m_imageReady = false;
+    mutable bool m_matReady = false;
 };

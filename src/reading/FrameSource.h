@@ -19,8 +19,8 @@ public:
 
     // The latest frame as 8-bit BGR (OpenCV's order); empty before the first frame.
     virtual cv::Mat latestFrame() const = 0;
-    // The same frame as a QImage (RGB888); null before the first frame.
-    QImage latestImage() const;
+    // The same frame as a QImage; null before the first frame.
+    virtual QImage latestImage() const;
 
     // Text of the last failure, empty when none.
     QString errorString() const { return m_error; }
