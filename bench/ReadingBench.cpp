@@ -14,11 +14,13 @@
 
 namespace {
 
+// A picture of a fully answered 100-question sheet that the pipeline recognises (the first
+// seed that gives one), so that every timed tick includes the decoding.
 const cv::Mat& frameOfSize(int width, int height) {
     static std::map<std::pair<int, int>, cv::Mat> frames;
     cv::Mat& frame = frames[{width, height}];
-    if (frame.empty()) {
-        CaptureSimulator simulator(2024);
+    for (unsigned seed = 2024; frame.empty() && seed < 2044; ++seed) {
+        CaptureSimulator simulator(seed);
         CaptureSimulator::Filling filling;
         filling.blankShare = 0;
         filling.doubleShare = 0;
@@ -28,7 +30,11 @@ const cv::Mat& frameOfSize(int width, int height) {
         conditions.width = width;
         conditions.height = height;
         simulator.capture(sample, conditions);
-        frame = sample.frame;
+        NormaliserOptions options;
+        options.family = ExamFamily::Ktt;
+        if (SheetNormaliser(options).normalise(sample.frame).status ==
+            NormalisedSheet::Status::Sheet)
+            frame = sample.frame;
     }
     return frame;
 }

@@ -2,7 +2,8 @@
 // how many pictures are recognised, read exactly, read with a double mark resolved to one of
 // its letters, or misread. Seeded, so every run gives the same pictures.
 //
-//   reading-rates [--count N] [--seed S] [--plain-crop] [--conditions a,b,...] [--dump DIR]
+//   reading-rates [--count N] [--seed S] [--plain-crop] [--conditions a,b,...] [--doubles SHARE]
+//                 [--dump DIR]
 //
 // --dump writes every misread picture (and its painted sheet view) for a closer look.
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("conditions"), QStringLiteral("Comma-separated names."),
                       QStringLiteral("LIST"),
                       CaptureSimulator::conditionNames().join(QLatin1Char(','))});
+    parser.addOption({QStringLiteral("doubles"), QStringLiteral("Share of double-marked answers."),
+                      QStringLiteral("SHARE"), QStringLiteral("0.04")});
     parser.addOption({QStringLiteral("dump"), QStringLiteral("Folder for misread pictures."),
                       QStringLiteral("DIR")});
     parser.process(app);
@@ -43,6 +46,8 @@ int main(int argc, char** argv) {
     const QString dump = parser.value(QStringLiteral("dump"));
     if (!dump.isEmpty())
         QDir().mkpath(dump);
+    CaptureSimulator::Filling filling;
+    filling.doubleShare = parser.value(QStringLiteral("doubles")).toDouble();
     using Sheet = SheetRenderer::Sheet;
     const Sheet sheets[] = {Sheet::Ktt25, Sheet::Ktt100, Sheet::YksPart1, Sheet::YksPart2,
                             Sheet::Ygs};
@@ -56,7 +61,8 @@ int main(int argc, char** argv) {
             CaptureSimulator simulator(seed + qHash(name) + static_cast<unsigned>(sheet) * 7919);
             ReadingTally tally;
             for (int i = 0; i < count; ++i) {
-                const CaptureSimulator::Sample s = simulator.make(sheet, conditions);
+                CaptureSimulator::Sample s = simulator.fill(sheet, filling);
+                simulator.capture(s, conditions);
                 const ReadingOutcome o = ReadingOutcome::read(s.frame, sheet, s.content, plain);
                 tally.add(o);
                 all.add(o);
