@@ -310,7 +310,9 @@ QWidget* TMain::findWindow(const QString& objectName) const {
 
 bool TMain::smsAccountMissing() {
     Table* account = m_dm ? m_dm->TSMSUSER() : nullptr;
-    if (account && account->isOpen())
+    // Rows written by statements are seen after a refresh; a pending edit of the account
+    // window is left alone (a refresh would post it).
+    if (account && account->isOpen() && account->state() == Table::State::Browse)
         account->refresh();
     return !account || !account->isOpen() || account->recordCount() == 0;
 }
