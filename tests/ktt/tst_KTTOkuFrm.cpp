@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTableView>
 #include <QtTest>
 
@@ -61,6 +62,9 @@ private slots:
     void closingClearsTheFilters();
     void cameraSettingsWithoutACameraSaysSo();
     void fitsA1366x768ScreenWithoutOverlap();
+    void readingSettingsPanelEditsTheSettingsRecord();
+    void refreshingDevicesKeepsTheRunningSession();
+    void examWithoutKeyWarnsAndScanningGoesOn();
     void reEvaluationRunsNoTickOrSecondPassInside();
 
 private:
@@ -485,6 +489,62 @@ void TestKTTOkuFrm::reEvaluationRunsNoTickOrSecondPassInside() {
     // Afterwards ticks read again.
     m_win->scanTick();
     QCOMPARE(results(QStringLiteral("KTT25")), 2);
+}
+
+void TestKTTOkuFrm::readingSettingsPanelEditsTheSettingsRecord() {
+    selectExam(QStringLiteral("KTT25"));
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}}});
+    button("btnOkumaAyarlari")->click();
+    auto* panel = m_win->findChild<QWidget*>(QStringLiteral("pnlOkumaAyarlari"));
+    QVERIFY(panel->isVisible());
+    Table& ayar = *m_dm->TAyar();
+    QVERIFY(ayar.state() != Table::State::Browse);
+    auto* minimum = m_win->findChild<QSpinBox*>(QStringLiteral("spMinOkuma"));
+    QCOMPARE(minimum->value(), 10);
+    // No square has more than 81 dark pixels: with this minimum nothing reads as filled, and
+    // the next tick already reads with it.
+    minimum->setValue(81);
+    m_win->scanTick();
+    QCOMPARE(results(QStringLiteral("KTT25")), 0);
+    button("btnAyarKapat")->click();
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(ayar.state(), Table::State::Browse);
+    QCOMPARE(ayar.asInteger("MinOkuma"), 81);
+    minimum->setValue(10); // hidden panel: no longer bound to the record
+    QCOMPARE(ayar.asInteger("MinOkuma"), 81);
+}
+
+void TestKTTOkuFrm::refreshingDevicesKeepsTheRunningSession() {
+    selectExam(QStringLiteral("KTT25"));
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}}});
+    auto* devices = m_win->findChild<QComboBox*>(QStringLiteral("cbDevices"));
+    m_win->refreshDevices();
+    QVERIFY(m_win->isCameraOn());
+    QVERIFY(m_win->isScanning());
+    QCOMPARE(devices->currentText(), TKTTOkuFrm::folderEntryText());
+    QCOMPARE(devices->itemText(devices->count() - 1), TKTTOkuFrm::folderEntryText());
+    m_win->scanTick();
+    QCOMPARE(results(QStringLiteral("KTT25")), 1);
+    // Camera off stops everything.
+    button("btnKamera")->click();
+    QVERIFY(!m_win->isCameraOn());
+    QVERIFY(!m_win->isScanning());
+    QCOMPARE(button("btnTarama")->text(), QStringLiteral("TARAMAYI BAŞLAT"));
+}
+
+void TestKTTOkuFrm::examWithoutKeyWarnsAndScanningGoesOn() {
+    addExam(*m_dm, kLesson, QStringLiteral("BOS"), QString());
+    choose(m_win->findChild<QComboBox*>(QStringLiteral("cbDers")), kLesson);
+    choose(m_win->findChild<QComboBox*>(QStringLiteral("cbSinav")), QStringLiteral("BOS "));
+    const QString noKey = QStringLiteral("Seçilen Sınava Ait Cevap Anahtarı Girilmemiş.! LÜTFEN "
+                                         "ÖNCELİKLE CEVAP ANAHTARINI GİRİNİZ.!");
+    QCOMPARE(m_dialogs->lastMessage(), noKey);
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}}});
+    QCOMPARE(m_dialogs->count(ScriptedDialogService::Kind::Information), 2);
+    m_win->scanTick();
+    QCOMPARE(results(QStringLiteral("BOS")), 1);
+    QCOMPARE(m_dm->TSnvSonuc()->asInteger("SS"), 0);
+    QCOMPARE(m_dm->TSnvSonuc()->asString("Kontrol"), QString());
 }
 
 QTEST_MAIN(TestKTTOkuFrm)
