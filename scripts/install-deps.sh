@@ -9,6 +9,7 @@ packages=(
   # Qt 6
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev qt6-qpa-plugins
   qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
+  qt6-translations-l10n
   # image pipeline
   libopencv-dev
   # files, spreadsheets, secrets, signatures
