@@ -29,6 +29,12 @@ public:
     CellRange usedRange() const;
     qsizetype cellCount() const { return m_cells.size(); }
 
+    // Calls f(row, column, text) for every non-empty cell, in no particular order.
+    template <typename F> void forEachCell(F f) const {
+        for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+            f(int(it.key() >> 32), int(it.key() & 0xffffffffu), it.value());
+    }
+
 private:
     static quint64 key(int row, int column) {
         return (quint64(quint32(row)) << 32) | quint64(quint32(column));

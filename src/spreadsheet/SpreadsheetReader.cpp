@@ -2,6 +2,7 @@
 
 #include "CsvWorkbookLoader.h"
 #include "FreexlWorkbookLoader.h"
+#include "IsolatedLoader.h"
 #include "OrcusImportFactory.h"
 
 #include <QFile>
@@ -117,6 +118,21 @@ void SpreadsheetReader::load(const QByteArray& data, const QString& path, const 
             SpreadsheetError::Kind::NotSpreadsheet,
             QStringLiteral("%1 boş bir dosya; okunacak bilgi yok.").arg(fileName));
     std::vector<SheetContents> sheets;
+    if (m_isolated && IsolatedLoader::available())
+        sheets = IsolatedLoader::run([&] { return parse(data, path, fileName); }, fileName);
+    else
+        sheets = parse(data, path, fileName);
+    if (sheets.empty())
+        throw SpreadsheetError(SpreadsheetError::Kind::NoSheets,
+                               QStringLiteral("%1 içinde çalışma sayfası yok.").arg(fileName));
+    m_sheets = std::move(sheets);
+    m_fileName = fileName;
+    m_open = true;
+}
+
+std::vector<SheetContents> SpreadsheetReader::parse(const QByteArray& data, const QString& path,
+                                                    const QString& fileName) const {
+    std::vector<SheetContents> sheets;
     try {
         switch (containerOf(data)) {
         case Container::Zip: {
@@ -176,12 +192,7 @@ void SpreadsheetReader::load(const QByteArray& data, const QString& path, const 
     } catch (...) {
         throw corrupt(fileName, nullptr);
     }
-    if (sheets.empty())
-        throw SpreadsheetError(SpreadsheetError::Kind::NoSheets,
-                               QStringLiteral("%1 içinde çalışma sayfası yok.").arg(fileName));
-    m_sheets = std::move(sheets);
-    m_fileName = fileName;
-    m_open = true;
+    return sheets;
 }
 
 QStringList SpreadsheetReader::sheetNames() const {

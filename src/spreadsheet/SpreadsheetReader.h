@@ -24,6 +24,11 @@ public:
 
     explicit SpreadsheetReader(const QLocale& locale = QLocale());
 
+    // Whether the parsing libraries run in a child process (the default where the
+    // system allows it). The fuzz targets switch it off to see the libraries' faults.
+    void setIsolated(bool isolated) { m_isolated = isolated; }
+    bool isolated() const { return m_isolated; }
+
     void open(const QString& path);
     // The same for contents already in memory; fileName decides only whether text is
     // read as CSV and names the file in messages.
@@ -46,9 +51,12 @@ public:
 
 private:
     void load(const QByteArray& data, const QString& path, const QString& fileName);
+    std::vector<SheetContents> parse(const QByteArray& data, const QString& path,
+                                     const QString& fileName) const;
 
     CellTextFormatter m_formatter;
     std::vector<SheetContents> m_sheets;
     QString m_fileName;
     bool m_open = false;
+    bool m_isolated = true;
 };

@@ -10,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SpreadsheetReader reader(QLocale::c());
+    reader.setIsolated(false); // the libraries' own faults are what the fuzzer looks for
     try {
         reader.openData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)),
                         QStringLiteral(PELMORA_FUZZ_NAME));
