@@ -12,9 +12,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTemporaryFile>
+#include <QTranslator>
 #include <cstdio>
 #include <memory>
 
@@ -61,6 +64,12 @@ int StartUp::run(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("pelmoralise"));
     QApplication::setApplicationVersion(QStringLiteral("2.04"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Qt's own dialogs (file dialogs, standard buttons) in Turkish when the translations
+    // are installed; without them the program's own texts are still Turkish.
+    QTranslator qtTurkish;
+    if (qtTurkish.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTurkish);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(9);
     QApplication::setFont(font);
