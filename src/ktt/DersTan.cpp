@@ -7,8 +7,10 @@
 
 #include <QAction>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -17,31 +19,32 @@
 TDersTan::TDersTan(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     setObjectName(QStringLiteral("DersTan"));
     setWindowTitle(QStringLiteral("Ders Tanımları"));
-    resize(360, 420);
+    resize(420, 520);
 
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("Navigator"));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    addAction(bar, QStringLiteral("First"), QStringLiteral("|<"), QStringLiteral("İlk kayıt"),
-              &TDersTan::first);
-    addAction(bar, QStringLiteral("Prior"), QStringLiteral("<"), QStringLiteral("Önceki kayıt"),
+    bar->setIconSize(QSize(20, 20));
+    addAction(bar, QStringLiteral("First"), QStyle::SP_MediaSkipBackward,
+              QStringLiteral("İlk kayıt"), &TDersTan::first);
+    addAction(bar, QStringLiteral("Prior"), QStyle::SP_ArrowLeft, QStringLiteral("Önceki kayıt"),
               &TDersTan::prior);
-    addAction(bar, QStringLiteral("Next"), QStringLiteral(">"), QStringLiteral("Sonraki kayıt"),
+    addAction(bar, QStringLiteral("Next"), QStyle::SP_ArrowRight, QStringLiteral("Sonraki kayıt"),
               &TDersTan::next);
-    addAction(bar, QStringLiteral("Last"), QStringLiteral(">|"), QStringLiteral("Son kayıt"),
+    addAction(bar, QStringLiteral("Last"), QStyle::SP_MediaSkipForward, QStringLiteral("Son kayıt"),
               &TDersTan::last);
-    addAction(bar, QStringLiteral("Insert"), QStringLiteral("+"), QStringLiteral("Yeni kayıt"),
+    addAction(bar, QStringLiteral("Insert"), QStyle::SP_FileIcon, QStringLiteral("Yeni kayıt"),
               &TDersTan::insert);
-    addAction(bar, QStringLiteral("Delete"), QStringLiteral("-"), QStringLiteral("Kaydı sil"),
+    addAction(bar, QStringLiteral("Delete"), QStyle::SP_TrashIcon, QStringLiteral("Kaydı sil"),
               &TDersTan::remove);
-    addAction(bar, QStringLiteral("Edit"), QStringLiteral("▲"), QStringLiteral("Kaydı değiştir"),
-              &TDersTan::edit);
-    addAction(bar, QStringLiteral("Post"), QStringLiteral("✔"), QStringLiteral("Kaydet"),
+    addAction(bar, QStringLiteral("Edit"), QStyle::SP_FileDialogDetailedView,
+              QStringLiteral("Kaydı değiştir"), &TDersTan::edit);
+    addAction(bar, QStringLiteral("Post"), QStyle::SP_DialogApplyButton, QStringLiteral("Kaydet"),
               &TDersTan::post);
-    addAction(bar, QStringLiteral("Cancel"), QStringLiteral("✘"), QStringLiteral("Vazgeç"),
-              &TDersTan::cancel);
-    addAction(bar, QStringLiteral("Refresh"), QStringLiteral("↻"), QStringLiteral("Yenile"),
+    addAction(bar, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton,
+              QStringLiteral("Vazgeç"), &TDersTan::cancel);
+    addAction(bar, QStringLiteral("Refresh"), QStyle::SP_BrowserReload, QStringLiteral("Yenile"),
               &TDersTan::refresh);
     layout->addWidget(bar);
 
@@ -65,6 +68,15 @@ TDersTan::TDersTan(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     name->setObjectName(QStringLiteral("DersAdi"));
     form->addRow(QStringLiteral("Ders Adı :"), name);
     layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* close = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                  QStringLiteral("Kapat"), this);
+    close->setObjectName(QStringLiteral("btnKapat"));
+    close->setAutoDefault(false);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
     name->setMaxLength(30);
     m_name = name;
     connect(name, &QLineEdit::textEdited, this, ActionGuard::wrap(this, [this] { storeName(); }));
@@ -89,9 +101,9 @@ QAction* TDersTan::action(const QString& name) const {
     return findChild<QAction*>(name);
 }
 
-void TDersTan::addAction(QToolBar* bar, const QString& name, const QString& text,
+void TDersTan::addAction(QToolBar* bar, const QString& name, QStyle::StandardPixmap icon,
                          const QString& toolTip, void (TDersTan::*slot)()) {
-    QAction* a = bar->addAction(text);
+    QAction* a = bar->addAction(style()->standardIcon(icon), toolTip);
     a->setObjectName(name);
     a->setToolTip(toolTip);
     connect(a, &QAction::triggered, this,

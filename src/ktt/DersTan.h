@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStyle>
 
 class QAction;
 class QLineEdit;
@@ -27,8 +28,8 @@ protected:
     void done(int result) override;
 
 private:
-    void addAction(QToolBar* bar, const QString& name, const QString& text, const QString& toolTip,
-                   void (TDersTan::*slot)());
+    void addAction(QToolBar* bar, const QString& name, QStyle::StandardPixmap icon,
+                   const QString& toolTip, void (TDersTan::*slot)());
     void updateActions();
     void showName();
     void storeName();
