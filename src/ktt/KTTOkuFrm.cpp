@@ -94,7 +94,16 @@ TKTTOkuFrm::TKTTOkuFrm(TDM& dm, QWidget* parent)
     m_scanTimer = new QTimer(this);
     m_scanTimer->setObjectName(QStringLiteral("scanTimer"));
     m_scanTimer->setInterval(1000);
-    connect(m_scanTimer, &QTimer::timeout, this, ActionGuard::wrap(this, [this] { scanTick(); }));
+    // A failing tick stops the scan before its error is shown: otherwise the next ticks would
+    // pile up a message box every second behind the first one.
+    connect(m_scanTimer, &QTimer::timeout, this, ActionGuard::wrap(this, [this] {
+                try {
+                    scanTick();
+                } catch (...) {
+                    stopScanning();
+                    throw;
+                }
+            }));
     m_previewTimer = new QTimer(this);
     m_previewTimer->setObjectName(QStringLiteral("previewTimer"));
     m_previewTimer->setInterval(100);
@@ -1024,6 +1033,10 @@ void TKTTOkuFrm::changeEvent(QEvent* event) {
 }
 
 void TKTTOkuFrm::closeEvent(QCloseEvent* event) {
+    if (m_reEvaluating) {
+        event->ignore(); // the loop still walks the results; closing waits for its end
+        return;
+    }
     m_scanTimer->stop();
     m_previewTimer->stop();
     disconnectSource();

@@ -61,6 +61,7 @@ private slots:
     void startNeedsLessonAndExam();
     void closingClearsTheFilters();
     void cameraSettingsWithoutACameraSaysSo();
+    void enlargedStringsFollowTheRulerAndClose();
     void fitsA1366x768ScreenWithoutOverlap();
     void readingSettingsPanelEditsTheSettingsRecord();
     void refreshingDevicesKeepsTheRunningSession();
@@ -425,11 +426,28 @@ void TestKTTOkuFrm::closingClearsTheFilters() {
 }
 
 void TestKTTOkuFrm::cameraSettingsWithoutACameraSaysSo() {
-    choose(m_win->findChild<QComboBox*>(QStringLiteral("cbDevices")),
-           TKTTOkuFrm::folderEntryText());
+    selectExam(QStringLiteral("KTT25"));
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}}});
+    // While scanning, the button only stops the scan; the session stays.
     button("btnKameraAyar")->click();
     QCOMPARE(m_dialogs->count(ScriptedDialogService::Kind::Information), 1);
     QVERIFY(!m_win->isScanning());
+    QVERIFY(m_win->isCameraOn());
+    // Idle: it never starts a scan.
+    button("btnKameraAyar")->click();
+    QVERIFY(!m_win->isScanning());
+}
+
+void TestKTTOkuFrm::enlargedStringsFollowTheRulerAndClose() {
+    auto* big = m_win->findChild<QWidget*>(QStringLiteral("pnlBuyuk"));
+    QVERIFY(!big->isVisible());
+    QTest::mouseClick(label("lblCetvel"), Qt::LeftButton);
+    QVERIFY(big->isVisible());
+    QTest::mouseClick(label("lblKitapcik"), Qt::LeftButton);
+    QVERIFY(!big->isVisible());
+    QTest::mouseClick(label("lblKitapcik"), Qt::LeftButton);
+    button("btnBuyukKapat")->click();
+    QVERIFY(!big->isVisible());
 }
 
 void TestKTTOkuFrm::fitsA1366x768ScreenWithoutOverlap() {
