@@ -53,6 +53,15 @@ QString StartUp::noWriteAccessMessage() {
                           "seçeneğini işaretleyip Tamam butonuna tıklayınız.");
 }
 
+int StartUp::installedBuild(const QString& workingDir) {
+    int build = 0;
+    ActionGuard::run(nullptr, [&] {
+        build = VersionFile::readBuildNumber(
+            QDir(workingDir).filePath(QStringLiteral("pelmoralise.xml")));
+    });
+    return build;
+}
+
 int StartUp::run(int argc, char** argv) {
     if (!hasDisplay()) {
         const QString program = QString::fromLocal8Bit(argc > 0 ? argv[0] : "pelmoralise");
@@ -81,13 +90,7 @@ int StartUp::run(int argc, char** argv) {
     if (!writable)
         DialogService::instance().error(nullptr, TMain::caption(), noWriteAccessMessage());
 
-    int installedBuild = 0;
-    if (writable) {
-        ActionGuard::run(nullptr, [&] {
-            installedBuild = VersionFile::readBuildNumber(
-                QDir::current().filePath(QStringLiteral("pelmoralise.xml")));
-        });
-    }
+    const int build = writable ? installedBuild(QDir::currentPath()) : 0;
 
     std::unique_ptr<TDM> dm;
     ActionGuard::run(nullptr, [&] {
@@ -101,7 +104,7 @@ int StartUp::run(int argc, char** argv) {
     WindowRegistry registry;
     WindowCatalog::fill(registry);
     TMain main(dm.get(), registry, programDir);
-    main.setInstalledBuild(installedBuild);
+    main.setInstalledBuild(build);
     // Without a window manager (a bare X server) a maximise request is ignored; the
     // window then still covers the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -15,4 +15,7 @@ public:
     // Tries to create and remove a file in the folder.
     static bool canWrite(const QString& dir);
     static QString noWriteAccessMessage();
+    // The build number from "pelmoralise.xml" in the folder; a file that cannot be read or
+    // holds no number is shown by the general error handler and gives 0.
+    static int installedBuild(const QString& workingDir);
 };

@@ -1,0 +1,64 @@
+#include "StartUp.h"
+
+#include "QtWarningGuard.h"
+#include "ScriptedDialogService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { failOnUnexpectedQtWarnings(); }
+    void installedBuildNumber_data();
+    void installedBuildNumber();
+    void writeProbe();
+    void noWriteAccessMessageKeepsItsLines();
+};
+
+void TestStartUp::installedBuildNumber_data() {
+    QTest::addColumn<QByteArray>("contents"); // empty: no file
+    QTest::addColumn<int>("build");
+    QTest::addColumn<bool>("errorShown");
+    QTest::newRow("digits in 10..18")
+        << QByteArray("[Update]\nVersiyon=000000042\n") << 42 << false;
+    QTest::newRow("no file") << QByteArray() << 0 << false;
+    QTest::newRow("short line") << QByteArray("[Update]\nVers\n") << 0 << true;
+    QTest::newRow("not a number") << QByteArray("[Update]\nVersiyon=0000x0042\n") << 0 << true;
+}
+
+void TestStartUp::installedBuildNumber() {
+    QFETCH(QByteArray, contents);
+    QFETCH(int, build);
+    QFETCH(bool, errorShown);
+    ScriptedDialogService dialogs;
+    QTemporaryDir dir;
+    if (!contents.isEmpty()) {
+        QFile f(dir.filePath(QStringLiteral("pelmoralise.xml")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+    }
+    QCOMPARE(StartUp::installedBuild(dir.path()), build);
+    QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Error), errorShown ? 1 : 0);
+}
+
+void TestStartUp::writeProbe() {
+    QTemporaryDir dir;
+    QVERIFY(StartUp::canWrite(dir.path()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList()); // the probe leaves nothing behind
+    QVERIFY(!StartUp::canWrite(dir.filePath(QStringLiteral("olmayan/klasor"))));
+}
+
+void TestStartUp::noWriteAccessMessageKeepsItsLines() {
+    const QStringList lines = StartUp::noWriteAccessMessage().split('\n');
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines.at(0), QStringLiteral("İşletim Sistemizdeki Yetki Kısıtlaması Nedeniyle"));
+    QCOMPARE(lines.at(4), QString(52, QLatin1Char('-')));
+    QCOMPARE(lines.at(8), QStringLiteral("seçeneğini işaretleyip Tamam butonuna tıklayınız."));
+}
+
+QTEST_MAIN(TestStartUp)
+#include "StartUpTest.moc"
