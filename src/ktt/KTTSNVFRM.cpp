@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
@@ -93,6 +94,7 @@ TKTTSNVFRM::TKTTSNVFRM(TDM& dm, QWidget* parent) : QWidget(parent), m_dm(dm) {
     layout->addWidget(m_pages, 1);
 
     reloadLessons();
+    connect(m_dm.TSnvTanim(), &Table::rowsChanged, this, [this] { syncLessonFilterBox(); });
     m_pages->setCurrentIndex(kListPage);
 }
 
@@ -368,27 +370,36 @@ void TKTTSNVFRM::reloadLessons() {
     QCollator collator{QLocale(QLocale::Turkish, QLocale::Turkey)};
     std::sort(names.begin(), names.end(), collator);
 
-    const QString filterLesson = m_lessonFilter->currentText();
-    m_lessonFilter->clear();
-    m_lessonFilter->addItems(names);
-    int index = int(names.indexOf(filterLesson));
-    if (index < 0 && exams().filtered()) {
-        // The list keeps the lesson filter of the last visit: show which lesson it is.
-        for (int i = 0; i < names.size(); ++i) {
-            const QString quoted = TDM::quoted(names[i]);
-            if (exams().filter() == QStringLiteral("Ders = ") + quoted ||
-                exams().filter() == QStringLiteral("Ders=") + quoted) {
-                index = i;
-                break;
-            }
-        }
+    {
+        const QSignalBlocker blocker(m_lessonFilter);
+        m_lessonFilter->clear();
+        m_lessonFilter->addItems(names);
     }
-    m_lessonFilter->setCurrentIndex(index);
+    syncLessonFilterBox();
 
     const QString lesson = m_lesson->currentText();
     m_lesson->clear();
     m_lesson->addItems(names);
     m_lesson->setCurrentIndex(int(names.indexOf(lesson)));
+}
+
+void TKTTSNVFRM::syncLessonFilterBox() {
+    // The exam table is shared: another window may have changed or cleared the lesson
+    // filter. The box shows the lesson the list is filtered on, or nothing.
+    const Table& t = exams();
+    int index = -1;
+    if (t.filtered()) {
+        for (int i = 0; i < m_lessonFilter->count(); ++i) {
+            const QString quoted = TDM::quoted(m_lessonFilter->itemText(i));
+            if (t.filter() == QStringLiteral("Ders = ") + quoted ||
+                t.filter() == QStringLiteral("Ders=") + quoted) {
+                index = i;
+                break;
+            }
+        }
+    }
+    if (m_lessonFilter->currentIndex() != index)
+        m_lessonFilter->setCurrentIndex(index);
 }
 
 void TKTTSNVFRM::applyLessonFilter(const QString& lesson, bool spaced) {

@@ -54,6 +54,7 @@ private:
     QWidget* buildDetailPage();
     QLineEdit* makeKeyEdit(const QString& objectName);
     void reloadLessons();
+    void syncLessonFilterBox();
     void loadEdits();
     void storeEdits();
     void showListPage();

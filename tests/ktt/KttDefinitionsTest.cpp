@@ -458,6 +458,10 @@ void KttDefinitionsTest::lessonFilterShowsOneLessonAndClears() {
     QTRY_VERIFY(exams.filtered());
     QCOMPARE(exams.filter(), QStringLiteral("Ders='FİZİK TEST'"));
     QCOMPARE(exams.recordCount(), 1);
+
+    // Another window switching the shared filter off empties the box.
+    exams.setFiltered(false);
+    QCOMPARE(filter->currentIndex(), -1);
 }
 
 void KttDefinitionsTest::cancelAndCloseDropThePendingExam() {
