@@ -33,14 +33,14 @@ TExcelToSnv::TExcelToSnv(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("StepPanel"));
     panel->setFrameShape(QFrame::StyledPanel);
-    panel->setFixedWidth(330);
+    panel->setFixedWidth(350);
     auto* steps = new QVBoxLayout(panel);
     steps->setSpacing(4);
 
     auto step = [&](const QString& caption) {
         auto* label = new QLabel(caption, panel);
         label->setStyleSheet(QStringLiteral("font-weight: bold; color: #1d3f63;"));
-        label->setWordWrap(false);
+        label->setWordWrap(true);
         steps->addSpacing(6);
         steps->addWidget(label);
     };

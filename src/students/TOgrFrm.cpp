@@ -237,6 +237,7 @@ QWidget* TOgrFrm::buildListPage() {
     m_listPhoto->setObjectName(QStringLiteral("ListPhoto"));
     m_listPhoto->setPlaceholder(QStringLiteral("Resim Yok"));
     m_listPhoto->setFixedSize(180, 220);
+    m_listPhoto->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_listPhoto->setFrameShape(QFrame::StyledPanel);
     m_binder->bind(m_listPhoto, QStringLiteral("RESIMJPG"));
     side->addWidget(m_listPhoto);
@@ -248,12 +249,17 @@ QWidget* TOgrFrm::buildListPage() {
 QWidget* TOgrFrm::buildDetailsPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("inceleTab"));
-    auto* outer = new QHBoxLayout(page);
-    outer->setContentsMargins(24, 24, 24, 24);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(24, 24, 24, 24);
+    auto* outer = new QHBoxLayout;
+    pageLayout->addLayout(outer);
+    pageLayout->addStretch(1);
+    outer->addStretch(1);
 
     auto* box = new QFrame(page);
     box->setFrameShape(QFrame::StyledPanel);
     auto* form = new QFormLayout(box);
+    form->setContentsMargins(20, 20, 20, 16);
     form->setLabelAlignment(Qt::AlignRight);
     form->setHorizontalSpacing(12);
     form->setVerticalSpacing(8);
@@ -307,10 +313,12 @@ QWidget* TOgrFrm::buildDetailsPage() {
     outer->addWidget(box);
 
     auto* photoColumn = new QVBoxLayout;
+    photoColumn->setContentsMargins(16, 0, 0, 0);
     m_photo = new PictureView(page);
     m_photo->setObjectName(QStringLiteral("RESIMJPG"));
     m_photo->setPlaceholder(QStringLiteral("Resim Yok"));
     m_photo->setFixedSize(180, 220);
+    m_photo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_photo->setFrameShape(QFrame::StyledPanel);
     m_binder->bind(m_photo, QStringLiteral("RESIMJPG"));
     photoColumn->addWidget(m_photo);
@@ -333,7 +341,7 @@ QWidget* TOgrFrm::buildDetailsPage() {
     photoColumn->addLayout(photoButtons);
     photoColumn->addStretch(1);
     outer->addLayout(photoColumn);
-    outer->addStretch(1);
+    outer->addStretch(2);
     return page;
 }
 
