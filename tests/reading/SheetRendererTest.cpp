@@ -1,5 +1,6 @@
 #include "SheetRenderer.h"
 
+#include "CaptureSimulator.h"
 #include "FrameSource.h"
 #include "GuiTestEnvironment.h"
 #include "SheetLayout.h"
@@ -230,6 +231,61 @@ TEST(SheetRendererTest, PdfPagesFollowTheTemplates) {
                 EXPECT_LE(slot.y() + frame.height(), a4.height());
             }
         }
+}
+
+} // namespace
+
+namespace {
+
+// The simulator is the ground truth of the reading tests: the same seed must give the same
+// picture, and its expected decoding must follow the marks (blank, single, double).
+TEST(CaptureSimulatorTest, SameSeedSamePictureAndDecodingFollowsTheMarks) {
+    CaptureSimulator a(99);
+    CaptureSimulator b(99);
+    const CaptureSimulator::Conditions harsh =
+        CaptureSimulator::conditions(QStringLiteral("harsh-640"));
+    const CaptureSimulator::Sample sa = a.make(Sheet::Ktt100, harsh);
+    const CaptureSimulator::Sample sb = b.make(Sheet::Ktt100, harsh);
+    ASSERT_EQ(sa.frame.size(), cv::Size(640, 480));
+    EXPECT_EQ(cv::norm(sa.frame, sb.frame, cv::NORM_INF), 0);
+    EXPECT_TRUE(CaptureSimulator::sameReading(sa.expected, sb.expected));
+
+    SheetRenderer::Content content;
+    auto mark = [&](const char* field, int item, int choice) {
+        SheetRenderer::Mark m;
+        m.field = QString::fromLatin1(field);
+        m.item = item;
+        m.choice = choice;
+        content.marks << m;
+    };
+    mark("number", 1, 3); // column 0 left blank
+    mark("number", 2, 0);
+    mark("number", 3, 4);
+    mark("booklet", 0, 1);
+    mark("booklet", 0, 2); // booklet marked twice
+    mark("answers1", 0, 4);
+    mark("answers1", 2, 0);
+    mark("answers1", 2, 1); // question 3 marked twice
+    const DecodedSheet d = CaptureSimulator::expectedDecoding(Sheet::Ktt25, content);
+    EXPECT_EQ(d.numberDigits, QStringLiteral(" 304"));
+    EXPECT_EQ(d.number, QStringLiteral("304"));
+    EXPECT_EQ(d.booklet, QStringLiteral("*"));
+    EXPECT_EQ(d.answers, QStringList{QStringLiteral("E *") + QString(22, QLatin1Char(' '))});
+
+    // The printed YKS sheet-type mark is part of every YKS reading.
+    EXPECT_EQ(CaptureSimulator::expectedDecoding(Sheet::YksPart1, {}).mark, QStringLiteral("1"));
+    EXPECT_EQ(CaptureSimulator::expectedDecoding(Sheet::YksPart2, {}).mark, QStringLiteral("2"));
+    EXPECT_EQ(CaptureSimulator::expectedDecoding(Sheet::YksPart2, {}).number, QStringLiteral("0"));
+
+    // A double mark read as one of its own letters is told apart from a misread.
+    DecodedSheet read = d;
+    read.answers[0][2] = QLatin1Char('B');
+    EXPECT_EQ(CaptureSimulator::compare(Sheet::Ktt25, content, read),
+              CaptureSimulator::Match::DoubleResolved);
+    read.answers[0][2] = QLatin1Char('C');
+    EXPECT_EQ(CaptureSimulator::compare(Sheet::Ktt25, content, read),
+              CaptureSimulator::Match::Different);
+    EXPECT_EQ(CaptureSimulator::compare(Sheet::Ktt25, content, d), CaptureSimulator::Match::Same);
 }
 
 } // namespace
