@@ -45,6 +45,7 @@ const QString kNoKey = QStringLiteral("Seçilen Sınava Ait Cevap Anahtarı Giri
                                       "ÖNCELİKLE CEVAP ANAHTARINI GİRİNİZ.!");
 const QString kIdleCaption = QStringLiteral("TARAMAYI BAŞLAT");
 const QString kScanCaption = QStringLiteral("TARAMAYI DURDUR");
+constexpr qint64 kCameraWarmUpMs = 5000;
 const QString kRuler = QStringLiteral("1234567890").repeated(10);
 
 QFont fixedFont(int pointSize, bool bold) {
@@ -647,6 +648,7 @@ bool TKTTOkuFrm::connectSource() {
         return false;
     }
     m_camera = camera.get();
+    m_sinceConnect.start();
     m_source = std::move(camera);
     m_status->setText(QStringLiteral("Kamera: ") + m_camera->deviceName());
     return true;
@@ -781,9 +783,14 @@ void TKTTOkuFrm::scanTick() {
     if (m_files && !m_files->next() && m_files->atEnd())
         m_status->setText(QStringLiteral("Klasördeki son form okundu."));
 
+    const cv::Mat frame = m_source->latestFrame();
+    // A webcam needs a moment after switching on before its first picture; only a camera
+    // that stays silent past that is reported as delivering none.
+    if (frame.empty() && m_camera && m_camera->isActive() && m_sinceConnect.isValid() &&
+        m_sinceConnect.elapsed() < kCameraWarmUpMs)
+        return;
     const KttSheetRead read = KttSheetReader::read(
-        m_source->latestFrame(),
-        KttSheetReader::settingsFrom(m_dm, m_hShift->value(), m_vShift->value()),
+        frame, KttSheetReader::settingsFrom(m_dm, m_hShift->value(), m_vShift->value()),
         m_contrast->value());
 
     if (read.status == KttSheetRead::Status::NoPicture) {

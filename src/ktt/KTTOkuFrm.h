@@ -3,6 +3,7 @@
 #include "KttExam.h"
 #include "KttSheetScorer.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -120,6 +121,7 @@ private:
     bool m_reEvaluating = false;
     bool m_inTick = false;
     bool m_centred = false;
+    QElapsedTimer m_sinceConnect; // since the camera was switched on
 
     QTimer* m_scanTimer = nullptr;
     QTimer* m_previewTimer = nullptr;
