@@ -2,6 +2,7 @@
 #include "BannerView.h"
 #include "QtWarningGuard.h"
 #include "ScriptedDialogService.h"
+#include "TAyar.h"
 #include "TDM.h"
 #include "TMain.h"
 #include "Table.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -65,6 +67,7 @@ private slots:
     void backupFlow_data();
     void backupFlow();
     void bannerShowsPageOrStaysSilentlyEmpty();
+    void closingTheProgramSavesTheSettingsWindow();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -354,6 +357,26 @@ void TestMainWindow::bannerShowsPageOrStaysSilentlyEmpty() {
     QCOMPARE(loaded.takeFirst().at(0).toBool(), false);
     QVERIFY(banner->toPlainText().isEmpty());
     QVERIFY(m_dialogs->shown().isEmpty());
+}
+
+void TestMainWindow::closingTheProgramSavesTheSettingsWindow() {
+    m_registry->add(MainButton::Settings, WindowFamily::Any, QStringLiteral("Ayar"),
+                    WindowPlacement::CentredWindow,
+                    [](const WindowContext& c) { return new TAyar(*c.dm); });
+    m_main->show();
+    m_main->button(MainButton::Settings)->click();
+    auto* settings = m_main->findWindow(QStringLiteral("Ayar"));
+    QVERIFY(settings && settings->isWindow() && settings->isVisible());
+    auto* school = settings->findChild<QLineEdit*>(QStringLiteral("EdOKUL"));
+    QVERIFY(school);
+    school->setText(QStringLiteral("Fen Lisesi"));
+    emit school->textEdited(school->text());
+    QCOMPARE(m_dm->TAyar()->state(), DataSet::State::Edit);
+    QVERIFY(m_main->close());
+    QCOMPARE(m_dm->TAyar()->state(), DataSet::State::Browse);
+    m_dm->TAyar()->refresh();
+    m_dm->TAyar()->first();
+    QCOMPARE(m_dm->TAyar()->asString(QStringLiteral("OKUL")), QStringLiteral("Fen Lisesi"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -57,6 +57,7 @@ private slots:
     void defaultsOnFreshFolderAfterOpenAndClose_data();
     void defaultsOnFreshFolderAfterOpenAndClose();
     void editsAreSavedOnClose();
+    void postFromAnotherWindowSavesPendingEdits();
     void cityLimitsDistricts();
     void noCityHidesDistrictAndAsksForOne();
     void logoFromAnyPictureStoredAsJpeg();
@@ -155,6 +156,26 @@ void TestSettingsWindow::editsAreSavedOnClose() {
     QCOMPARE(ayar->asString(QStringLiteral("OKUL")), QStringLiteral("Çağlayan Anadolu Lisesi"));
     QCOMPARE(ayar->asString(QStringLiteral("Sesuyari")), QStringLiteral("True"));
     QCOMPARE(ayar->asInteger(QStringLiteral("MinOkuma")), 10);
+}
+
+void TestSettingsWindow::postFromAnotherWindowSavesPendingEdits() {
+    QPointer<TAyar> w = openWindow();
+    auto* teacher = w->findChild<QLineEdit*>(QStringLiteral("EdOGRETMEN"));
+    type(teacher, QStringLiteral("Ali"));
+    // A reading window saves its thresholds in the same record meanwhile.
+    Table* ayar = m_dm->TAyar();
+    ayar->setAsInteger(QStringLiteral("MinOkuma"), 12);
+    ayar->post();
+    QCOMPARE(ayar->state(), DataSet::State::Browse);
+    type(teacher, QStringLiteral(" Veli"));
+    QCOMPARE(ayar->state(), DataSet::State::Edit);
+    QVERIFY(w->close());
+    QTRY_VERIFY(w.isNull());
+
+    TDM again(m_dir->filePath(QStringLiteral("Data")));
+    again.TAyar()->first();
+    QCOMPARE(again.TAyar()->asString(QStringLiteral("OGRETMEN")), QStringLiteral("Ali Veli"));
+    QCOMPARE(again.TAyar()->asInteger(QStringLiteral("MinOkuma")), 12);
 }
 
 void TestSettingsWindow::cityLimitsDistricts() {
