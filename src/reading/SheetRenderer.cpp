@@ -125,7 +125,7 @@ QPointF SheetRenderer::bubbleCentre(const QString& field, int item, int choice) 
 
 QList<SheetRenderer::Mark> SheetRenderer::precodeMarks(int number) const {
     QList<Mark> marks;
-    if (kind() != SheetKind::Ktt25 && kind() != SheetKind::Ktt100)
+    if (!canPrecode(number))
         return marks;
     const int columns = layout().field(QStringLiteral("number")).count;
     const QStringList labels = precodeLabels(number);
@@ -142,13 +142,27 @@ QList<SheetRenderer::Mark> SheetRenderer::precodeMarks(int number) const {
     return marks;
 }
 
+bool SheetRenderer::canPrecode(int number) const {
+    if (kind() != SheetKind::Ktt25 && kind() != SheetKind::Ktt100)
+        return false;
+    long long limit = 1;
+    for (int c = 0; c < layout().field(QStringLiteral("number")).count; ++c)
+        limit *= 10;
+    return number >= 0 && number < limit;
+}
+
 QStringList SheetRenderer::precodeLabels(int number) const {
     // Column k (1..5) stands for the decimal place 10^(5-k); the 25-question sheet has only the
     // columns 2 to 5. A column without a digit of the number stays empty, the units column
     // always shows its digit.
-    QStringList labels;
     const int firstColumn = kind() == SheetKind::Ktt25 ? 2 : 1;
-    const long long n = std::max(0, number);
+    QStringList labels(6 - firstColumn, QString());
+    // A number with more digits than columns would be read as another student's number (12345
+    // on the 25-question sheet as 2345): its grid is left for the student to fill instead.
+    if (!canPrecode(number))
+        return labels;
+    labels.clear();
+    const long long n = number;
     for (int k = firstColumn; k <= 5; ++k) {
         long long place = 1;
         for (int i = 0; i < 5 - k; ++i)

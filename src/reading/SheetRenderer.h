@@ -71,9 +71,13 @@ public:
     QRectF readingRect() const;
     // Centre of a bubble relative to the frame rectangle's top-left corner.
     QPointF bubbleCentre(const QString& field, int item, int choice) const;
-    // The filled circles that pre-code `number` (hidden leading columns left out), as marks.
+    // Whether the number grid can show `number` (KTT sheets: 4 or 5 digits).
+    bool canPrecode(int number) const;
+    // The filled circles that pre-code `number` (hidden leading columns left out), as marks;
+    // none for a number the grid cannot show.
     QList<Mark> precodeMarks(int number) const;
-    // The digits a pre-coded number shows above its columns ("" for a hidden column).
+    // The digits a pre-coded number shows above its columns ("" for a hidden column; all ""
+    // for a number the grid cannot show).
     QStringList precodeLabels(int number) const;
 
     // Paper around one cut-out sheet, so that the captions outside the frame fit.

@@ -163,7 +163,7 @@ struct PrecodeCase {
 class PrecodeTest : public ::testing::TestWithParam<PrecodeCase> {};
 
 // Columns without a digit of the number stay empty; the units column always shows its digit;
-// the 25-question sheet has four columns, so a fifth leading digit is not printed.
+// the 25-question sheet has four columns.
 TEST_P(PrecodeTest, FillsOneCircleForEachDigitShown) {
     const PrecodeCase& c = GetParam();
     const SheetRenderer renderer(c.sheet);
@@ -186,7 +186,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PrecodeCase{Sheet::Ktt100, 0, {"", "", "", "", "0"}},
                       PrecodeCase{Sheet::Ktt100, 10000, {"1", "0", "0", "0", "0"}},
                       PrecodeCase{Sheet::Ktt25, 305, {"", "3", "0", "5"}},
-                      PrecodeCase{Sheet::Ktt25, 12345, {"2", "3", "4", "5"}}));
+                      PrecodeCase{Sheet::Ktt25, 9999, {"9", "9", "9", "9"}},
+                      // Too long for the grid: printing 2345 would store another student's
+                      // result, so the grid is left blank for the student to fill.
+                      PrecodeCase{Sheet::Ktt25, 12345, {"", "", "", ""}},
+                      PrecodeCase{Sheet::Ktt100, 123456, {"", "", "", "", ""}},
+                      PrecodeCase{Sheet::Ktt100, -5, {"", "", "", "", ""}}));
 
 // Pages of the print templates: six blank 25-question sheets on a page, pre-coded ones three
 // across and two down, so eight students take two pages.

@@ -128,7 +128,8 @@ CaptureSimulator::Sample CaptureSimulator::fill(SheetRenderer::Sheet sheet,
         const std::vector<int> choices = realChoices(field);
         const bool number = field.name == QLatin1String("number");
         if (number && filling.precoded && isKtt(sheet)) {
-            std::uniform_int_distribution<int> n(1, 99999);
+            std::uniform_int_distribution<int> n(1, sheet == SheetRenderer::Sheet::Ktt25 ? 9999
+                                                                                         : 99999);
             sample.content.student =
                 SheetRenderer::Student{n(m_rng), QStringLiteral("Şükrü Çağlayan Öğüt"),
                                        QStringLiteral("10"), QStringLiteral("B")};
