@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -67,6 +68,7 @@ private slots:
     void editingOntoAnotherExamsCodeIsRefused();
     void maxPuanZeroIsStoredAs100_data();
     void maxPuanZeroIsStoredAs100();
+    void examDateMayStayEmpty();
     void deleteRemovesExactlyThatExamsResults();
     void deleteAnsweredNoKeepsEverything();
     void keyValidatorRaisesAndRefuses_data();
@@ -318,6 +320,29 @@ void KttDefinitionsTest::maxPuanZeroIsStoredAs100() {
                  ->scalar(QStringLiteral("select DY from SnvTanim where SinavKd='9'"))
                  .toInt(),
              4);
+}
+
+void KttDefinitionsTest::examDateMayStayEmpty() {
+    openWindow();
+    const QString dateSql = QStringLiteral("select SinavTar from SnvTanim where SinavKd='9'");
+    click(QStringLiteral("btnYeni"));
+    fillDetail(kChem, QStringLiteral("9"), QStringLiteral("ABC"));
+    click(QStringLiteral("btnKaydet"));
+    QVERIFY(m_dm->database()->scalar(dateSql).isNull());
+
+    QVERIFY(locateExam(kChem, QStringLiteral("9")));
+    click(QStringLiteral("btnDegistir"));
+    auto* date = child<QDateEdit>(QStringLiteral("SinavTar"));
+    date->setDate(QDate(2026, 12, 15));
+    click(QStringLiteral("btnKaydet"));
+    QCOMPARE(m_dm->TSnvTanim()->asDate(QStringLiteral("SinavTar")), QDate(2026, 12, 15));
+
+    // The Delete key empties the date again.
+    click(QStringLiteral("btnDegistir"));
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Delete);
+    click(QStringLiteral("btnKaydet"));
+    QVERIFY(m_dm->database()->scalar(dateSql).isNull());
 }
 
 void KttDefinitionsTest::deleteRemovesExactlyThatExamsResults() {
