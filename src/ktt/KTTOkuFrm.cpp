@@ -614,8 +614,12 @@ bool TKTTOkuFrm::checkLessonAndExam() {
 void TKTTOkuFrm::refreshDevices() {
     const QString keep = m_devices->currentText();
     m_devices->clear();
-    m_devices->addItems(CameraFrameSource::deviceNames());
+    const QStringList cameras = CameraFrameSource::deviceNames();
+    m_devices->addItems(cameras);
     m_devices->addItem(folderEntryText());
+    if (cameras.isEmpty() && !m_source)
+        m_status->setText(QStringLiteral("Bağlı bir kamera bulunamadı. Taranmış formlar "
+                                         "klasörden okunabilir."));
     const int i = m_devices->findText(keep);
     m_devices->setCurrentIndex(i >= 0 ? i : 0);
 }

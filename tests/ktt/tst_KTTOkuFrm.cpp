@@ -1,6 +1,7 @@
 // The KTT reading window end to end: sheets drawn by the renderer and photographed like a
 // webcam are read from a folder through the device list's folder entry, one per scan tick.
 
+#include "CameraFrameSource.h"
 #include "KTTOkuFrm.h"
 #include "KttFilters.h"
 #include "KttTestData.h"
@@ -404,6 +405,9 @@ void TestKTTOkuFrm::reEvaluationAfterCancellingAQuestion() {
 }
 
 void TestKTTOkuFrm::startNeedsLessonAndExam() {
+    if (CameraFrameSource::deviceNames().isEmpty()) // the usual test machine: no webcam
+        QVERIFY(
+            label("lblDurum")->text().startsWith(QStringLiteral("Bağlı bir kamera bulunamadı")));
     button("btnTarama")->click();
     QCOMPARE(m_dialogs->lastMessage(), QStringLiteral("Öncelikle Ders Seçiniz."));
     choose(m_win->findChild<QComboBox*>(QStringLiteral("cbDers")), kLesson);
