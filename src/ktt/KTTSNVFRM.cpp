@@ -217,7 +217,8 @@ QLineEdit* TKTTSNVFRM::makeKeyEdit(const QString& objectName) {
     edit->setObjectName(objectName);
     edit->setFont(keyFont());
     edit->setMaxLength(100);
-    edit->setValidator(new KttKeyValidator(edit));
+    auto* validator = new KttKeyValidator(edit);
+    edit->setValidator(validator);
     edit->setToolTip(
         QStringLiteral("Her soru için bir harf: A, B, C, D, E; iptal edilen soru için *"));
     // The same frame and padding on the ruler and the keys keep their characters aligned.
@@ -453,6 +454,8 @@ void TKTTSNVFRM::loadEdits() {
             if (c >= QLatin1Char('a') && c <= QLatin1Char('e'))
                 c = c.toUpper();
         }
+        static_cast<KttKeyValidator*>(const_cast<QValidator*>(m_keys[i]->validator()))
+            ->tolerate(key);
         m_keys[i]->setText(key);
     }
     updateKeyCounts();

@@ -11,10 +11,26 @@ QValidator::State KttKeyValidator::validate(QString& input, int& pos) const {
         if (c >= QLatin1Char('a') && c <= QLatin1Char('e'))
             c = QChar(c.unicode() - 'a' + 'A');
     }
-    if (!isValidKey(raised))
+    const int invalid = invalidCount(raised);
+    if (invalid > m_tolerated)
         return Invalid;
+    // Characters of a stored key that are removed may not come back.
+    m_tolerated = invalid;
     input = raised;
-    return Acceptable;
+    return invalid == 0 ? Acceptable : Intermediate;
+}
+
+void KttKeyValidator::tolerate(const QString& storedKey) {
+    m_tolerated = invalidCount(storedKey);
+}
+
+int KttKeyValidator::invalidCount(const QString& key) {
+    int n = 0;
+    for (const QChar c : key) {
+        if (!isKeyCharacter(c))
+            ++n;
+    }
+    return n;
 }
 
 bool KttKeyValidator::isKeyCharacter(QChar c) {

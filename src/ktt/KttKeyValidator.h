@@ -12,7 +12,16 @@ public:
 
     State validate(QString& input, int& pos) const override;
 
+    // A key stored earlier (brought in from a spreadsheet, say) may hold other characters.
+    // Its owner can still correct the rest and remove those one by one, but never add one:
+    // call this with the stored key when it is shown for editing.
+    void tolerate(const QString& storedKey);
+
     static bool isKeyCharacter(QChar c);
+    static int invalidCount(const QString& key);
     // True when every character of the text is a key character (the empty text included).
     static bool isValidKey(const QString& key);
+
+private:
+    mutable int m_tolerated = 0;
 };

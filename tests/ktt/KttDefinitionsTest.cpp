@@ -74,6 +74,7 @@ private slots:
     void keyValidatorRaisesAndRefuses_data();
     void keyValidatorRaisesAndRefuses();
     void typingIntoAKeyKeepsOnlyKeyLetters();
+    void storedKeyWithStrayCharacterCanBeCorrected();
     void lessonFilterShowsOneLessonAndClears();
     void cancelAndCloseDropThePendingExam();
     void lessonWindowAddsAndDeletesLessons();
@@ -444,6 +445,25 @@ void KttDefinitionsTest::typingIntoAKeyKeepsOnlyKeyLetters() {
     auto* code = child<QLineEdit>(QStringLiteral("SinavKd"));
     typeText(code, QStringLiteral("deneme-i"));
     QCOMPARE(code->text(), QStringLiteral("DENEME-İ"));
+}
+
+void KttDefinitionsTest::storedKeyWithStrayCharacterCanBeCorrected() {
+    // A key stored earlier (from a spreadsheet, say) with a stray character can be corrected
+    // around it and the stray one removed, but no new one added.
+    addExam(kPhys, QStringLiteral("5"), QStringLiteral("AFB"));
+    openWindow();
+    QVERIFY(locateExam(kPhys, QStringLiteral("5")));
+    click(QStringLiteral("btnDegistir"));
+    auto* key = child<QLineEdit>(QStringLiteral("CevapA"));
+    key->setFocus();
+    key->end(false);
+    typeText(key, QStringLiteral("cx"));
+    QCOMPARE(key->text(), QStringLiteral("AFBC"));
+    key->setCursorPosition(2);
+    QTest::keyClick(key, Qt::Key_Backspace);
+    QCOMPARE(key->text(), QStringLiteral("ABC"));
+    typeText(key, QStringLiteral("f"));
+    QCOMPARE(key->text(), QStringLiteral("ABC"));
 }
 
 void KttDefinitionsTest::lessonFilterShowsOneLessonAndClears() {
