@@ -6,6 +6,8 @@
 #include "TExcelToOgr.h"
 #include "TExcelToSnv.h"
 #include "TOgrFrm.h"
+#include "WindowCatalog.h"
+#include "WindowRegistry.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -67,6 +69,8 @@ private slots:
     void keyImportChecksInOrder_data();
     void keyImportChecksInOrder();
     void keyImportCreatesTheExams();
+
+    void mainWindowOpensTheRegisterForEveryFamily();
 
 private:
     TOgrFrm* openRegister();
@@ -574,6 +578,24 @@ void TestStudentWindows::keyImportCreatesTheExams() {
     QCOMPARE(
         m_data->dm()->database()->scalar(QStringLiteral("Select count(*) From SnvTanim")).toInt(),
         2);
+}
+
+void TestStudentWindows::mainWindowOpensTheRegisterForEveryFamily() {
+    WindowRegistry registry;
+    WindowCatalog::fill(registry);
+    for (const WindowFamily family : {WindowFamily::Ktt, WindowFamily::Ygs, WindowFamily::Yks}) {
+        const WindowEntry* entry = registry.find(MainButton::Students, family);
+        QVERIFY(entry);
+        QCOMPARE(entry->objectName, QStringLiteral("OgrFrm"));
+        QCOMPARE(entry->placement, WindowPlacement::MaximisedChild);
+    }
+    WindowContext context;
+    context.dm = m_data->dm();
+    std::unique_ptr<QWidget> window(
+        registry.find(MainButton::Students, WindowFamily::Any)->factory(context));
+    QVERIFY(qobject_cast<TOgrFrm*>(window.get()));
+    QCOMPARE(window->objectName(), QStringLiteral("OgrFrm"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Öğrenci Bilgileri"));
 }
 
 QTEST_MAIN(TestStudentWindows)
