@@ -587,10 +587,12 @@ void TKTTOkuFrm::applyResultFilter() {
 }
 
 KttExam TKTTOkuFrm::currentExam() {
-    Table& exams = *m_dm.TSnvTanim();
-    if (m_exam && exams.state() == Table::State::Browse &&
-        exams.locate(QStringLiteral("Ders;SinavKd"), {m_exam->lesson, m_exam->code}))
-        m_exam = KttExam::fromCurrent(exams);
+    // Read afresh each time (a key corrected meanwhile counts at once), without moving the
+    // shared exam table that the definitions window may be showing.
+    if (m_exam) {
+        if (auto fresh = KttExam::find(m_dm, m_exam->lesson, m_exam->code))
+            m_exam = *fresh;
+    }
     return *m_exam;
 }
 

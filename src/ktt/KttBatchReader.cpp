@@ -91,13 +91,12 @@ int KttBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
     }
     TDM dm(options.dataDir, nullptr);
 
-    Table& exams = *dm.TSnvTanim();
-    exams.setFiltered(false);
-    if (!exams.locate(QStringLiteral("Ders;SinavKd"), {options.lesson, options.examCode})) {
+    const std::optional<KttExam> found = KttExam::find(dm, options.lesson, options.examCode);
+    if (!found) {
         err << "Sınav bulunamadı: " << options.lesson << " / " << options.examCode << Qt::endl;
         return 2;
     }
-    const KttExam exam = KttExam::fromCurrent(exams);
+    const KttExam& exam = *found;
     if (exam.keys[0].trimmed().isEmpty())
         err << "Seçilen Sınava Ait Cevap Anahtarı Girilmemiş.!" << Qt::endl;
 

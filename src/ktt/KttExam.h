@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
+class TDM;
 class Table;
 
 // The values of one KTT exam definition that reading and scoring need. Copied out of the
@@ -24,4 +26,8 @@ struct KttExam {
 
     // Reads the current record of the exam table.
     static KttExam fromCurrent(const Table& exams);
+    // Reads the exam of this lesson and code straight from the database, without moving the
+    // shared exam table's cursor or caring about its filter (another window may be browsing
+    // it). Nothing when there is no such exam.
+    static std::optional<KttExam> find(TDM& dm, const QString& lesson, const QString& code);
 };

@@ -111,6 +111,26 @@ TEST_F(KttCore, FirstReadAppendsAndRereadOverwritesTheOneRecord) {
     EXPECT_EQ(first.band, KttBand::Pekiyi);
 }
 
+TEST_F(KttCore, ExamIsFoundWithoutMovingTheSharedTable) {
+    Table& exams = *m_dm->TSnvTanim();
+    exams.setFilter(KttFilters::lessonExams(QStringLiteral("FİZİK")));
+    exams.setFiltered(true);
+    exams.first();
+    const int row = exams.recNo();
+    const auto e = KttExam::find(*m_dm, kLesson, QStringLiteral("KTT1"));
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->lesson, kLesson);
+    EXPECT_EQ(e->name, QStringLiteral("KTT1 DENEME"));
+    EXPECT_EQ(e->date, QDate(2026, 12, 1));
+    EXPECT_EQ(e->keys[0], kKeyA);
+    EXPECT_EQ(e->keys[2], kKeyC);
+    EXPECT_EQ(e->dy, 4);
+    EXPECT_DOUBLE_EQ(e->maxPuan, 100.0);
+    EXPECT_EQ(exams.recNo(), row);
+    EXPECT_EQ(exams.asString("Ders"), QStringLiteral("FİZİK"));
+    EXPECT_FALSE(KttExam::find(*m_dm, kLesson, QStringLiteral("YOK")).has_value());
+}
+
 TEST_F(KttCore, UnknownOrSpoiledNumberStoresNothing) {
     KttSheetScorer scorer(*m_dm);
     for (const QString& digits :

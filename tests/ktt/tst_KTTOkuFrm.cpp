@@ -402,6 +402,8 @@ void TestKTTOkuFrm::reEvaluationAfterCancellingAQuestion() {
     QCOMPARE(t.asInteger("D"), 24);
     QCOMPARE(t.asString("DCevap"), key);
     QCOMPARE(t.asFloat("Yuzde"), 100.0);
+    // The window read the keys without taking the exam table away from the other window.
+    QCOMPARE(exams.asString("SinavKd"), QStringLiteral("KTT100"));
 }
 
 void TestKTTOkuFrm::startNeedsLessonAndExam() {
