@@ -19,6 +19,7 @@ struct DecodedSheet {
     // Confidence gate: share of the sampled squares whose counts lie between clearly empty and
     // clearly filled, and whether the read was accepted.
     double ambiguousShare = 0;
-    int nearDoubles = 0; // rows or columns with two clearly filled bubbles read as one letter
+    int displacedMarks = 0; // filled squares whose mark is centred off the sampling point
+    int nearDoubles = 0;    // rows or columns with two clearly filled bubbles read as one letter
     bool confident = true;
 };

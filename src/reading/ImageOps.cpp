@@ -118,48 +118,68 @@ cv::Rect ImageOps::autoCropRect(const cv::Mat& image, double borderRate, cv::Mat
         return wholeResult();
 
     // Grow over neighbours that differ by at most the tolerance (slow light gradients pass,
-    // the paper's edge does not) and stay reasonably bright.
-    const int tol = std::max(1, static_cast<int>(std::lround(borderRate)));
-    const int floor = static_cast<int>(maxVal * 0.4);
+    // the paper's edge does not) and stay reasonably bright. A growth that runs out into a
+    // light, soft-edged background and takes nearly the whole picture is tried again with a
+    // tighter tolerance and a higher floor.
+    const int tol0 = std::max(1, static_cast<int>(std::lround(borderRate)));
     cv::Mat region(closed.size(), CV_8U, cv::Scalar(0));
-    std::vector<cv::Point> stack;
-    stack.reserve(closed.total() / 4);
-    stack.push_back(seed);
-    region.at<uchar>(seed) = 255;
-    const int dx[4] = {1, -1, 0, 0};
-    const int dy[4] = {0, 0, 1, -1};
-    while (!stack.empty()) {
-        const cv::Point p = stack.back();
-        stack.pop_back();
-        const int v = closed.at<uchar>(p);
-        for (int d = 0; d < 4; ++d) {
-            const int nx = p.x + dx[d];
-            const int ny = p.y + dy[d];
-            if (nx < 0 || ny < 0 || nx >= closed.cols || ny >= closed.rows)
-                continue;
-            uchar& r = region.at<uchar>(ny, nx);
-            if (r)
-                continue;
-            const int nv = closed.at<uchar>(ny, nx);
-            if (std::abs(nv - v) <= tol && nv >= floor) {
-                r = 255;
-                stack.emplace_back(nx, ny);
+    std::vector<std::vector<cv::Point>> contours;
+    std::size_t biggest = 0;
+    const struct {
+        int tol;
+        double floor;
+    } tries[] = {{tol0, 0.4}, {std::max(1, tol0 * 2 / 3), 0.5}, {std::max(1, tol0 / 2), 0.6}};
+    for (const auto& attempt : tries) {
+        const int floor = static_cast<int>(maxVal * attempt.floor);
+        region.setTo(0);
+        std::vector<cv::Point> stack;
+        stack.reserve(closed.total() / 4);
+        stack.push_back(seed);
+        region.at<uchar>(seed) = 255;
+        const int dx[4] = {1, -1, 0, 0};
+        const int dy[4] = {0, 0, 1, -1};
+        while (!stack.empty()) {
+            const cv::Point p = stack.back();
+            stack.pop_back();
+            const int v = closed.at<uchar>(p);
+            for (int d = 0; d < 4; ++d) {
+                const int nx = p.x + dx[d];
+                const int ny = p.y + dy[d];
+                if (nx < 0 || ny < 0 || nx >= closed.cols || ny >= closed.rows)
+                    continue;
+                uchar& r = region.at<uchar>(ny, nx);
+                if (r)
+                    continue;
+                const int nv = closed.at<uchar>(ny, nx);
+                if (std::abs(nv - v) <= attempt.tol && nv >= floor) {
+                    r = 255;
+                    stack.emplace_back(nx, ny);
+                }
             }
         }
+        // Fill holes (large dark print enclosed by paper).
+        contours.clear();
+        cv::findContours(region.clone(), contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+        if (contours.empty())
+            return wholeResult();
+        biggest = 0;
+        for (std::size_t i = 1; i < contours.size(); ++i)
+            if (cv::contourArea(contours[i]) > cv::contourArea(contours[biggest]))
+                biggest = i;
+        region.setTo(0);
+        cv::drawContours(region, contours, static_cast<int>(biggest), cv::Scalar(255), cv::FILLED);
+        // Touching all four sides means it ran out into the background.
+        const cv::Rect b = cv::boundingRect(contours[biggest]);
+        const bool allSides =
+            b.x == 0 && b.y == 0 && b.br().x == region.cols && b.br().y == region.rows;
+        if (!allSides && cv::countNonZero(region) < 0.85 * static_cast<double>(region.total()))
+            break;
     }
-    // Fill holes (large dark print enclosed by paper).
-    std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(region.clone(), contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
-    if (contours.empty())
-        return wholeResult();
-    std::size_t biggest = 0;
-    for (std::size_t i = 1; i < contours.size(); ++i)
-        if (cv::contourArea(contours[i]) > cv::contourArea(contours[biggest]))
-            biggest = i;
-    region.setTo(0);
-    cv::drawContours(region, contours, static_cast<int>(biggest), cv::Scalar(255), cv::FILLED);
     const double area = cv::countNonZero(region);
-    if (area < 0.03 * static_cast<double>(region.total()))
+    const cv::Rect last = cv::boundingRect(contours[biggest]);
+    if (area < 0.03 * static_cast<double>(region.total()) ||
+        area >= 0.85 * static_cast<double>(region.total()) ||
+        last == cv::Rect(0, 0, region.cols, region.rows))
         return wholeResult();
 
     const cv::Rect box = cv::boundingRect(contours[biggest]);

@@ -2,6 +2,53 @@
 
 #include "MarkReader.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+struct Sample {
+    int x;
+    int y;
+    int pitch; // distance to the neighbouring bubbles of its field
+};
+
+int smallestStep(const std::vector<int>& v) {
+    int step = 0;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const int d = std::abs(v[i] - v[i - 1]);
+        if (d > 0 && (step == 0 || d < step))
+            step = d;
+    }
+    return step;
+}
+
+// How far the dark pixels around (x, y) sit from it: the centroid of the pixels with red
+// below 128 within half a pitch. -1 when there are too few.
+double markOffset(const cv::Mat& work, const Sample& s) {
+    const int h = std::max(4, static_cast<int>(std::lround(0.45 * s.pitch)));
+    const int channels = work.channels();
+    const int red = channels >= 3 ? 2 : 0;
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = std::max(0, s.y - h); y <= std::min(work.rows - 1, s.y + h); ++y) {
+        const uchar* row = work.ptr<uchar>(y);
+        for (int x = std::max(0, s.x - h); x <= std::min(work.cols - 1, s.x + h); ++x) {
+            if (row[x * channels + red] < 128) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+        }
+    }
+    if (n < 9)
+        return -1;
+    return std::hypot(sx / n - s.x, sy / n - s.y);
+}
+
+} // namespace
+
 DecodedSheet SheetDecoder::decode(NormalisedSheet& sheet, const ReadSettings& settings,
                                   const GateOptions& gate) {
     return decode(sheet.kind.value_or(SheetKind::Ktt25), sheet.work, &sheet.view, settings, gate);
@@ -16,9 +63,25 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     if (gate.enabled)
         reader.watchNearDoubles(gate.clearFilled, gate.nearDoubleMargin);
     QHash<QString, QString> text;
+    std::vector<Sample> samples; // in the readers' sampling order
     for (const LayoutField& f : layout.fields()) {
         const std::vector<int> xs = SheetLayout::toPixels(work.cols, f.xs, settings.dx);
         const std::vector<int> ys = SheetLayout::toPixels(work.rows, f.ys, settings.dy);
+        int pitch = smallestStep(xs);
+        const int stepY = smallestStep(ys);
+        if (pitch == 0 || (stepY > 0 && stepY < pitch))
+            pitch = stepY;
+        if (pitch == 0)
+            pitch = 12;
+        const int len = static_cast<int>(f.alphabet.size());
+        auto at = [](const std::vector<int>& v, int i) {
+            return i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : -1000;
+        };
+        for (int item = 0; item < f.count; ++item)
+            for (int k = 0; k < len; ++k)
+                samples.push_back(f.direction == ReadDirection::Rows
+                                      ? Sample{at(xs, k), at(ys, item), pitch}
+                                      : Sample{at(xs, item), at(ys, k), pitch});
         text.insert(f.name, f.direction == ReadDirection::Rows
                                 ? reader.readRows(xs, ys, f.alphabet, settings.minimum,
                                                   settings.difference, f.count)
@@ -55,8 +118,23 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
         counts.empty() ? 0.0 : static_cast<double>(ambiguous) / static_cast<double>(counts.size());
     const double ofInked = inked > 0 ? static_cast<double>(ambiguous) / inked : 0.0;
     out.nearDoubles = reader.nearDoubles();
-    out.confident = !gate.enabled || (out.ambiguousShare <= gate.maxAmbiguousShare &&
-                                      !(ambiguous >= 4 && ofInked > gate.maxAmbiguousOfInked) &&
-                                      out.nearDoubles == 0);
+
+    // A grid that has drifted off the bubbles (a bent sheet, a wrong frame edge) still gives
+    // full counts where it overlaps big marks; the marks' own centres give it away.
+    int filled = 0;
+    if (gate.enabled) {
+        for (std::size_t i = 0; i < counts.size() && i < samples.size(); ++i) {
+            if (counts[i] <= settings.minimum)
+                continue;
+            ++filled;
+            const double offset = markOffset(work, samples[i]);
+            if (offset > gate.maxMarkOffset * samples[i].pitch)
+                ++out.displacedMarks;
+        }
+    }
+    out.confident =
+        !gate.enabled || (out.ambiguousShare <= gate.maxAmbiguousShare &&
+                          !(ambiguous >= 4 && ofInked > gate.maxAmbiguousOfInked) &&
+                          out.nearDoubles == 0 && out.displacedMarks <= std::max(1, filled / 50));
     return out;
 }

@@ -24,6 +24,10 @@ public:
         // Two clearly filled bubbles of one row or column whose counts differ by less than
         // this, read as one letter, refuse the read.
         int nearDoubleMargin = 25;
+        // A filled square whose dark pixels are centred further than this share of the
+        // bubble pitch from it is displaced; more than one in fifty (at least two) refuse
+        // the read.
+        double maxMarkOffset = 0.22;
     };
 
     // `sheet` must hold a kind; its view is painted.

@@ -106,10 +106,23 @@ LineFit measureLine(const cv::Mat& neg, bool horizontal, int peak, int from, int
         return {true, best + sub};
     };
 
-    // Track from the middle outwards: the line is continuous, bubbles near it are not.
+    // Lock on in the middle segment anywhere within the band (a tilted line's profile peak
+    // need not lie on the line's middle), then track outwards: the line is continuous,
+    // bubbles near it are not.
     const int mid = segments / 2;
+    double start = peak;
+    {
+        double bestV = -1;
+        for (int o = peak - band; o <= peak + band; ++o) {
+            const double v = profileAt(mid, o);
+            if (v > bestV) {
+                bestV = v;
+                start = o;
+            }
+        }
+    }
     for (int dir : {-1, 1}) {
-        double last = peak;
+        double last = start;
         double slope = 0;
         int lastSeg = mid;
         for (int seg = dir < 0 ? mid : mid + 1; seg >= 0 && seg < segments; seg += dir) {
@@ -207,9 +220,10 @@ double bubbleShareOfWidth(SheetKind kind) {
 // give different counts. Solid marks (blobs, not the thin printed outlines or letters) are
 // grown until they cover the square's corners; thin print is left alone.
 void growSolidMarks(cv::Mat& work, double bubbleDiameter, double pitch) {
-    // Never so far that a grown mark reaches into its neighbour's sampling square.
+    // Never so far that a grown mark reaches into its neighbour's sampling square, even a
+    // mark a little larger than its bubble and a pixel off-centre.
     const int grow = std::min({3, static_cast<int>(std::ceil(7.0 - bubbleDiameter / 2.0)),
-                               static_cast<int>(std::floor(pitch - 5.5 - bubbleDiameter / 2.0))});
+                               static_cast<int>(std::floor(pitch - 5.5 - 0.6 * bubbleDiameter))});
     if (grow <= 0 || bubbleDiameter < 6.0 || work.empty())
         return;
     cv::Mat red;
