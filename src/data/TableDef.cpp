@@ -36,6 +36,27 @@ QStringList TableDef::supportSql() const {
                    "0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
                    .arg(Database::quoteIdentifier(base + QStringLiteral("_fill")), table, col);
     }
+    // Texts written by statements are cut at the field's size like those written by a Table,
+    // so every window shows the same stored value whichever way it was written.
+    QStringList tooLong, cuts;
+    for (const FieldDef& f : fields) {
+        if (f.type != FieldType::String || f.size <= 0)
+            continue;
+        const QString col = Database::quoteIdentifier(f.name);
+        tooLong << QStringLiteral("length(NEW.%1) > %2").arg(col).arg(f.size);
+        cuts << QStringLiteral("%1 = substr(%1, 1, %2)").arg(col).arg(f.size);
+    }
+    if (!tooLong.isEmpty()) {
+        for (const char* event : {"INSERT", "UPDATE"}) {
+            out << QStringLiteral(
+                       "CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 FOR EACH ROW WHEN "
+                       "%4 BEGIN UPDATE %3 SET %5 WHERE rowid = NEW.rowid; END")
+                       .arg(Database::quoteIdentifier(name + QStringLiteral("_size_") +
+                                                      QString::fromLatin1(event).toLower()),
+                            QString::fromLatin1(event), table, tooLong.join(QStringLiteral(" OR ")),
+                            cuts.join(QStringLiteral(", ")));
+        }
+    }
     return out;
 }
 

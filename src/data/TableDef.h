@@ -14,9 +14,10 @@ struct TableDef {
     QMap<QString, QStringList> indexes;
 
     QString createSql() const;
-    // Statements that keep autoinc fields filled for rows inserted by any SQL statement
-    // (a trigger assigning max+1 when no value is given, and an index that makes max cheap).
-    // All are "IF NOT EXISTS", so running them again changes nothing.
+    // Statements that keep the field rules for rows written by any SQL statement: autoinc
+    // fields get max+1 when no value is given (a trigger, and an index that makes max cheap),
+    // texts are cut at their field's size. All are "IF NOT EXISTS": running them again
+    // changes nothing.
     QStringList supportSql() const;
     QStringList fieldNames() const;
     QStringList indexFields(const QString& indexName, bool* found = nullptr) const;

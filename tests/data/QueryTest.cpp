@@ -125,11 +125,26 @@ TEST_F(QueryTest, BoundValuesAreDataNeverSql) {
     m_q->open();
     EXPECT_EQ(m_q->recordCount(), 0);
 
-    m_q->bindValue(QStringLiteral("ad"), hostile);
+    m_q->setText(QStringLiteral("select * from Ogr where Ad like :ad"));
+    m_q->bindValue(QStringLiteral("ad"), QStringLiteral("x'); DELETE FROM Ogr%"));
     m_q->open();
     ASSERT_EQ(m_q->recordCount(), 1);
-    // Statements store what they are given; field sizes are enforced by Table writes.
-    EXPECT_EQ(m_q->asString(QStringLiteral("Ad")), hostile);
+    // Statements too store texts cut at the field's size.
+    EXPECT_EQ(m_q->asString(QStringLiteral("Ad")), hostile.left(20));
+}
+
+TEST_F(QueryTest, StatementsCutTextsAtTheFieldSize) {
+    m_q->setText(
+        QStringLiteral("update Ogr set Sube = 'ABCDEFGHIJKLMNOP', Ad = 'Ali' where OgrNo = 1"));
+    m_q->execute();
+    m_q->setText(QStringLiteral("insert into Ogr (OgrNo, Sinif) values (9, '1234567890123')"));
+    m_q->execute();
+    EXPECT_EQ(m_db->scalar(QStringLiteral("select Sube from Ogr where OgrNo = 1")).toString(),
+              QStringLiteral("ABCDEFGHIJ"));
+    EXPECT_EQ(m_db->scalar(QStringLiteral("select Sinif from Ogr where OgrNo = 9")).toString(),
+              QStringLiteral("1234567890"));
+    // The autoinc field of a row inserted by a statement gets max+1.
+    EXPECT_EQ(m_db->scalar(QStringLiteral("select REF from Ogr where OgrNo = 9")).toInt(), 4);
 }
 
 TEST_F(QueryTest, MissingParameterIsAnError) {
