@@ -37,7 +37,7 @@ void OrcusImportFactory::finalize() {
         return;
     m_finalized = true;
     for (Entry& entry : m_sheets)
-        entry.importer->resolveStrings(m_strings);
+        entry.importer->resolve(m_strings, m_styles, m_settings.origin());
 }
 
 std::vector<SheetContents> OrcusImportFactory::takeSheets() {

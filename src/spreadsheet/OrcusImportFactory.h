@@ -1,8 +1,10 @@
 #pragma once
 
+#include "OrcusGlobalSettings.h"
 #include "OrcusImportSheet.h"
 #include "OrcusReferenceResolver.h"
 #include "OrcusSharedStrings.h"
+#include "OrcusStyles.h"
 #include "SheetContents.h"
 
 #include <memory>
@@ -20,6 +22,10 @@ public:
 
     orcus::spreadsheet::iface::import_shared_strings* get_shared_strings() override {
         return &m_strings;
+    }
+    orcus::spreadsheet::iface::import_styles* get_styles() override { return &m_styles; }
+    orcus::spreadsheet::iface::import_global_settings* get_global_settings() override {
+        return &m_settings;
     }
     orcus::spreadsheet::iface::import_reference_resolver*
     get_reference_resolver(orcus::spreadsheet::formula_ref_context_t) override {
@@ -43,6 +49,8 @@ private:
     const CellTextFormatter& m_formatter;
     OrcusSharedStrings m_strings;
     OrcusReferenceResolver m_resolver;
+    OrcusStyles m_styles;
+    OrcusGlobalSettings m_settings;
     std::vector<Entry> m_sheets;
     bool m_finalized = false;
 };

@@ -1,6 +1,7 @@
 #include "SpreadsheetReader.h"
 
 #include "CellTextFormatter.h"
+#include "NumberFormatKind.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,6 +58,7 @@ TEST_P(TypedCellFormats, ShowsCellsAsTheSpreadsheetProgramDoes) {
     EXPECT_EQ(reader.cellText(0, 0, 0), QStringLiteral("1234"));
     EXPECT_EQ(reader.cellText(0, 1, 0), QStringLiteral("12,5"));
     EXPECT_EQ(reader.cellText(0, 2, 0), QStringLiteral("Ağrı Dağı İĞÜŞÖÇ ığüşöç"));
+    EXPECT_EQ(reader.cellText(0, 3, 0), QStringLiteral("01.09.2010")); // a date, not 40422
     EXPECT_EQ(reader.cellText(0, 0, 1), QStringLiteral("-7"));
     EXPECT_EQ(reader.cellText(0, 1, 1), QStringLiteral("0,1"));
     EXPECT_EQ(reader.cellText(0, 2, 1), QStringLiteral("0123")); // a text cell keeps its zero
@@ -265,6 +267,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTexts,
                                          NumberCase{12.5, "12,5", "12.5"},
                                          NumberCase{0.1 + 0.2, "0,3", "0.3"},
                                          NumberCase{-3.25, "-3,25", "-3.25"}));
+
+struct FormatCodeCase {
+    const char* code;
+    NumberFormatKind::Shown shown;
+};
+
+class NumberFormatCodes : public testing::TestWithParam<FormatCodeCase> {};
+
+TEST_P(NumberFormatCodes, DateAndTimeFormatsAreRecognised) {
+    EXPECT_EQ(NumberFormatKind::ofCode(QString::fromUtf8(GetParam().code)), GetParam().shown)
+        << GetParam().code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberFormatCodes,
+    testing::Values(FormatCodeCase{"General", NumberFormatKind::Shown::Number},
+                    FormatCodeCase{"0.00", NumberFormatKind::Shown::Number},
+                    FormatCodeCase{"#,##0 \"TL\"", NumberFormatKind::Shown::Number},
+                    FormatCodeCase{"\"Gün\" 0", NumberFormatKind::Shown::Number},
+                    FormatCodeCase{"DD.MM.YYYY", NumberFormatKind::Shown::Date},
+                    FormatCodeCase{"[$-41F]d mmmm yyyy", NumberFormatKind::Shown::Date},
+                    FormatCodeCase{"mmm", NumberFormatKind::Shown::Date},
+                    FormatCodeCase{"hh:mm", NumberFormatKind::Shown::Time},
+                    FormatCodeCase{"[h]:mm:ss", NumberFormatKind::Shown::Time},
+                    FormatCodeCase{"dd.mm.yyyy hh:mm", NumberFormatKind::Shown::DateTime},
+                    FormatCodeCase{"[Red]0.00;[Blue]dd", NumberFormatKind::Shown::Number}));
 
 TEST(CellTextFormatter, DatesUseTheProgramsDayMonthYearForm) {
     const CellTextFormatter formatter(turkish);
