@@ -76,11 +76,9 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
         return {};
     const FieldDef& def = defs[col];
     try {
-        // The current row being edited shows the edit buffer, so every grid sees the change.
-        const QVariant v =
-            index.row() == m_data->recNo() && m_data->state() != DataSet::State::Browse
-                ? m_data->value(def.name)
-                : m_data->valueAt(index.row(), col);
+        // A record being edited shows its edit buffer (valueAt does), so every grid sees the
+        // change; a record being inserted is not in the grid until it is posted.
+        const QVariant v = m_data->valueAt(index.row(), col);
         switch (role) {
         case Qt::DisplayRole:
             if (def.type == FieldType::Blob)

@@ -69,7 +69,11 @@ TEST_F(TableModelTest, TwoGridsFollowOneTable) {
 TEST_F(TableModelTest, AppendedRowAppearsInPlaceAndBecomesCurrent) {
     TableModel a(m_t);
     QSignalSpy rows(&a, &TableModel::currentRowChanged);
+    m_t->moveTo(2);
     m_t->append();
+    // The grid keeps showing the stored rows while the new one is being typed.
+    EXPECT_EQ(a.data(a.index(2, 3)).toString(), QString::fromUtf8("Öğrenci 3"));
+    EXPECT_EQ(a.rowCount(), 5);
     m_t->setValue(QStringLiteral("OgrNo"), 3);
     m_t->setValue(QStringLiteral("Ad"), QStringLiteral("Araya"));
     m_t->post();
