@@ -131,3 +131,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, StudentNumber,
                                            NumberCase{"*", 0}));
 
 } // namespace
+
+namespace {
+
+// Two clearly filled squares in one row whose counts differ by at least the double-mark
+// difference are read as the darker one (the rule), but the gate notes the row.
+TEST(MarkReader, NotesNearDoublesTheRuleReadsAsOneLetter) {
+    Grid g;
+    g.fill(0, 0);
+    g.fill(2, 0);
+    // Lighten a column of the second mark: 81 against 72.
+    cv::rectangle(g.work, cv::Rect(g.xs[2] + 4, g.ys[0] - 4, 1, 9), cv::Scalar(255, 255, 255),
+                  cv::FILLED);
+    g.fill(3, 1); // a single mark in row 1
+    MarkReader reader(g.work, nullptr);
+    reader.watchNearDoubles(45, 25);
+    EXPECT_EQ(reader.readRows(g.xs, g.ys, QStringLiteral("ABCD"), 10, 3, 3), QStringLiteral("AD "));
+    EXPECT_EQ(reader.nearDoubles(), 1);
+
+    MarkReader unwatched(g.work, nullptr);
+    unwatched.readRows(g.xs, g.ys, QStringLiteral("ABCD"), 10, 3, 3);
+    EXPECT_EQ(unwatched.nearDoubles(), 0);
+}
+
+} // namespace

@@ -265,6 +265,33 @@ TEST(SheetReader, RefinementStraightensAPerspectiveView) {
     EXPECT_EQ(r.decoded->number, expected.number);
 }
 
+// Marks drawn a third of a pitch below their bubbles: the squares still catch most of each
+// mark, but the marks' centres show that the grid is off.
+TEST(SheetDecoder, RefusesMarksCentredOffTheGrid) {
+    const SheetLayout& layout = SheetLayout::forKind(SheetKind::Ktt25);
+    cv::Mat work(820, 380, CV_8UC3, cv::Scalar::all(255));
+    const LayoutField& answers = layout.field(QStringLiteral("answers1"));
+    const std::vector<int> xs = SheetLayout::toPixels(work.cols, answers.xs, 0);
+    const std::vector<int> ys = SheetLayout::toPixels(work.rows, answers.ys, 0);
+    const int pitch = ys[1] - ys[0];
+    for (int shift : {0, pitch / 3}) {
+        cv::Mat w = work.clone();
+        for (int r = 0; r < 25; ++r)
+            cv::circle(
+                w, {xs[static_cast<std::size_t>(r % 5)], ys[static_cast<std::size_t>(r)] + shift},
+                pitch * 2 / 5, cv::Scalar::all(20), cv::FILLED);
+        const DecodedSheet d = SheetDecoder::decode(SheetKind::Ktt25, w, nullptr, ReadSettings{},
+                                                    SheetDecoder::GateOptions{});
+        if (shift == 0) {
+            EXPECT_TRUE(d.confident);
+            EXPECT_EQ(d.answers.at(0), QStringLiteral("ABCDEABCDEABCDEABCDEABCDE"));
+        } else {
+            EXPECT_FALSE(d.confident);
+            EXPECT_GT(d.displacedMarks, 1);
+        }
+    }
+}
+
 TEST(SheetReader, ShiftedGridIsRefusedRatherThanMisread) {
     const GoldenCase c{
         SheetRenderer::Sheet::Ktt100, ExamFamily::Ktt, 12345, QStringLiteral("A"), {}};
