@@ -1,8 +1,11 @@
 #include "NumberFormatKind.h"
 
 NumberFormatKind::Shown NumberFormatKind::ofBuiltin(size_t id) {
-    X if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) ||
-          (id >= 50 && id <= 58)) return Shown::Date;
+    // Built-in format numbers: 14-17 dates, 22 date and time, 18-21 and 45-47 times
+    // (27-36 and 50-58 are the East Asian date forms).
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) ||
+        (id >= 50 && id <= 58))
+        return Shown::Date;
     if (id == 22)
         return Shown::DateTime;
     if ((id >= 18 && id <= 21) || (id >= 32 && id <= 33) || (id >= 45 && id <= 47))
