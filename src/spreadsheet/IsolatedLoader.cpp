@@ -1,6 +1,7 @@
 #include "IsolatedLoader.h"
 
 #include <QDataStream>
+#include <QFile>
 #include <QIODevice>
 #include <exception>
 #include <new>
@@ -106,6 +107,14 @@ bool IsolatedLoader::decode(const QByteArray& data, std::vector<SheetContents>& 
 
 std::vector<SheetContents> IsolatedLoader::run(const Loader& load, const QString& fileName) {
 #if defined(PELMORA_CAN_FORK)
+    // The limit is set on top of the address space in use now, read before forking.
+    quint64 inUse = 0;
+    {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (statm.open(QIODevice::ReadOnly))
+            inUse =
+                statm.readLine().split(' ').value(0).toULongLong() * quint64(sysconf(_SC_PAGESIZE));
+    }
     int fds[2];
     if (pipe(fds) != 0)
         return load();
@@ -121,8 +130,10 @@ std::vector<SheetContents> IsolatedLoader::run(const Loader& load, const QString
         close(fds[0]);
         alarm(TimeLimitSeconds);
 #if !defined(PELMORA_ASAN)
-        const rlimit limit{rlim_t(MemoryLimitBytes), rlim_t(MemoryLimitBytes)};
-        setrlimit(RLIMIT_AS, &limit);
+        if (inUse > 0) {
+            const rlimit limit{rlim_t(inUse + ExtraMemoryBytes), rlim_t(inUse + ExtraMemoryBytes)};
+            setrlimit(RLIMIT_AS, &limit);
+        }
 #endif
         QByteArray answer;
         try {

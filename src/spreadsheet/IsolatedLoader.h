@@ -14,9 +14,10 @@ class IsolatedLoader {
 public:
     using Loader = std::function<std::vector<SheetContents>()>;
 
-    // Seconds and bytes of address space the child may use.
+    // Seconds the child may take, and the address space it may add to what the program
+    // already uses (a window program maps hundreds of megabytes of libraries).
     static constexpr unsigned TimeLimitSeconds = 60;
-    static constexpr quint64 MemoryLimitBytes = quint64(2) * 1024 * 1024 * 1024;
+    static constexpr quint64 ExtraMemoryBytes = quint64(1536) * 1024 * 1024;
 
     // True where loaders can run in a child process.
     static bool available();
