@@ -412,10 +412,18 @@ void TKTTOkuFrm::buildUi() {
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setMinimumSectionSize(24);
+    m_grid->horizontalHeader()->setDefaultSectionSize(56);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {52, 34, 30, 96, 96, 34, 30, 30, 48};
-    for (int i = 0; i < 9; ++i)
-        m_grid->setColumnWidth(i, widths[i]);
+    // A model reset gives every column the default width again; these keep "Puan" in view.
+    auto columnWidths = [this] {
+        const int widths[] = {52, 34, 30, 84, 84, 34, 30, 30, 52};
+        for (int i = 0; i < 9; ++i)
+            m_grid->setColumnWidth(i, widths[i]);
+    };
+    columnWidths();
+    connect(m_model, &QAbstractItemModel::modelReset, m_grid, columnWidths);
+    connect(m_model, &QAbstractItemModel::layoutChanged, m_grid, columnWidths);
     right->addWidget(m_grid, 1);
 
     m_progress = new QProgressBar;

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QtTest>
@@ -479,6 +480,12 @@ void TestKTTOkuFrm::fitsA1366x768ScreenWithoutOverlap() {
             QVERIFY2(!rects[i].intersects(r), qPrintable(names[i] + " / " + name));
         rects << r;
     }
+    // Every column of the results grid is in view.
+    auto* grid = m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"));
+    const int last = grid->model()->columnCount() - 1;
+    QVERIFY(grid->columnViewportPosition(last) + grid->columnWidth(last) <=
+            grid->viewport()->width());
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
     // The strings are not cut: each label is wide enough for its 100 characters.
     for (const char* name : {"lblCevap", "lblDCevap", "lblKontrol", "lblCetvel"}) {
         QLabel* l = label(name);
@@ -490,6 +497,9 @@ void TestKTTOkuFrm::fitsA1366x768ScreenWithoutOverlap() {
         m_win->grab().save(shots + QStringLiteral("/KTTOkuFrm.png"));
         if (QScreen* screen = m_win->screen())
             screen->grabWindow(0).save(shots + QStringLiteral("/KTTOkuFrm-screen.png"));
+        button("btnOkumaAyarlari")->click();
+        QTest::mouseClick(label("lblCetvel"), Qt::LeftButton);
+        m_win->grab().save(shots + QStringLiteral("/KTTOkuFrm-panels.png"));
     }
 }
 
