@@ -119,11 +119,6 @@ TKTTOkuFrm::TKTTOkuFrm(TDM& dm, QWidget* parent)
     // branch list covers every class of the register.
     ActionGuard::run(this, [this] {
         applyResultFilter();
-        Query& qs = *m_dm.QSube();
-        qs.close();
-        qs.clear();
-        qs.add(QStringLiteral("Select Distinct(Sinif),Sube From Ogrenci"));
-        qs.open();
         fillLessons();
         fillExams();
         fillBranches();
@@ -504,22 +499,37 @@ void TKTTOkuFrm::fillLessons() {
 }
 
 void TKTTOkuFrm::fillExams() {
+    // Listed through a query of its own: filling the list must not move the shared exam
+    // table under the definitions window.
+    const QVariant keep = m_sinav->currentData();
     m_sinav->clear();
     m_sinav->addItem(QString());
-    Table& exams = *m_dm.TSnvTanim();
-    for (exams.first(); !exams.eof(); exams.next()) {
-        const QString code = exams.asString(QStringLiteral("SinavKd"));
-        const QString lesson = exams.asString(QStringLiteral("Ders"));
-        m_sinav->addItem(code + QStringLiteral("  -  ") +
-                             exams.asString(QStringLiteral("SinavAdi")),
-                         QStringList{lesson, code});
+    Query q(m_dm.database());
+    q.add(QStringLiteral("Select SinavKd, SinavAdi, Ders From SnvTanim"));
+    const QString lesson = m_ders->currentText();
+    if (!lesson.isEmpty()) {
+        q.add(QStringLiteral("Where Ders = :ders"));
+        q.bindValue(QStringLiteral(":ders"), lesson);
     }
+    q.add(QStringLiteral("Order By SinavKd"));
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const QString code = q.asString(QStringLiteral("SinavKd"));
+        m_sinav->addItem(code + QStringLiteral("  -  ") + q.asString(QStringLiteral("SinavAdi")),
+                         QStringList{q.asString(QStringLiteral("Ders")), code});
+    }
+    m_sinav->setCurrentIndex(std::max(0, m_sinav->findData(keep)));
 }
 
 void TKTTOkuFrm::fillBranches() {
+    const QVariant keep = m_sube->currentData();
     m_sube->clear();
     m_sube->addItem(QString());
     Query& qs = *m_dm.QSube();
+    qs.close();
+    qs.clear();
+    qs.add(QStringLiteral("Select Distinct(Sinif),Sube From Ogrenci"));
+    qs.open();
     for (qs.first(); !qs.eof(); qs.next()) {
         const QString sube = qs.asString(QStringLiteral("Sube"));
         const QString sinif = qs.asString(QStringLiteral("Sinif"));
@@ -527,6 +537,17 @@ void TKTTOkuFrm::fillBranches() {
             continue;
         m_sube->addItem(sube + QStringLiteral("  -  ") + sinif, QStringList{sube, sinif});
     }
+    m_sube->setCurrentIndex(std::max(0, m_sube->findData(keep)));
+}
+
+void TKTTOkuFrm::refreshLists() {
+    // Exams, lessons and branches added in other windows meanwhile appear; the choices stay.
+    const QString lesson = m_ders->currentText();
+    fillLessons();
+    if (m_ders->currentText() != lesson)
+        return; // the lesson itself is gone: leave the lists until the operator chooses again
+    fillExams();
+    fillBranches();
 }
 
 void TKTTOkuFrm::lessonChosen() {
@@ -1048,9 +1069,11 @@ void TKTTOkuFrm::showEvent(QShowEvent* event) {
 
 void TKTTOkuFrm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    // Each activation only refreshes the device list; a running session keeps its device.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    // Each activation only refreshes the lists; a running session keeps its device.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_reEvaluating) {
         refreshDevices();
+        ActionGuard::run(this, [this] { refreshLists(); });
+    }
 }
 
 void TKTTOkuFrm::closeEvent(QCloseEvent* event) {

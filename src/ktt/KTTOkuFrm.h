@@ -68,6 +68,7 @@ private:
     void fillLessons();
     void fillExams();
     void fillBranches();
+    void refreshLists();
 
     void lessonChosen();
     void examChosen();
@@ -117,7 +118,6 @@ private:
     CameraFrameSource* m_camera = nullptr; // m_source when it is a camera
     FileFrameSource* m_files = nullptr;    // m_source when it reads a folder
     SoundPlayer* m_sound = nullptr;
-    std::unique_ptr<SoundPlayer> m_ownSound;
     bool m_reEvaluating = false;
     bool m_inTick = false;
     bool m_centred = false;

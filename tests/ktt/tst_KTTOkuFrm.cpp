@@ -68,6 +68,7 @@ private slots:
     void readingSettingsPanelEditsTheSettingsRecord();
     void refreshingDevicesKeepsTheRunningSession();
     void examWithoutKeyWarnsAndScanningGoesOn();
+    void activationListsNewExamsAndKeepsTheChoice();
     void reEvaluationRunsNoTickOrSecondPassInside();
 
 private:
@@ -579,6 +580,22 @@ void TestKTTOkuFrm::examWithoutKeyWarnsAndScanningGoesOn() {
     QCOMPARE(results(QStringLiteral("BOS")), 1);
     QCOMPARE(m_dm->TSnvSonuc()->asInteger("SS"), 0);
     QCOMPARE(m_dm->TSnvSonuc()->asString("Kontrol"), QString());
+}
+
+void TestKTTOkuFrm::activationListsNewExamsAndKeepsTheChoice() {
+    selectExam(QStringLiteral("KTT25"));
+    auto* exams = m_win->findChild<QComboBox*>(QStringLiteral("cbSinav"));
+    const int before = exams->count();
+    QApplication::setActiveWindow(nullptr);
+    // Meanwhile the definitions window adds an exam and browses another one.
+    addExam(*m_dm, kLesson, QStringLiteral("YENI"), kKey25A);
+    Table& table = *m_dm->TSnvTanim();
+    table.first();
+    const int row = table.recNo();
+    QApplication::setActiveWindow(m_win);
+    QTRY_COMPARE(exams->count(), before + 1);
+    QVERIFY(exams->currentText().startsWith(QStringLiteral("KTT25 ")));
+    QCOMPARE(table.recNo(), row);
 }
 
 QTEST_MAIN(TestKTTOkuFrm)
