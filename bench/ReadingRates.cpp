@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
         const CaptureSimulator::Conditions conditions = CaptureSimulator::conditions(name);
         ReadingTally all;
         for (Sheet sheet : sheets) {
-            CaptureSimulator simulator(seed + qHash(name) + static_cast<unsigned>(sheet) * 7919);
+            CaptureSimulator simulator(seed + CaptureSimulator::seedOf(name) +
+                                       static_cast<unsigned>(sheet) * 7919);
             ReadingTally tally;
             for (int i = 0; i < count; ++i) {
                 CaptureSimulator::Sample s = simulator.fill(sheet, filling);

@@ -102,7 +102,7 @@ TEST_P(HarshReadingTest, NeverMisreads) {
     cv::setNumThreads(1);
     const QString name = QString::fromLatin1(GetParam());
     const CaptureSimulator::Conditions conditions = CaptureSimulator::conditions(name);
-    CaptureSimulator simulator(qHash(name));
+    CaptureSimulator simulator(CaptureSimulator::seedOf(name));
     ReadingTally all;
     constexpr int perSheet = 4;
     for (Sheet sheet : kAllSheets) {

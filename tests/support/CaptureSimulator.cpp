@@ -50,6 +50,15 @@ QStringList CaptureSimulator::conditionNames() {
             QStringLiteral("harsh-640"),   QStringLiteral("harsh-1280")};
 }
 
+std::uint32_t CaptureSimulator::seedOf(const QString& name) {
+    std::uint32_t h = 2166136261u; // FNV-1a
+    for (const QChar c : name) {
+        h ^= c.unicode();
+        h *= 16777619u;
+    }
+    return h;
+}
+
 CaptureSimulator::Conditions CaptureSimulator::conditions(const QString& name) {
     Conditions c;
     c.name = name;

@@ -63,6 +63,8 @@ public:
     // "harsh-1280".
     static QStringList conditionNames();
     static Conditions conditions(const QString& name);
+    // A seed made from a name, the same in every run (qHash is salted per process).
+    static std::uint32_t seedOf(const QString& name);
 
     // The expected decoding of a content (marks and pre-coding) on that sheet.
     static DecodedSheet expectedDecoding(SheetRenderer::Sheet sheet,
