@@ -3,6 +3,7 @@
 #include "ActionGuard.h"
 #include "DialogService.h"
 #include "FieldBinder.h"
+#include "FittedPictureView.h"
 #include "PictureView.h"
 #include "StudentRegister.h"
 #include "TDM.h"
@@ -233,7 +234,7 @@ QWidget* TOgrFrm::buildListPage() {
     row->addWidget(m_grid, 1);
 
     auto* side = new QVBoxLayout;
-    m_listPhoto = new PictureView(page);
+    m_listPhoto = new FittedPictureView(page);
     m_listPhoto->setObjectName(QStringLiteral("ListPhoto"));
     m_listPhoto->setPlaceholder(QStringLiteral("Resim Yok"));
     m_listPhoto->setFixedSize(180, 220);

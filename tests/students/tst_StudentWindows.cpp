@@ -305,6 +305,10 @@ void TestStudentWindows::photoFromAPngIsStoredAsJpeg() {
     QVERIFY(decoded.loadFromData(stored, "JPEG"));
     QCOMPARE(decoded.size(), QSize(60, 80));
     QVERIFY(form->listPhoto()->hasPicture());
+    // The list's photo fills its box: the 60x80 picture is enlarged, not left small.
+    const QImage shown = form->listPhoto()->grab().toImage();
+    const QColor nearEdge = shown.pixelColor(20, shown.height() / 2);
+    QVERIFY2(nearEdge.red() > 150 && nearEdge.green() < 100, qPrintable(nearEdge.name()));
     QVERIFY(m_dialogs->messages().isEmpty());
 }
 
