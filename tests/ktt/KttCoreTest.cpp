@@ -131,6 +131,22 @@ TEST_F(KttCore, ExamIsFoundWithoutMovingTheSharedTable) {
     EXPECT_FALSE(KttExam::find(*m_dm, kLesson, QStringLiteral("YOK")).has_value());
 }
 
+TEST_F(KttCore, QuotesInTheExamCodeStayInsideTheFilter) {
+    const QString code = QStringLiteral("K'1 Or 1=1");
+    addExam(*m_dm, kLesson, code, kKeyA);
+    Table& r = *m_dm->TSnvSonuc();
+    r.setFilter(KttFilters::examResults(kLesson, code));
+    KttSheetScorer scorer(*m_dm);
+    scorer.store(QStringLiteral("0042"), QStringLiteral("A"), kKeyA,
+                 *KttExam::find(*m_dm, kLesson, code));
+    useExamFilter();
+    scorer.store(QStringLiteral("0042"), QStringLiteral("A"), kKeyA, exam());
+    r.setFilter(KttFilters::examResults(kLesson, code));
+    ASSERT_EQ(r.recordCount(), 1);
+    EXPECT_EQ(r.asString("SinavKd"), code);
+    EXPECT_EQ(resultCount(), 2);
+}
+
 TEST_F(KttCore, UnknownOrSpoiledNumberStoresNothing) {
     KttSheetScorer scorer(*m_dm);
     for (const QString& digits :
