@@ -980,9 +980,9 @@ void TKTTOkuFrm::reEvaluate() {
         m_reEvalBtn, m_settingsBtn, m_scanBtn, m_cameraBtn, m_cameraSettingsBtn};
     for (QWidget* w : blocked)
         w->setEnabled(false);
+    m_progress->show();
     m_progress->setRange(0, std::max(1, results.recordCount()));
     m_progress->setValue(0);
-    m_progress->show();
     struct Restore {
         TKTTOkuFrm* self;
         QList<QWidget*> widgets;

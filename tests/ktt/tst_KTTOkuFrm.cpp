@@ -515,10 +515,18 @@ void TestKTTOkuFrm::reEvaluationRunsNoTickOrSecondPassInside() {
     QMetaObject::invokeMethod(m_win, "scanTick", Qt::QueuedConnection);
     QMetaObject::invokeMethod(button("btnYeniden"), "click", Qt::QueuedConnection);
     int passes = 0;
-    connect(m_win->findChild<QProgressBar*>(QStringLiteral("pbYeniden")),
-            &QProgressBar::valueChanged, this, [&](int v) { passes += v == 1 ? 1 : 0; });
+    bool barShown = true;
+    auto* bar = m_win->findChild<QProgressBar*>(QStringLiteral("pbYeniden"));
+    connect(bar, &QProgressBar::valueChanged, this, [&](int v) {
+        passes += v == 1 ? 1 : 0;
+        barShown = barShown && bar->isVisible() && m_win->isReEvaluating() &&
+                   !button("btnSil")->isEnabled() && !button("btnTarama")->isEnabled();
+    });
     button("btnYeniden")->click();
     QCOMPARE(passes, 1);
+    QVERIFY(barShown); // visible, and the disturbing actions blocked, while it ran
+    QVERIFY(bar->isHidden());
+    QVERIFY(button("btnSil")->isEnabled());
     QCOMPARE(results(QStringLiteral("KTT25")), 1);
     QVERIFY(!m_win->isReEvaluating());
     // Afterwards ticks read again.
