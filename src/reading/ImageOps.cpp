@@ -71,12 +71,9 @@ cv::Mat ImageOps::gray(const cv::Mat& image) {
         return {};
     if (image.channels() == 1)
         return image.clone();
-    cv::Mat bgr = image;
-    if (image.channels() == 4)
-        cv::cvtColor(image, bgr, cv::COLOR_BGRA2BGR);
     cv::Mat out;
-    // (30 R + 59 G + 11 B) / 100; BGR order in the weights.
-    cv::transform(bgr, out, cv::Matx13f(0.11f, 0.59f, 0.30f));
+    // The usual luma weights (about 30 R + 59 G + 11 B percent), in fixed point.
+    cv::cvtColor(image, out, image.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
     return out;
 }
 
@@ -89,7 +86,7 @@ cv::Rect ImageOps::autoCropRect(const cv::Mat& image, double borderRate, cv::Mat
     };
     if (image.empty())
         return whole;
-    const cv::Mat g = gray(image);
+    const cv::Mat g = image.channels() == 1 ? image : gray(image);
     const int maxDim = std::max(image.cols, image.rows);
     const double scale = maxDim > 256 ? 256.0 / maxDim : 1.0;
     cv::Mat small;
@@ -326,14 +323,19 @@ double ImageOps::skewDetection(const cv::Mat& image, int resampleWidth, double r
                                double precision, bool exhaustive) {
     if (image.empty() || range <= 0 || precision <= 0)
         return 0;
-    const cv::Mat g = gray(image);
+    const cv::Mat g = image.channels() == 1 ? image : gray(image);
     const int work = resampleWidth > 0 ? resampleWidth : 420;
+    // One reduction to the fine working size; the coarse one is made from it.
+    const int fineSide = std::max(work, 900);
+    const int maxDim = std::max(g.cols, g.rows);
+    cv::Mat fine = g;
+    if (maxDim > fineSide)
+        cv::resize(g, fine, cv::Size(), double(fineSide) / maxDim, double(fineSide) / maxDim,
+                   cv::INTER_AREA);
     int coarseBins = 0, fineBins = 0;
-    const std::vector<cv::Point2f> coarsePoints = darkPoints(g, work, 6000, &coarseBins);
-    const std::vector<cv::Point2f> midPoints = darkPoints(g, work, 30000, &coarseBins);
-    const std::vector<cv::Point2f> finePoints =
-        darkPoints(g, std::max(work, 900), 40000, &fineBins);
-    if (midPoints.size() < 20)
+    const std::vector<cv::Point2f> coarsePoints = darkPoints(fine, work, 6000, &coarseBins);
+    const std::vector<cv::Point2f> finePoints = darkPoints(fine, fineSide, 40000, &fineBins);
+    if (coarsePoints.size() < 20)
         return 0;
     std::vector<int> rows, cols;
     const int steps = static_cast<int>(std::lround(range / precision));
@@ -374,13 +376,19 @@ double ImageOps::skewDetection(const cv::Mat& image, int resampleWidth, double r
     });
     if (peaks.size() > 3)
         peaks.resize(3);
+    // Each peak refined at a fifth of a degree, the best one to full precision on the finer
+    // picture.
+    const int middle = std::max(1, coarse / 5);
     std::pair<double, int> mid{-1, 0};
     for (const auto& pk : peaks) {
-        const auto r = bestIn(midPoints, coarseBins, pk.second - coarse, pk.second + coarse);
-        if (r.first > mid.first)
-            mid = r;
+        for (int i = std::max(-steps, pk.second - coarse); i <= std::min(steps, pk.second + coarse);
+             i += middle) {
+            const double sc = skewScore(coarsePoints, angleOf(i), coarseBins, rows, cols);
+            if (sc > mid.first || (sc == mid.first && std::abs(i) < std::abs(mid.second)))
+                mid = {sc, i};
+        }
     }
-    const int half = std::max(1, coarse / 2);
+    const int half = std::max(1, middle * 4);
     return rounded(bestIn(finePoints, fineBins, mid.second - half, mid.second + half).second);
 }
 
@@ -390,29 +398,49 @@ void ImageOps::negative(cv::Mat& image) {
 }
 
 void ImageOps::calcDensityHistogram(const cv::Mat& image, std::vector<int>& rows,
-                                    std::vector<int>& columns, int rowScale, int columnScale) {
+                                    std::vector<int>& columns, int rowScale, int columnScale,
+                                    int rowWindow, int columnWindow) {
     rows.clear();
     columns.clear();
     if (image.empty())
         return;
-    const cv::Mat g = gray(image);
+    const cv::Mat g = image.channels() == 1 ? image : gray(image);
     cv::Mat r, c;
-    cv::reduce(g, r, 1, cv::REDUCE_SUM, CV_32S);
-    cv::reduce(g, c, 0, cv::REDUCE_SUM, CV_32S);
-    auto scale = [](const cv::Mat& sums, std::vector<int>& out, int to) {
-        out.resize(sums.total());
-        long long maxSum = 0;
-        for (std::size_t i = 0; i < sums.total(); ++i)
-            maxSum = std::max<long long>(maxSum, sums.at<int>(static_cast<int>(i)));
-        for (std::size_t i = 0; i < sums.total(); ++i)
-            out[i] =
-                maxSum > 0
-                    ? static_cast<int>(static_cast<long long>(sums.at<int>(static_cast<int>(i))) *
-                                       to / maxSum)
-                    : 0;
+    cv::reduce(g, r, 1, cv::REDUCE_SUM, CV_64F);
+    cv::reduce(g, c, 0, cv::REDUCE_SUM, CV_64F);
+    auto scale = [](const cv::Mat& sums, std::vector<int>& out, int to, int window) {
+        const int n = static_cast<int>(sums.total());
+        std::vector<double> v(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            v[static_cast<std::size_t>(i)] = sums.at<double>(i);
+        if (window > 1) {
+            // Gaussian average over about `window` entries: a thick line then has one top,
+            // not a ridge of near-equal entries that a quantised profile splits into peaks.
+            const double sigma = window / 2.0;
+            const int h = static_cast<int>(std::ceil(3 * sigma));
+            std::vector<double> kernel(static_cast<std::size_t>(2 * h + 1));
+            for (int j = -h; j <= h; ++j)
+                kernel[static_cast<std::size_t>(j + h)] = std::exp(-0.5 * j * j / (sigma * sigma));
+            std::vector<double> sm(v.size());
+            for (int i = 0; i < n; ++i) {
+                double acc = 0;
+                double wsum = 0;
+                for (int j = std::max(0, i - h); j <= std::min(n - 1, i + h); ++j) {
+                    const double w = kernel[static_cast<std::size_t>(j - i + h)];
+                    acc += w * v[static_cast<std::size_t>(j)];
+                    wsum += w;
+                }
+                sm[static_cast<std::size_t>(i)] = acc / wsum;
+            }
+            v.swap(sm);
+        }
+        const double maxSum = v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+        out.resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            out[i] = maxSum > 0 ? static_cast<int>(v[i] * to / maxSum) : 0;
     };
-    scale(r, rows, rowScale);
-    scale(c, columns, columnScale);
+    scale(r, rows, rowScale, rowWindow);
+    scale(c, columns, columnScale, columnWindow);
 }
 
 void ImageOps::crop(cv::Mat& image, int x1, int y1, int x2, int y2) {

@@ -8,7 +8,7 @@
 // own formulas, chosen to make paper white and ink dark under uneven webcam light.
 class ImageOps {
 public:
-    // Gray value with the weights 30/59/11 percent (integer).
+    // Gray value with the usual luma weights (about 30/59/11 percent), 8-bit.
     static cv::Mat gray(const cv::Mat& image);
 
     // Finds the paper in the picture and returns the rectangle to keep: the bounding box of
@@ -43,8 +43,11 @@ public:
     // Every channel v becomes 255 - v.
     static void negative(cv::Mat& image);
     // Per-row and per-column sums of gray values, scaled to trunc(sum / largest x scale).
+    // A window above 1 first averages each sum with its neighbours (a centred Gaussian of
+    // about that width), the same as blurring the picture along the profile.
     static void calcDensityHistogram(const cv::Mat& image, std::vector<int>& rows,
-                                     std::vector<int>& columns, int rowScale, int columnScale);
+                                     std::vector<int>& columns, int rowScale, int columnScale,
+                                     int rowWindow = 1, int columnWindow = 1);
     // Keeps the rectangle x1 <= x < x2, y1 <= y < y2 (clipped to the picture).
     static void crop(cv::Mat& image, int x1, int y1, int x2, int y2);
     // Automatic levels: divides out the light falling on the paper (white paper stays white

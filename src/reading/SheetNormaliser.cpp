@@ -328,11 +328,12 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     // Auto-crop to the paper; the background that remains in the corners is blanked in the
     // profile picture so that it pulls neither the skew nor the peaks.
     cv::Mat paperMask;
-    const cv::Rect crop = ImageOps::autoCropRect(frame, 6.0, &paperMask);
+    const cv::Mat frameGray = ImageOps::gray(frame);
+    const cv::Rect crop = ImageOps::autoCropRect(frameGray, 6.0, &paperMask);
     const cv::Mat sheet = frame(crop);
 
     // Profile picture: gray, light evened out, the two tone steps in the family's order.
-    cv::Mat g = ImageOps::gray(sheet);
+    cv::Mat g = frameGray(crop).clone();
     ImageOps::divideByLevel(g, ImageOps::paperLevel(g));
     g.setTo(255, paperMask == 0);
     const cv::Mat intensity = ImageOps::intensityLut(80, 255, 100);
@@ -357,7 +358,11 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     ImageOps::negative(neg);
 
     std::vector<int> rows, cols;
-    ImageOps::calcDensityHistogram(neg, rows, cols, 50, 50);
+    // Above the display size a frame line is many pixels thick and its quantised profile a
+    // ridge of near-equal entries; averaging over about a line's thickness gives it one top.
+    const int extent = std::max(neg.rows, neg.cols);
+    const int window = extent > 800 ? (static_cast<int>(std::lround(extent / 160.0)) | 1) : 1;
+    ImageOps::calcDensityHistogram(neg, rows, cols, 50, 50, window, window);
     const auto [px1, px2] = peakSearch(cols);
     const auto [py1, py2] = peakSearch(rows);
     std::tie(out.x1, out.x2) = frameEdges(px1, px2, kDisplayWidth);
