@@ -1,0 +1,98 @@
+// KTT reading after the image pipeline: storing and scoring one read sheet (the database
+// write every recognised tick makes), and a whole KTT tick from a 640x480 webcam frame to
+// the stored result.
+
+#include "CaptureSimulator.h"
+#include "KttExam.h"
+#include "KttFilters.h"
+#include "KttSheetReader.h"
+#include "KttSheetScorer.h"
+#include "TDM.h"
+#include "Table.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+const QString kLesson = QStringLiteral("Matematik");
+const QString kKey = QStringLiteral("ABCDEABCDEABCDEABCDEABCDE");
+
+struct Folder {
+    QTemporaryDir dir;
+    std::unique_ptr<TDM> dm;
+    KttExam exam;
+
+    explicit Folder(int students) {
+        dm = std::make_unique<TDM>(dir.path() + QStringLiteral("/Data"));
+        Table& s = *dm->TOgrenci();
+        for (int no = 1; no <= students; ++no) {
+            s.append();
+            s.setValue(QStringLiteral("OgrNo"), no);
+            s.setValue(QStringLiteral("Sinif"), QStringLiteral("10"));
+            s.setValue(QStringLiteral("Sube"), QStringLiteral("A"));
+            s.setValue(QStringLiteral("Ad"), QStringLiteral("Ad%1").arg(no));
+            s.setValue(QStringLiteral("Soyad"), QStringLiteral("Soyad"));
+            s.post();
+        }
+        Table& e = *dm->TSnvTanim();
+        e.append();
+        e.setValue(QStringLiteral("Ders"), kLesson);
+        e.setValue(QStringLiteral("SinavKd"), QStringLiteral("KTT1"));
+        e.setValue(QStringLiteral("CevapA"), kKey);
+        e.setValue(QStringLiteral("MaxPuan"), 100);
+        e.setValue(QStringLiteral("DY"), 4);
+        e.post();
+        exam = *KttExam::find(*dm, kLesson, QStringLiteral("KTT1"));
+        dm->TSnvSonuc()->setFilter(KttFilters::examResults(kLesson, QStringLiteral("KTT1")));
+        dm->TSnvSonuc()->setFiltered(true);
+    }
+};
+
+// A re-read of one of 40 students of a class: locate the student, locate and overwrite the
+// result, post.
+void BM_KttStoreAndScore(benchmark::State& state) {
+    Folder f(int(state.range(0)));
+    KttSheetScorer scorer(*f.dm);
+    int no = 0;
+    for (auto _ : state) {
+        no = no % 40 + 1;
+        const auto r = scorer.store(QString::number(no), QStringLiteral("A"), kKey, f.exam);
+        benchmark::DoNotOptimize(r.score.d);
+    }
+}
+BENCHMARK(BM_KttStoreAndScore)->Arg(40)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// One recognised tick: frame -> normalised sheet -> decoded -> stored.
+void BM_KttTick640(benchmark::State& state) {
+    Folder f(40);
+    CaptureSimulator sim(5);
+    CaptureSimulator::Sample sample = sim.fill(SheetRenderer::Sheet::Ktt25);
+    sample.content.marks.clear();
+    sample.content.student = SheetRenderer::Student{12, QStringLiteral("Ad Soyad"),
+                                                    QStringLiteral("10"), QStringLiteral("A")};
+    sample.content.marks = SheetRenderer(SheetRenderer::Sheet::Ktt25).precodeMarks(12);
+    sim.capture(sample, CaptureSimulator::conditions(QStringLiteral("nominal-640")));
+    KttSheetScorer scorer(*f.dm);
+    for (auto _ : state) {
+        const KttSheetRead read =
+            KttSheetReader::read(sample.frame, KttSheetReader::settingsFrom(*f.dm));
+        if (read.status == KttSheetRead::Status::Sheet)
+            scorer.store(read.decoded.number, read.decoded.booklet, read.answers(), f.exam);
+        else
+            state.SkipWithError("sheet not recognised");
+    }
+}
+BENCHMARK(BM_KttTick640)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
