@@ -128,7 +128,7 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
                 continue;
             ++filled;
             const double offset = markOffset(work, samples[i]);
-            if (offset > gate.maxMarkOffset * samples[i].pitch)
+            if (offset > std::max(gate.maxMarkOffset * samples[i].pitch, gate.minMarkOffsetPixels))
                 ++out.displacedMarks;
         }
     }

@@ -28,6 +28,9 @@ public:
         // bubble pitch from it is displaced; more than one in fifty (at least two) refuse
         // the read.
         double maxMarkOffset = 0.22;
+        // ... but never less than this many pixels: at webcam resolution a pixel of rounding
+        // in the frame and a pixel of pencil are normal.
+        double minMarkOffsetPixels = 3.0;
     };
 
     // `sheet` must hold a kind; its view is painted.
