@@ -24,27 +24,36 @@ int smallestStep(const std::vector<int>& v) {
     return step;
 }
 
-// How far the dark pixels around (x, y) sit from it: the centroid of the pixels with red
-// below 128 within half a pitch. -1 when there are too few.
+// How far the mark around (x, y) sits from it: the centroid of the pixels with red below 128
+// within half a pitch, followed a few times (a mark half outside the first window pulls the
+// window onto itself). -1 when there are too few dark pixels.
 double markOffset(const cv::Mat& work, const Sample& s) {
     const int h = std::max(4, static_cast<int>(std::lround(0.45 * s.pitch)));
     const int channels = work.channels();
     const int red = channels >= 3 ? 2 : 0;
-    double sx = 0, sy = 0;
-    int n = 0;
-    for (int y = std::max(0, s.y - h); y <= std::min(work.rows - 1, s.y + h); ++y) {
-        const uchar* row = work.ptr<uchar>(y);
-        for (int x = std::max(0, s.x - h); x <= std::min(work.cols - 1, s.x + h); ++x) {
-            if (row[x * channels + red] < 128) {
-                sx += x;
-                sy += y;
-                ++n;
+    double cx = s.x;
+    double cy = s.y;
+    for (int pass = 0; pass < 3; ++pass) {
+        const int x0 = static_cast<int>(std::lround(cx));
+        const int y0 = static_cast<int>(std::lround(cy));
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int y = std::max(0, y0 - h); y <= std::min(work.rows - 1, y0 + h); ++y) {
+            const uchar* row = work.ptr<uchar>(y);
+            for (int x = std::max(0, x0 - h); x <= std::min(work.cols - 1, x0 + h); ++x) {
+                if (row[x * channels + red] < 128) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                }
             }
         }
+        if (n < 9)
+            return pass == 0 ? -1 : std::hypot(cx - s.x, cy - s.y);
+        cx = sx / n;
+        cy = sy / n;
     }
-    if (n < 9)
-        return -1;
-    return std::hypot(sx / n - s.x, sy / n - s.y);
+    return std::hypot(cx - s.x, cy - s.y);
 }
 
 } // namespace
