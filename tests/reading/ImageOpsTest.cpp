@@ -1,5 +1,7 @@
 #include "ImageOps.h"
 
+#include "SheetNormaliser.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
@@ -79,6 +81,25 @@ TEST(ImageOps, DensityHistogramScalesToTheLargestSum) {
     ImageOps::calcDensityHistogram(m, rows, cols, 50, 50);
     EXPECT_EQ(rows, (std::vector<int>{50, 25, 0}));      // 7 * 50 / 800 truncates to 0
     EXPECT_EQ(cols, (std::vector<int>{50, 48, 48, 48})); // 300 of 307 truncates
+}
+
+// Two thick lines (ten rows each) whose rows differ a little, as a webcam sees them: the
+// quantised profile is a ridge with dips, so the two strongest peaks can both lie on one line.
+// Averaged over a line's thickness each line has one top.
+TEST(ImageOps, AveragedProfileGivesAThickLineOneTop) {
+    cv::Mat neg(400, 300, CV_8UC1, cv::Scalar(0));
+    for (int y = 50; y < 60; ++y)
+        neg.row(y).setTo(240 + (y * 7) % 13);
+    for (int y = 330; y < 340; ++y)
+        neg.row(y).setTo(236 + (y * 5) % 11);
+    std::vector<int> raw, cols, smooth;
+    ImageOps::calcDensityHistogram(neg, raw, cols, 50, 50);
+    ImageOps::calcDensityHistogram(neg, smooth, cols, 50, 50, 9, 9);
+    const auto [a, b] = SheetNormaliser::peakSearch(raw);
+    EXPECT_LT(std::abs(a - b), 12); // both on one line
+    const auto [c, d] = SheetNormaliser::peakSearch(smooth);
+    EXPECT_NEAR(std::min(c, d), 55, 3);
+    EXPECT_NEAR(std::max(c, d), 335, 3);
 }
 
 TEST(ImageOps, IntensityBrightensMidTonesOnly) {
