@@ -12,6 +12,7 @@ struct Sample {
     int x;
     int y;
     int pitch; // distance to the neighbouring bubbles of its field
+    int group; // the row or column (one character) the square belongs to
 };
 
 int smallestStep(const std::vector<int>& v) {
@@ -25,10 +26,10 @@ int smallestStep(const std::vector<int>& v) {
 }
 
 // How far the mark around (x, y) sits from it: the centroid of the pixels with red below 128
-// within half a pitch, followed a few times (a mark half outside the first window pulls the
+// within a third of a pitch, followed a few times (a mark half outside the first window pulls the
 // window onto itself). -1 when there are too few dark pixels.
 double markOffset(const cv::Mat& work, const Sample& s) {
-    const int h = std::max(4, static_cast<int>(std::lround(0.45 * s.pitch)));
+    const int h = std::max(4, static_cast<int>(std::lround(0.35 * s.pitch)));
     const int channels = work.channels();
     const int red = channels >= 3 ? 2 : 0;
     double cx = s.x;
@@ -73,6 +74,7 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
         reader.watchNearDoubles(gate.clearFilled, gate.nearDoubleMargin);
     QHash<QString, QString> text;
     std::vector<Sample> samples; // in the readers' sampling order
+    int group = 0;
     for (const LayoutField& f : layout.fields()) {
         const std::vector<int> xs = SheetLayout::toPixels(work.cols, f.xs, settings.dx);
         const std::vector<int> ys = SheetLayout::toPixels(work.rows, f.ys, settings.dy);
@@ -86,11 +88,11 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
         auto at = [](const std::vector<int>& v, int i) {
             return i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : -1000;
         };
-        for (int item = 0; item < f.count; ++item)
+        for (int item = 0; item < f.count; ++item, ++group)
             for (int k = 0; k < len; ++k)
                 samples.push_back(f.direction == ReadDirection::Rows
-                                      ? Sample{at(xs, k), at(ys, item), pitch}
-                                      : Sample{at(xs, item), at(ys, k), pitch});
+                                      ? Sample{at(xs, k), at(ys, item), pitch, group}
+                                      : Sample{at(xs, item), at(ys, k), pitch, group});
         text.insert(f.name, f.direction == ReadDirection::Rows
                                 ? reader.readRows(xs, ys, f.alphabet, settings.minimum,
                                                   settings.difference, f.count)
@@ -130,10 +132,17 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
 
     // A grid that has drifted off the bubbles (a bent sheet, a wrong frame edge) still gives
     // full counts where it overlaps big marks; the marks' own centres give it away.
+    // Rows with two or more filled squares are left out: touching double marks pull each
+    // other's centres together.
     int filled = 0;
     if (gate.enabled) {
+        std::vector<int> filledInGroup(static_cast<std::size_t>(group), 0);
+        for (std::size_t i = 0; i < counts.size() && i < samples.size(); ++i)
+            if (counts[i] > settings.minimum)
+                ++filledInGroup[static_cast<std::size_t>(samples[i].group)];
         for (std::size_t i = 0; i < counts.size() && i < samples.size(); ++i) {
-            if (counts[i] <= settings.minimum)
+            if (counts[i] <= settings.minimum ||
+                filledInGroup[static_cast<std::size_t>(samples[i].group)] > 1)
                 continue;
             ++filled;
             const double offset = markOffset(work, samples[i]);

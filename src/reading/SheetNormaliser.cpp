@@ -361,7 +361,7 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     // Above the display size a frame line is many pixels thick and its quantised profile a
     // ridge of near-equal entries; averaging over about a line's thickness gives it one top.
     const int extent = std::max(neg.rows, neg.cols);
-    const int window = extent > 800 ? (static_cast<int>(std::lround(extent / 160.0)) | 1) : 1;
+    const int window = extent > 660 ? (static_cast<int>(std::lround(extent / 160.0)) | 1) : 1;
     ImageOps::calcDensityHistogram(neg, rows, cols, 50, 50, window, window);
     const auto [px1, px2] = peakSearch(cols);
     const auto [py1, py2] = peakSearch(rows);
