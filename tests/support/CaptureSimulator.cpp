@@ -69,6 +69,7 @@ CaptureSimulator::Conditions CaptureSimulator::conditions(const QString& name) {
         c.maxRotation = 10;
     } else if (name == QLatin1String("perspective")) {
         c.perspective = 0.03;
+        c.bend = 0.006;
     } else if (name == QLatin1String("blur")) {
         c.blur = 1.2;
     } else if (name == QLatin1String("noise")) {
@@ -80,6 +81,7 @@ CaptureSimulator::Conditions CaptureSimulator::conditions(const QString& name) {
     } else if (name.startsWith(QLatin1String("harsh"))) {
         c.maxRotation = 10;
         c.perspective = 0.03;
+        c.bend = 0.006;
         c.blur = 1.0;
         c.noise = 6;
         c.unevenLight = 0.4;
@@ -342,6 +344,26 @@ void CaptureSimulator::capture(Sample& sample, const Conditions& c) {
     const cv::Scalar tint(white * uniform(0.9, 0.97) / 255, white * uniform(0.96, 1.0) / 255,
                           white / 255);
     cv::multiply(sheetF, tint, sheetF);
+
+    // A sheet held by hand bows a little: displace it along a smooth arch, across or along.
+    if (c.bend > 0) {
+        const bool across = unit(m_rng) < 0.5;
+        const double amount = uniform(-c.bend, c.bend) * std::max(sheetF.cols, sheetF.rows);
+        cv::Mat mapX(sheetF.size(), CV_32FC1), mapY(sheetF.size(), CV_32FC1);
+        for (int y = 0; y < sheetF.rows; ++y) {
+            float* mx = mapX.ptr<float>(y);
+            float* my = mapY.ptr<float>(y);
+            for (int x = 0; x < sheetF.cols; ++x) {
+                const double t = across ? double(x) / sheetF.cols : double(y) / sheetF.rows;
+                const double d = amount * std::sin(kPi * t);
+                mx[x] = static_cast<float>(across ? x : x + d);
+                my[x] = static_cast<float>(across ? y + d : y);
+            }
+        }
+        cv::Mat bent;
+        cv::remap(sheetF, bent, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        sheetF = bent;
+    }
 
     // Where the paper's corners land: rotation about the frame centre, a little off-centre,
     // and each corner pushed a little for perspective and paper bending.

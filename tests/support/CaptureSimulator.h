@@ -21,6 +21,7 @@ public:
         int height = 480;
         double maxRotation = 2.0; // degrees, uniform in +-
         double perspective = 0.0; // corner displacement, share of the sheet's size
+        double bend = 0.0;        // paper bowing, largest displacement as a share of its size
         double fill = 0.9;        // the sheet's extent / the frame's, the larger side
         double blur = 0.4;        // Gaussian sigma in pixels
         double noise = 2.0;       // sensor noise, sigma in grey levels
