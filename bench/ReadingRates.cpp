@@ -3,7 +3,7 @@
 // its letters, or misread. Seeded, so every run gives the same pictures.
 //
 //   reading-rates [--count N] [--seed S] [--plain-crop] [--conditions a,b,...] [--doubles SHARE]
-//                 [--dump DIR]
+//                 [--set rotation=10 --set bend=0 ...] [--dump DIR]
 //
 // --dump writes every misread picture (and its painted sheet view) for a closer look.
 
@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
                       CaptureSimulator::conditionNames().join(QLatin1Char(','))});
     parser.addOption({QStringLiteral("doubles"), QStringLiteral("Share of double-marked answers."),
                       QStringLiteral("SHARE"), QStringLiteral("0.04")});
+    parser.addOption({QStringLiteral("set"),
+                      QStringLiteral("Override of every condition: rotation=, perspective=, bend=, "
+                                     "blur=, noise=, light=, jpeg= (repeatable)."),
+                      QStringLiteral("NAME=VALUE")});
     parser.addOption({QStringLiteral("dump"), QStringLiteral("Folder for misread pictures."),
                       QStringLiteral("DIR")});
     parser.process(app);
@@ -55,7 +59,25 @@ int main(int argc, char** argv) {
     std::printf("%-13s %-7s %s\n", "condition", "sheet", "rates");
     for (const QString& name :
          parser.value(QStringLiteral("conditions")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const CaptureSimulator::Conditions conditions = CaptureSimulator::conditions(name);
+        CaptureSimulator::Conditions conditions = CaptureSimulator::conditions(name);
+        for (const QString& setting : parser.values(QStringLiteral("set"))) {
+            const QString key = setting.section(QLatin1Char('='), 0, 0);
+            const double value = setting.section(QLatin1Char('='), 1).toDouble();
+            if (key == QLatin1String("rotation"))
+                conditions.maxRotation = value;
+            else if (key == QLatin1String("perspective"))
+                conditions.perspective = value;
+            else if (key == QLatin1String("bend"))
+                conditions.bend = value;
+            else if (key == QLatin1String("blur"))
+                conditions.blur = value;
+            else if (key == QLatin1String("noise"))
+                conditions.noise = value;
+            else if (key == QLatin1String("light"))
+                conditions.unevenLight = value;
+            else if (key == QLatin1String("jpeg"))
+                conditions.jpegQuality = static_cast<int>(value);
+        }
         ReadingTally all;
         for (Sheet sheet : sheets) {
             CaptureSimulator simulator(seed + CaptureSimulator::seedOf(name) +
