@@ -10,6 +10,7 @@
 #include "CaptureSimulator.h"
 #include "ReadSettings.h"
 #include "ReadingOutcome.h"
+#include "ReadingTally.h"
 #include "SheetDecoder.h"
 #include "SheetNormaliser.h"
 

@@ -2,6 +2,7 @@
 #include "FileFrameSource.h"
 #include "GuiTestEnvironment.h"
 #include "ReadingOutcome.h"
+#include "ReadingTally.h"
 #include "SheetRenderer.h"
 
 #include <QProcess>

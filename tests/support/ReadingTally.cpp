@@ -1,0 +1,21 @@
+#include "ReadingTally.h"
+
+void ReadingTally::add(const ReadingOutcome& o) {
+    ++total;
+    if (o.verdict == ReadingOutcome::Verdict::Exact)
+        ++exact;
+    else if (o.verdict == ReadingOutcome::Verdict::DoubleResolved)
+        ++doubleResolved;
+    else if (o.verdict == ReadingOutcome::Verdict::Misread)
+        ++misread;
+}
+
+QString ReadingTally::rates() const {
+    auto pct = [this](int n) { return total == 0 ? 0.0 : 100.0 * n / total; };
+    return QStringLiteral("recognised %1 %, exact %2 %, double->letter %3 %, misread %4 % (n = %5)")
+        .arg(pct(recognised()), 5, 'f', 1)
+        .arg(pct(exact), 5, 'f', 1)
+        .arg(pct(doubleResolved), 4, 'f', 1)
+        .arg(pct(misread), 4, 'f', 1)
+        .arg(total);
+}
