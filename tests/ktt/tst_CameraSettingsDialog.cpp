@@ -1,6 +1,7 @@
 // The camera settings dialog applies every change at once through its two setters.
 
 #include "CameraSettingsDialog.h"
+#include "QtWarningGuard.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 class TestCameraSettingsDialog : public QObject {
     Q_OBJECT
 private slots:
+    void init() { failOnUnexpectedQtWarnings(); }
     void slidersAndAutomaticSwitchesApplyAtOnce();
     void aCameraWithoutPropertiesSaysSo();
 };

@@ -5,6 +5,7 @@
 #include "KTTOkuFrm.h"
 #include "KttFilters.h"
 #include "KttTestData.h"
+#include "QtWarningGuard.h"
 #include "Query.h"
 #include "ScriptedDialogService.h"
 #include "SoundPlayer.h"
@@ -92,6 +93,7 @@ private:
 };
 
 void TestKTTOkuFrm::init() {
+    failOnUnexpectedQtWarnings();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_dm = std::make_unique<TDM>(m_dir->path() + QStringLiteral("/Data"));

@@ -2,6 +2,7 @@
 // found again by its name while it lives.
 
 #include "KTTOkuFrm.h"
+#include "QtWarningGuard.h"
 #include "ScriptedDialogService.h"
 #include "TDM.h"
 #include "TMain.h"
@@ -14,6 +15,7 @@
 class TestKttReadingWindowOpening : public QObject {
     Q_OBJECT
 private slots:
+    void init() { failOnUnexpectedQtWarnings(); }
     void readingButtonOpensOneCentredTopLevelWindow();
 };
 
