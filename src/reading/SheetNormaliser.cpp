@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
@@ -374,11 +375,8 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
         out.zeroHeight = true;
         return finish(NormalisedSheet::Status::NoSheet, QStringLiteral("zero frame height"));
     }
-    out.kind = SheetLayout::kindForFrame(m_options.family, w, h);
-    if (!out.kind)
-        return finish(NormalisedSheet::Status::NoSheet, QStringLiteral("ratio matches no sheet"));
-
-    // Fit the four frame lines in narrow bands around their peaks.
+    // Fit the four frame lines in narrow bands around their peaks (a frame too small to hold
+    // a sheet gives no fit and is judged on its rectangle alone).
     const int bandX = std::max(4, static_cast<int>(std::lround(0.03 * w)));
     const int bandY = std::max(4, static_cast<int>(std::lround(0.03 * h)));
     const int insetX = static_cast<int>(0.04 * w);
@@ -392,31 +390,33 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     const LineFit left = measureLine(neg, false, out.x1 - 2, cy0, cy1, bandX);
     const LineFit right = measureLine(neg, false, out.x2 + 2, cy0, cy1, bandX);
     out.frameStrength = std::min({top.strength, bottom.strength, left.strength, right.strength});
-    if (m_options.confidenceGate && out.frameStrength < m_options.minFrameStrength)
-        return finish(NormalisedSheet::Status::NoSheet, QStringLiteral("weak frame lines"));
 
     // Corners of the frame in the rotated picture: the plain rectangle, or the quadrilateral
-    // of the fitted lines anchored at the rectangle's edges (their tilt only).
+    // of the fitted lines, each moved inwards by the same 2 px as the rectangle's edges.
     const double xm = (out.x1 + out.x2) / 2.0;
     const double ym = (out.y1 + out.y2) / 2.0;
-    double bt = top.ok ? top.b : 0, bb = bottom.ok ? bottom.b : 0;
-    double bl = left.ok ? left.b : 0, br = right.ok ? right.b : 0;
     std::array<cv::Point2d, 4> quad = {cv::Point2d(out.x1, out.y1), cv::Point2d(out.x2, out.y1),
                                        cv::Point2d(out.x2, out.y2), cv::Point2d(out.x1, out.y2)};
-    const double tilt =
-        std::max({std::abs(bt) * w, std::abs(bb) * w, std::abs(bl) * h, std::abs(br) * h}) / 2.0;
+    const bool allFitted = top.ok && bottom.ok && left.ok && right.ok;
+    const double tilt = allFitted ? std::max({std::abs(top.b) * w, std::abs(bottom.b) * w,
+                                              std::abs(left.b) * h, std::abs(right.b) * h}) /
+                                        2.0
+                                  : 0.0;
     if (!m_options.plainCrop && tilt >= 0.5) {
-        // Horizontal line: y = y0 + b (x - xm); vertical line: x = x0 + b (y - ym).
+        // A tilted line's profile peak lies anywhere within the rows it crosses, so each edge
+        // is anchored where its fitted line crosses the frame's middle, not at the peak.
+        // Horizontal line: y = y0 + bh (x - xm); vertical line: x = x0 + bv (y - ym).
         auto corner = [&](double y0, double bh, double x0, double bv) {
-            // x = x0 + bv (y - ym), y = y0 + bh (x - xm)
             const double den = 1 - bv * bh;
             const double x = (x0 + bv * (y0 - bh * xm - ym)) / den;
             const double y = y0 + bh * (x - xm);
             return cv::Point2d(x, y);
         };
+        const double yt = top.a + top.b * xm + 2, yb = bottom.a + bottom.b * xm - 2;
+        const double xl = left.a + left.b * ym + 2, xr = right.a + right.b * ym - 2;
         std::array<cv::Point2d, 4> q = {
-            corner(out.y1, bt, out.x1, bl), corner(out.y1, bt, out.x2, br),
-            corner(out.y2, bb, out.x2, br), corner(out.y2, bb, out.x1, bl)};
+            corner(yt, top.b, xl, left.b), corner(yt, top.b, xr, right.b),
+            corner(yb, bottom.b, xr, right.b), corner(yb, bottom.b, xl, left.b)};
         bool sane = true;
         for (int i = 0; i < 4; ++i)
             sane = sane && std::abs(q[i].x - quad[i].x) < 0.06 * w &&
@@ -424,8 +424,25 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
         if (sane) {
             quad = q;
             out.refined = true;
+            // The frame as the warp lays it out: the mean lengths of opposite sides, so that
+            // the sheet's kind is judged on its true proportions, not on a foreshortened
+            // rectangle.
+            const double qw = (cv::norm(q[1] - q[0]) + cv::norm(q[2] - q[3])) / 2.0;
+            const double qh = (cv::norm(q[3] - q[0]) + cv::norm(q[2] - q[1])) / 2.0;
+            out.x1 = static_cast<int>(std::lround((q[0].x + q[3].x) / 2.0));
+            out.y1 = static_cast<int>(std::lround((q[0].y + q[1].y) / 2.0));
+            out.x2 = out.x1 + static_cast<int>(std::lround(qw));
+            out.y2 = out.y1 + static_cast<int>(std::lround(qh));
         }
     }
+
+    out.kind = SheetLayout::kindForFrame(m_options.family, out.width(), out.height());
+    if (!out.kind)
+        return finish(NormalisedSheet::Status::NoSheet, QStringLiteral("ratio matches no sheet"));
+    if (m_options.confidenceGate && out.frameStrength < m_options.minFrameStrength)
+        return finish(NormalisedSheet::Status::NoSheet, QStringLiteral("weak frame lines"));
+    const int ow = out.width();
+    const int oh = out.height();
 
     // Work image in one resampling: output pixel -> rotated picture (crop or quad) -> the
     // auto-cropped picture before rotation.
@@ -433,7 +450,7 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     if (out.skew == 0.0)
         rot3 = cv::Matx33d::eye();
     const std::vector<cv::Point2f> dst = {
-        {0.f, 0.f}, {float(w), 0.f}, {float(w), float(h)}, {0.f, float(h)}};
+        {0.f, 0.f}, {float(ow), 0.f}, {float(ow), float(oh)}, {0.f, float(oh)}};
     std::vector<cv::Point2f> src;
     for (const auto& p : quad)
         src.emplace_back(float(p.x), float(p.y));
@@ -442,7 +459,7 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     toRotated.convertTo(toRotated64, CV_64F);
     const cv::Matx33d outToRot = toRotated64;
     const cv::Matx33d outToSheet = rot3.inv() * outToRot;
-    cv::warpPerspective(sheet, out.work, cv::Mat(outToSheet), cv::Size(w, h),
+    cv::warpPerspective(sheet, out.work, cv::Mat(outToSheet), cv::Size(ow, oh),
                         cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
                         cv::Scalar(255, 255, 255));
 
@@ -454,7 +471,7 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     for (int i = 0; i < 3; ++i)
         ImageOps::whiteBalanceAutoWhite(out.work);
     ImageOps::contrast(out.work, m_options.contrast);
-    growSolidMarks(out.work, bubbleShareOfWidth(*out.kind) * w, pitchShareOfWidth(*out.kind) * w);
+    growSolidMarks(out.work, bubbleShareOfWidth(*out.kind) * ow, pitchShareOfWidth(*out.kind) * ow);
     out.view = out.work.clone();
     return finish(NormalisedSheet::Status::Sheet, QString());
 }
