@@ -238,6 +238,25 @@ void growSolidMarks(cv::Mat& work, double bubbleDiameter, double pitch) {
     work.setTo(cv::Scalar(40, 40, 40), dark);
 }
 
+// A slanted or bowed frame line spreads over many profile entries, and noise can split that
+// ridge into two peaks that both outrank the opposite line: the frame then collapses to a
+// sliver that no ratio window takes. Only in that case the opposite line is looked for away
+// from the ridge; two peaks a fair way apart are left exactly as the peak search gave them.
+std::pair<int, int> separatePeaks(const std::vector<int>& profile, std::pair<int, int> peaks) {
+    const int n = static_cast<int>(profile.size());
+    const int minApart = n / 4;
+    if (peaks.first < 1 || peaks.second < 1 || std::abs(peaks.first - peaks.second) >= minApart)
+        return peaks;
+    const int ridge = (peaks.first + peaks.second) / 2;
+    std::vector<int> rest = profile;
+    for (int i = std::max(0, ridge - n / 8); i <= std::min(n - 1, ridge + n / 8); ++i)
+        rest[static_cast<std::size_t>(i)] = 0;
+    const int other = SheetNormaliser::peakSearch(rest).first;
+    if (other < 1 || std::abs(other - ridge) < minApart)
+        return peaks;
+    return {ridge, other};
+}
+
 } // namespace
 
 SheetNormaliser::SheetNormaliser(NormaliserOptions options) : m_options(options) {}
@@ -364,8 +383,8 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     const int extent = std::max(neg.rows, neg.cols);
     const int window = extent > 660 ? (static_cast<int>(std::lround(extent / 160.0)) | 1) : 1;
     ImageOps::calcDensityHistogram(neg, rows, cols, 50, 50, window, window);
-    const auto [px1, px2] = peakSearch(cols);
-    const auto [py1, py2] = peakSearch(rows);
+    const auto [px1, px2] = separatePeaks(cols, peakSearch(cols));
+    const auto [py1, py2] = separatePeaks(rows, peakSearch(rows));
     std::tie(out.x1, out.x2) = frameEdges(px1, px2, kDisplayWidth);
     std::tie(out.y1, out.y2) = frameEdges(py1, py2, kDisplayHeight);
 
@@ -437,6 +456,20 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     }
 
     out.kind = SheetLayout::kindForFrame(m_options.family, out.width(), out.height());
+    if (!out.kind && out.refined) {
+        // A sheet held at a slant is foreshortened along one side, which the four frame lines
+        // cannot tell from a sheet of other proportions. A frame whose four lines were all
+        // found may lie this far beyond a window; the windows of the other families' sheets
+        // are much further away.
+        constexpr double kSlant = 1.04;
+        const double fw = out.width() * 1000.0;
+        const double fh = out.height() * 1000.0;
+        for (const double f : {kSlant, 1.0 / kSlant})
+            if (!out.kind)
+                out.kind =
+                    SheetLayout::kindForFrame(m_options.family, static_cast<int>(std::lround(fw)),
+                                              static_cast<int>(std::lround(fh * f)));
+    }
     if (!out.kind)
         return finish(NormalisedSheet::Status::NoSheet, QStringLiteral("ratio matches no sheet"));
     if (m_options.confidenceGate && out.frameStrength < m_options.minFrameStrength)
