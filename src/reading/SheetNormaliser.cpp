@@ -383,8 +383,12 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     const int extent = std::max(neg.rows, neg.cols);
     const int window = extent > 660 ? (static_cast<int>(std::lround(extent / 160.0)) | 1) : 1;
     ImageOps::calcDensityHistogram(neg, rows, cols, 50, 50, window, window);
-    const auto [px1, px2] = separatePeaks(cols, peakSearch(cols));
-    const auto [py1, py2] = separatePeaks(rows, peakSearch(rows));
+    auto [px1, px2] = peakSearch(cols);
+    auto [py1, py2] = peakSearch(rows);
+    if (!m_options.plainCrop) {
+        std::tie(px1, px2) = separatePeaks(cols, {px1, px2});
+        std::tie(py1, py2) = separatePeaks(rows, {py1, py2});
+    }
     std::tie(out.x1, out.x2) = frameEdges(px1, px2, kDisplayWidth);
     std::tie(out.y1, out.y2) = frameEdges(py1, py2, kDisplayHeight);
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -264,6 +265,67 @@ TEST(SheetReader, RefinementStraightensAPerspectiveView) {
     EXPECT_EQ(r.decoded->answers, expected.answers);
     EXPECT_EQ(r.decoded->number, expected.number);
 }
+
+// A sheet held at a slant under a 640 x 480 webcam: each corner of the picture pushed by up to
+// 3 % of its size. The rectangle between the profile peaks is then foreshortened (its ratio
+// may leave the sheet's window) and a slanted frame line's peak lies anywhere along its
+// slant; the frame refined from the four fitted lines must still give the exact reading.
+struct SlantCase {
+    const char* name;
+    // Corner pushes (top-left, top-right, bottom-right, bottom-left), share of width/height.
+    std::array<cv::Point2f, 4> push;
+};
+
+class SheetReaderSlanted : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(SheetReaderSlanted, ReadsASlantedSheetExactly) {
+    const auto& c = GetParam();
+    const SheetRenderer renderer(c.sheet);
+    DecodedSheet expected;
+    const SheetRenderer::Content content = fill(renderer, c, expected, false);
+    const cv::Mat straight = photograph(renderer.render(2.0, content), cv::Size(640, 480), 0.7);
+    const SlantCase slants[] = {
+        // Far edge narrower and the left side nearer: wider than the sheet's proportions.
+        {"keystone", {{{0.02f, 0.01f}, {-0.02f, 0.01f}, {0.01f, 0.0f}, {-0.01f, 0.0f}}}},
+        // Turned about the vertical axis: the right side further away, narrower than true.
+        {"turned", {{{0.0f, 0.0f}, {-0.03f, 0.02f}, {-0.03f, -0.02f}, {0.0f, 0.0f}}}},
+        // Tipped back and a little twisted: shorter than true.
+        {"tipped", {{{0.02f, 0.03f}, {-0.01f, 0.03f}, {0.0f, -0.01f}, {0.0f, 0.0f}}}},
+    };
+    const float w = static_cast<float>(straight.cols);
+    const float h = static_cast<float>(straight.rows);
+    const std::vector<cv::Point2f> from = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    for (const SlantCase& s : slants) {
+        std::vector<cv::Point2f> to;
+        for (std::size_t i = 0; i < from.size(); ++i)
+            to.emplace_back(from[i].x + s.push[i].x * w, from[i].y + s.push[i].y * h);
+        cv::Mat frame;
+        cv::warpPerspective(straight, frame, cv::getPerspectiveTransform(from, to), straight.size(),
+                            cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(70));
+        const SheetReadResult r = readerFor(c.family).read(frame);
+        ASSERT_TRUE(r.recognised()) << s.name << ": " << r.sheet.reason.toStdString() << " "
+                                    << r.sheet.width() << "x" << r.sheet.height() << " refined "
+                                    << r.sheet.refined << " strength " << r.sheet.frameStrength;
+        EXPECT_TRUE(r.sheet.refined) << s.name;
+        const DecodedSheet& d = *r.decoded;
+        EXPECT_EQ(d.kind, expected.kind) << s.name;
+        EXPECT_EQ(d.number, expected.number) << s.name;
+        EXPECT_EQ(d.booklet, expected.booklet) << s.name;
+        EXPECT_EQ(d.mark, expected.mark) << s.name;
+        EXPECT_EQ(d.answers, expected.answers) << s.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, SheetReaderSlanted,
+    ::testing::Values(
+        GoldenCase{SheetRenderer::Sheet::Ktt25, ExamFamily::Ktt, 4207, QStringLiteral("C"), {}},
+        GoldenCase{SheetRenderer::Sheet::Ktt100, ExamFamily::Ktt, 30518, QStringLiteral("B"), {}},
+        GoldenCase{SheetRenderer::Sheet::Ygs, ExamFamily::Ygs, 12345, QStringLiteral("A"), {}},
+        GoldenCase{SheetRenderer::Sheet::YksPart1, ExamFamily::Yks, 905, QStringLiteral("B"),
+                   QStringLiteral("1")},
+        GoldenCase{SheetRenderer::Sheet::YksPart2, ExamFamily::Yks, 44444, QStringLiteral("A"),
+                   QStringLiteral("2")}));
 
 // Marks drawn a third of a pitch below their bubbles: the squares still catch most of each
 // mark, but the marks' centres show that the grid is off.
