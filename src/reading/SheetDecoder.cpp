@@ -57,6 +57,18 @@ double markOffset(const cv::Mat& work, const Sample& s) {
     return std::hypot(cx - s.x, cy - s.y);
 }
 
+// Pixels of the 9 x 9 sampling square that a filled bubble covers when it sits on the
+// square's centre; the printed bubbles are about 0.84 of their pitch across.
+int bubbleCount(int pitch) {
+    const double r = 0.42 * pitch;
+    int n = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx)
+            if (dx * dx + dy * dy <= r * r)
+                ++n;
+    return n;
+}
+
 } // namespace
 
 DecodedSheet SheetDecoder::decode(NormalisedSheet& sheet, const ReadSettings& settings,
@@ -116,13 +128,23 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
 
     // A grid that sits where the bubbles are gives counts near 0 or near 81; a grid that is
     // off by part of a bubble gives many counts in between.
+    // On a small picture a bubble is narrower than the sampling square, so even a fully
+    // filled one leaves the square's corners light: a count is clearly filled there from a
+    // share of what the bubble can cover, not from the fixed mark.
     const std::vector<int>& counts = reader.counts();
     int ambiguous = 0;
     int inked = 0;
-    for (int c : counts) {
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        const int c = counts[i];
+        const int clearFilled =
+            i < samples.size()
+                ? std::max(gate.clearEmpty + 10,
+                           std::min(gate.clearFilled,
+                                    static_cast<int>(0.6 * bubbleCount(samples[i].pitch))))
+                : gate.clearFilled;
         if (c > gate.clearEmpty)
             ++inked;
-        if (c > gate.clearEmpty && c < gate.clearFilled)
+        if (c > gate.clearEmpty && c < clearFilled)
             ++ambiguous;
     }
     out.ambiguousShare =
