@@ -69,6 +69,11 @@ int bubbleCount(int pitch) {
     return n;
 }
 
+int clearFilledAt(const SheetDecoder::GateOptions& gate, int pitch) {
+    return std::max(gate.clearEmpty + 10,
+                    std::min(gate.clearFilled, static_cast<int>(0.6 * bubbleCount(pitch))));
+}
+
 } // namespace
 
 DecodedSheet SheetDecoder::decode(NormalisedSheet& sheet, const ReadSettings& settings,
@@ -137,15 +142,29 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     for (std::size_t i = 0; i < counts.size(); ++i) {
         const int c = counts[i];
         const int clearFilled =
-            i < samples.size()
-                ? std::max(gate.clearEmpty + 10,
-                           std::min(gate.clearFilled,
-                                    static_cast<int>(0.6 * bubbleCount(samples[i].pitch))))
-                : gate.clearFilled;
+            i < samples.size() ? clearFilledAt(gate, samples[i].pitch) : gate.clearFilled;
         if (c > gate.clearEmpty)
             ++inked;
         if (c > gate.clearEmpty && c < clearFilled)
             ++ambiguous;
+    }
+    // A character chosen on a count in the lower half of the ambiguous band is a guess: that
+    // is what a neighbour's mark or the frame line reaching into a blank bubble's square
+    // gives, while a light pencil mark still covers most of what its bubble can.
+    int weakChoices = 0;
+    if (gate.enabled) {
+        std::vector<int> best(static_cast<std::size_t>(group), 0);
+        std::vector<int> bestLimit(static_cast<std::size_t>(group), gate.clearFilled);
+        for (std::size_t i = 0; i < counts.size() && i < samples.size(); ++i) {
+            const auto g = static_cast<std::size_t>(samples[i].group);
+            if (counts[i] > best[g]) {
+                best[g] = counts[i];
+                bestLimit[g] = clearFilledAt(gate, samples[i].pitch);
+            }
+        }
+        for (std::size_t g = 0; g < best.size(); ++g)
+            if (best[g] > settings.minimum && 2 * best[g] < gate.clearEmpty + bestLimit[g])
+                ++weakChoices;
     }
     out.ambiguousShare =
         counts.empty() ? 0.0 : static_cast<double>(ambiguous) / static_cast<double>(counts.size());
@@ -172,9 +191,9 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
                 ++out.displacedMarks;
         }
     }
-    out.confident =
-        !gate.enabled || (out.ambiguousShare <= gate.maxAmbiguousShare &&
-                          !(ambiguous >= 4 && ofInked > gate.maxAmbiguousOfInked) &&
-                          out.nearDoubles == 0 && out.displacedMarks <= std::max(1, filled / 50));
+    out.confident = !gate.enabled || (out.ambiguousShare <= gate.maxAmbiguousShare &&
+                                      !(ambiguous >= 4 && ofInked > gate.maxAmbiguousOfInked) &&
+                                      out.nearDoubles == 0 && weakChoices == 0 &&
+                                      out.displacedMarks <= std::max(1, filled / 50));
     return out;
 }

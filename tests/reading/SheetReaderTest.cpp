@@ -354,6 +354,50 @@ TEST(SheetDecoder, RefusesMarksCentredOffTheGrid) {
     }
 }
 
+// A blank bubble whose sampling square catches a strip of dark pixels at its edge (a
+// neighbour's mark or the frame line): just above the reading threshold the chosen letter is a
+// guess and the read is refused; below it the answer stays blank; a whole mark is read.
+struct ChoiceCase {
+    const char* name;
+    int darkRows; // rows of the 9 x 9 square darkened from its bottom edge
+    bool confident;
+    QChar read; // letter read for the question when confident
+};
+
+class SheetDecoderChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(SheetDecoderChoice, RefusesALetterChosenOnAStrayStrip) {
+    const ChoiceCase& c = GetParam();
+    const SheetLayout& layout = SheetLayout::forKind(SheetKind::Ktt25);
+    cv::Mat work(820, 380, CV_8UC3, cv::Scalar::all(255));
+    const LayoutField& answers = layout.field(QStringLiteral("answers1"));
+    const std::vector<int> xs = SheetLayout::toPixels(work.cols, answers.xs, 0);
+    const std::vector<int> ys = SheetLayout::toPixels(work.rows, answers.ys, 0);
+    const int pitch = ys[1] - ys[0];
+    QString expected;
+    for (int r = 0; r < 25; ++r) {
+        if (r == 7)
+            continue;
+        cv::circle(work, {xs[static_cast<std::size_t>(r % 5)], ys[static_cast<std::size_t>(r)]},
+                   pitch * 2 / 5, cv::Scalar::all(20), cv::FILLED);
+    }
+    const int x = xs[2];
+    const int y = ys[7];
+    if (c.darkRows > 0)
+        work(cv::Rect(x - 4, y + 5 - c.darkRows, 9, c.darkRows)).setTo(cv::Scalar::all(20));
+    const DecodedSheet d = SheetDecoder::decode(SheetKind::Ktt25, work, nullptr, ReadSettings{},
+                                                SheetDecoder::GateOptions{});
+    EXPECT_EQ(d.confident, c.confident) << c.name;
+    if (c.confident) {
+        EXPECT_EQ(d.answers.at(0).at(7), c.read) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SheetDecoderChoice,
+                         ::testing::Values(ChoiceCase{"speck", 1, true, QLatin1Char(' ')},
+                                           ChoiceCase{"strip", 2, false, QChar()},
+                                           ChoiceCase{"whole square", 9, true, QLatin1Char('C')}));
+
 TEST(SheetReader, ShiftedGridIsRefusedRatherThanMisread) {
     const GoldenCase c{
         SheetRenderer::Sheet::Ktt100, ExamFamily::Ktt, 12345, QStringLiteral("A"), {}};
