@@ -228,7 +228,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SheetReader, SheetOfAnotherFamilyIsNotRecognised) {
     const SheetRenderer renderer(SheetRenderer::Sheet::Ktt25);
     const cv::Mat frame = photograph(renderer.render(2.0), cv::Size(640, 480), 0);
-    cv::imwrite("/tmp/scratch/k25.png", frame);
     const SheetReadResult own = readerFor(ExamFamily::Ktt).read(frame);
     EXPECT_TRUE(own.recognised()) << own.sheet.reason.toStdString() << " "
                                   << (own.decoded ? own.decoded->ambiguousShare : -1.0);
