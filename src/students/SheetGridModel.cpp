@@ -1,5 +1,9 @@
 #include "SheetGridModel.h"
 
+#include "SheetContents.h"
+
+#include <algorithm>
+
 SheetGridModel::SheetGridModel(int rows, int columns, QObject* parent)
     : QAbstractTableModel(parent), m_rows(rows), m_columns(columns) {}
 
@@ -37,15 +41,16 @@ QVariant SheetGridModel::headerData(int section, Qt::Orientation orientation, in
     return QString::number(section + 1);
 }
 
-void SheetGridModel::setCells(const QHash<QPair<int, int>, QString>& cells) {
-    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
-        const auto [row, column] = it.key();
-        if (row < 0 || column < 0 || row >= m_rows || column >= m_columns)
-            continue;
-        m_cells.insert(key(row, column), it.value());
-    }
-    if (!cells.isEmpty())
-        emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
+void SheetGridModel::showSheet(const SheetContents& sheet) {
+    beginResetModel();
+    m_cells.clear();
+    const CellRange range = sheet.usedRange();
+    for (int r = std::max(range.firstRow, 0); r <= std::min(range.lastRow, m_rows - 1); ++r)
+        for (int c = std::max(range.firstColumn, 0); c <= std::min(range.lastColumn, m_columns - 1);
+             ++c)
+            if (const QString text = sheet.cellText(r, c); !text.isEmpty())
+                m_cells.insert(key(r, c), text);
+    endResetModel();
 }
 
 QString SheetGridModel::cellText(int row, int column) const {

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMap>
 
+class SheetContents;
+
 // The grid of the import windows: a fixed number of rows and columns numbered from 1 in
 // the headers, cells copied from a worksheet, optional header titles over mapped columns
 // and colours for the cells that will be imported.
@@ -19,8 +21,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // Zero-based; cells outside the grid are ignored.
-    void setCells(const QHash<QPair<int, int>, QString>& cells);
+    // Shows a worksheet: the cells of its used range that fit the grid replace whatever
+    // an earlier workbook left in it.
+    void showSheet(const SheetContents& sheet);
     QString cellText(int row, int column) const;
 
     // Column titles: the numbers 1..n, except those given (0-based column).

@@ -176,13 +176,7 @@ void TExcelToOgr::loadWorkbook() {
         const std::optional<int> sheetNumber =
             WholeNumber::parse(m_boxes.value(QStringLiteral("Sayfa"))->text());
         const SheetContents& sheet = reader.sheet(sheetNumber.value_or(1) - 1);
-        const CellRange range = sheet.usedRange();
-        QHash<QPair<int, int>, QString> cells;
-        for (int r = range.firstRow; r <= std::min(range.lastRow, GridRows - 1); ++r)
-            for (int c = range.firstColumn; c <= std::min(range.lastColumn, GridColumns - 1); ++c)
-                if (const QString text = sheet.cellText(r, c); !text.isEmpty())
-                    cells.insert({r, c}, text);
-        m_model->setCells(cells);
+        m_model->showSheet(sheet);
     } catch (const SpreadsheetError& e) {
         DialogService::instance().error(this, windowTitle(), e.message());
     }

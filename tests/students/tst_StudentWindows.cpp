@@ -2,6 +2,7 @@
 #include "QtWarningGuard.h"
 #include "ScriptedDialogService.h"
 #include "SheetGridModel.h"
+#include "SpreadsheetReader.h"
 #include "StudentsFixture.h"
 #include "TExcelToOgr.h"
 #include "TExcelToSnv.h"
@@ -63,6 +64,7 @@ private slots:
     void importWindowStoresTheClassList();
     void importWindowAsksForAFile();
     void importWindowNamesAndColoursTheMappedColumns();
+    void anotherWorkbookReplacesTheGrid();
     void importWindowStopsOnANumberThatIsNotWhole();
     void importWindowReportsABrokenFile();
 
@@ -460,6 +462,23 @@ void TestStudentWindows::importWindowNamesAndColoursTheMappedColumns() {
     name->clear();
     emit name->editingFinished();
     QCOMPARE(name->text(), QStringLiteral("0"));
+}
+
+void TestStudentWindows::anotherWorkbookReplacesTheGrid() {
+    // The class list is longer than the key sheet: nothing of it may stay in the grid.
+    TExcelToOgr window(m_data->dm());
+    window.show();
+    m_dialogs->queueFileName(StudentsFixture::fixture(QStringLiteral("ogrenciler.xlsx")));
+    click(&window, "FilenameButton");
+    const QString keys = StudentsFixture::fixture(QStringLiteral("anahtarlar.xlsx"));
+    m_dialogs->queueFileName(keys);
+    click(&window, "FilenameButton");
+    SpreadsheetReader reader;
+    reader.open(keys);
+    const SheetContents& sheet = reader.sheet(0);
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 10; ++c)
+            QCOMPARE(window.gridModel()->cellText(r, c), sheet.cellText(r, c));
 }
 
 void TestStudentWindows::importWindowStopsOnANumberThatIsNotWhole() {
