@@ -363,7 +363,7 @@ void TestMainWindow::bannerShowsPageOrTheProgramsOwnLineSilently() {
     QVERIFY(loaded.wait(20000));
     QCOMPARE(loaded.takeFirst().at(0).toBool(), false);
     QVERIFY(banner->showsOwnText());
-    QVERIFY(banner->toPlainText().startsWith(QStringLiteral("Pelmora LİSE")));
+    QVERIFY(banner->toPlainText().trimmed().startsWith(QStringLiteral("Pelmora LİSE")));
     QVERIFY(banner->toPlainText().contains(QStringLiteral("v2.04")));
     QVERIFY(m_dialogs->shown().isEmpty());
 }
