@@ -6,17 +6,37 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QKeyEvent>
-#include <QStyle>
+#include <QPainter>
+#include <QPixmap>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
+
+namespace {
+
+// A small calendar leaf for the box's button (the style offers none).
+QIcon calendarIcon() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QColor(0x1d, 0x3f, 0x63));
+    p.setBrush(Qt::white);
+    p.drawRect(1, 2, 13, 12);
+    p.fillRect(2, 3, 12, 3, QColor(0x2a, 0x5b, 0x9a));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col)
+            p.fillRect(3 + col * 3, 7 + row * 2, 2, 1, QColor(0x51, 0x62, 0x7a));
+    p.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
     setToolTip(QStringLiteral("Tarih: 13.12.2026, 13122026 ya da 13/12/2026 biçiminde yazınız; "
                               "Delete tuşu tarihi boşaltır."));
     setMaxLength(20);
-    QAction* pickAction =
-        addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), TrailingPosition);
+    QAction* pickAction = addAction(calendarIcon(), TrailingPosition);
     pickAction->setObjectName(QStringLiteral("TakvimAc"));
     pickAction->setToolTip(QStringLiteral("Takvim"));
     connect(pickAction, &QAction::triggered, this, &DateEdit::openCalendar);
