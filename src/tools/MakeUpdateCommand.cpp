@@ -115,7 +115,8 @@ bool MakeUpdateCommand::publish(const Release& release, QByteArray* publicKey, Q
     }
     if (!siteRoot.endsWith(QLatin1Char('/')))
         siteRoot += QLatin1Char('/');
-    const QDir releaseDir(release.releaseDir);
+    // Absolute, so that the paths the walk yields and those built from the folder agree.
+    const QDir releaseDir(QFileInfo(release.releaseDir).absoluteFilePath());
     if (!releaseDir.exists()) {
         *error = QStringLiteral("Sürüm klasörü yok: %1").arg(release.releaseDir);
         return false;
@@ -138,7 +139,7 @@ bool MakeUpdateCommand::publish(const Release& release, QByteArray* publicKey, Q
     }
 
     QStringList files;
-    QDirIterator it(release.releaseDir, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+    QDirIterator it(releaseDir.path(), QDir::Files | QDir::Hidden | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString rel = releaseDir.relativeFilePath(it.next());

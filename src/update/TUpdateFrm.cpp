@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 TUpdateFrm::TUpdateFrm(const UpdateConfig& config, QWidget* parent)
@@ -42,7 +43,13 @@ void TUpdateFrm::buildLayout() {
     m_status->setObjectName(QStringLiteral("LStatus"));
     m_status->setWordWrap(true);
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_status->setMinimumHeight(120);
+    // A release may list up to 400 files: the list scrolls instead of growing the window.
+    auto* statusArea = new QScrollArea(this);
+    statusArea->setWidget(m_status);
+    statusArea->setWidgetResizable(true);
+    statusArea->setFrameShape(QFrame::NoFrame);
+    statusArea->setMinimumHeight(120);
+    statusArea->setMaximumHeight(260);
     m_position = new QLabel(this);
     m_position->setObjectName(QStringLiteral("LPosition"));
     m_file = new QLabel(this);
@@ -54,7 +61,7 @@ void TUpdateFrm::buildLayout() {
     m_install = new QPushButton(QStringLiteral("Yükle"), this);
     m_install->setObjectName(QStringLiteral("BtnYukle"));
     m_install->hide();
-    layout->addWidget(m_status, 1);
+    layout->addWidget(statusArea, 1);
     layout->addWidget(m_file);
     layout->addWidget(m_fileBar);
     layout->addWidget(m_position);

@@ -93,8 +93,14 @@ TEST(MakeUpdate, PublishesASignedManifestWithHashesAndTheFilesUnderTheirRemotePa
                   e.sha256)
             << e.remote.toStdString();
 
-    // The next release without --version counts on from the published one.
-    ASSERT_EQ(run(args).code, 0);
+    // The next release without --version counts on from the published one; the maker may
+    // give the folders relative to where the tool runs.
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const ToolRun relative = run({"release", "--site-root", "https://site.example/pelmora", "--key",
+                                  "update.sec", "--out", "site"});
+    QDir::setCurrent(cwd);
+    ASSERT_EQ(relative.code, 0) << relative.err.toStdString();
     EXPECT_EQ(UpdateManifest::parse(read(site + "/pelmoralise.xml")).version(), 2);
     EXPECT_TRUE(QFileInfo::exists(site + "/v2/ses/iyi.wav"));
 }
