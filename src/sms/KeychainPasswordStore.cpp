@@ -37,8 +37,7 @@ void KeychainPasswordStore::write(const QString& key, const QString& secret, Don
     job->setInsecureFallback(false);
     job->setKey(key);
     job->setTextData(secret);
-    connect(job, &QKeychain::Job::finished, this,
-            [done](QKeychain::Job* j) { done(statusOf(j)); });
+    connect(job, &QKeychain::Job::finished, this, [done](QKeychain::Job* j) { done(statusOf(j)); });
     job->start();
 }
 
@@ -47,7 +46,6 @@ void KeychainPasswordStore::remove(const QString& key, Done done) {
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     job->setKey(key);
-    connect(job, &QKeychain::Job::finished, this,
-            [done](QKeychain::Job* j) { done(statusOf(j)); });
+    connect(job, &QKeychain::Job::finished, this, [done](QKeychain::Job* j) { done(statusOf(j)); });
     job->start();
 }

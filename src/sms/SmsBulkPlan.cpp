@@ -42,8 +42,8 @@ SmsBulkPlan SmsBulkPlan::make(const DataSet& rows, const QString& templateText,
                                      field(QStringLiteral("Soyad")), stored);
             continue;
         }
-        const Iso88599::Fitted fitted = Iso88599::fit(
-            SmsMessageFiller::fill(templateText, messageType, examChosen, field));
+        const Iso88599::Fitted fitted =
+            Iso88599::fit(SmsMessageFiller::fill(templateText, messageType, examChosen, field));
         for (uint code : fitted.replaced.toUcs4()) {
             const char32_t c = char32_t(code);
             const QString one = QString::fromUcs4(&c, 1);

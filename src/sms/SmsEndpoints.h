@@ -12,10 +12,10 @@
 //   SignUp=https://www.netgsm.com.tr
 //   TimeoutMs=30000
 struct SmsEndpoints {
-    QString netGsm = defaultNetGsm();       // scheme, host and optional port, no path
+    QString netGsm = defaultNetGsm(); // scheme, host and optional port, no path
     QString mutlucell = defaultMutlucell();
-    QString signUp = defaultSignUp();       // the provider's sign-up page
-    int timeoutMs = 30000;                  // a request silent this long fails
+    QString signUp = defaultSignUp(); // the provider's sign-up page
+    int timeoutMs = 30000;            // a request silent this long fails
 
     static QString defaultNetGsm() { return QStringLiteral("https://api.netgsm.com.tr"); }
     static QString defaultMutlucell() { return QStringLiteral("https://smsgw.mutlucell.com"); }

@@ -52,11 +52,10 @@ bool SmsGatewayClient::sendBulk(SmsGateway gateway, const QByteArray& document) 
     if (isBusy())
         return false;
     const bool mutlucell = gateway == SmsGateway::Mutlucell;
-    return start(m_network->post(
-        postRequest(mutlucell ? m_endpoints.mutlucell : m_endpoints.netGsm,
-                    mutlucell ? QStringLiteral("/smsgw-ws/sndblkex")
-                              : QStringLiteral("/xmlbulkhttppost.asp")),
-        document));
+    return start(m_network->post(postRequest(mutlucell ? m_endpoints.mutlucell : m_endpoints.netGsm,
+                                             mutlucell ? QStringLiteral("/smsgw-ws/sndblkex")
+                                                       : QStringLiteral("/xmlbulkhttppost.asp")),
+                                 document));
 }
 
 bool SmsGatewayClient::start(QNetworkReply* reply) {
@@ -89,8 +88,8 @@ void SmsGatewayClient::onFinished() {
         out.failure = QStringLiteral("Zaman aşımı");
     } else if (reply->error() != QNetworkReply::NoError) {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        out.failure = status.isValid() ? QStringLiteral("HTTP %1").arg(status.toInt())
-                                       : reply->errorString();
+        out.failure =
+            status.isValid() ? QStringLiteral("HTTP %1").arg(status.toInt()) : reply->errorString();
     } else {
         out.response = Iso88599::decode(reply->readAll());
     }

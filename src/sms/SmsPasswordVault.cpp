@@ -27,8 +27,8 @@ void SmsPasswordVault::load(Done done) {
         return;
     }
     const bool stored = m_account->state() != Table::State::Insert && m_account->recordCount() > 0;
-    load(stored ? m_account->asString(kField) : QString(),
-         stored ? m_account->currentRowId() : -1, std::move(done));
+    load(stored ? m_account->asString(kField) : QString(), stored ? m_account->currentRowId() : -1,
+         std::move(done));
 }
 
 void SmsPasswordVault::load(const QString& stored, qint64 rowId, Done done) {

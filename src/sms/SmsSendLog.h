@@ -38,8 +38,8 @@ public:
     static QString tableName() { return QStringLiteral("SMSGONDERIM"); }
 
     // Stores a send in one transaction and returns its batch number.
-    qint64 record(const QDateTime& when, SmsGateway gateway,
-                  const QList<SmsSentMessage>& messages, const SmsGatewayReply& reply);
+    qint64 record(const QDateTime& when, SmsGateway gateway, const QList<SmsSentMessage>& messages,
+                  const SmsGatewayReply& reply);
     // The rows of the last `sends` sends, newest send first, messages in list order.
     QList<SmsSendEntry> last(int sends) const;
 

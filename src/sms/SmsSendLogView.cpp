@@ -19,10 +19,10 @@ SmsSendLogView::SmsSendLogView(Database& db, QWidget* parent)
     layout->addWidget(caption);
     m_grid->setObjectName(QStringLiteral("GridGonderimler"));
     m_grid->setColumnCount(8);
-    m_grid->setHorizontalHeaderLabels(
-        {QStringLiteral("Gönderim"), QStringLiteral("Zaman"), QStringLiteral("Firma"),
-         QStringLiteral("Numara"), QStringLiteral("Telefon"), QStringLiteral("Mesaj"),
-         QStringLiteral("Durum"), QStringLiteral("Yanıt")});
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("Gönderim"), QStringLiteral("Zaman"),
+                                       QStringLiteral("Firma"), QStringLiteral("Numara"),
+                                       QStringLiteral("Telefon"), QStringLiteral("Mesaj"),
+                                       QStringLiteral("Durum"), QStringLiteral("Yanıt")});
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->hide();

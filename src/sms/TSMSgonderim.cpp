@@ -4,8 +4,8 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "Iso88599.h"
-#include "PasswordStore.h"
 #include "LookupCombo.h"
+#include "PasswordStore.h"
 #include "Query.h"
 #include "SmsAccount.h"
 #include "SmsBusyBar.h"
@@ -115,9 +115,9 @@ QWidget* TSMSgonderim::buildChoices() {
         return rowsOf(db, QStringLiteral("SELECT MESAJTIP, ADI, ID, MESAJ FROM SMSSABLON "
                                          "ORDER BY ID"));
     });
-    m_ktt = new LookupCombo({QStringLiteral("Sinav Kodu"), QStringLiteral("Sinav Adı"),
-                             QStringLiteral("Ders")},
-                            0, box);
+    m_ktt = new LookupCombo(
+        {QStringLiteral("Sinav Kodu"), QStringLiteral("Sinav Adı"), QStringLiteral("Ders")}, 0,
+        box);
     m_ktt->setObjectName(QStringLiteral("KTTCombo"));
     m_ktt->setLoader([db] {
         return rowsOf(db, QStringLiteral("SELECT SinavKd, SinavAdi, Ders FROM SnvTanim "
@@ -330,8 +330,8 @@ void TSMSgonderim::send() {
         return;
     }
     // The account as saved (not a pending edit of the account window).
-    QSqlQuery account = m_dm.database()->exec(
-        QStringLiteral("SELECT rowid, KAD, SIFRE, BASLIK, GID FROM SMSUSER ORDER BY rowid LIMIT 1"));
+    QSqlQuery account = m_dm.database()->exec(QStringLiteral(
+        "SELECT rowid, KAD, SIFRE, BASLIK, GID FROM SMSUSER ORDER BY rowid LIMIT 1"));
     if (!account.next()) {
         DialogService::instance().information(
             this, windowTitle(),
@@ -355,8 +355,7 @@ void TSMSgonderim::send() {
 }
 
 void TSMSgonderim::accountLoaded(const SmsAccount& account) {
-    const QByteArray body =
-        Iso88599::encode(SmsDocuments::bulk(account, m_pending.recipients));
+    const QByteArray body = Iso88599::encode(SmsDocuments::bulk(account, m_pending.recipients));
     m_pendingGateway = int(account.gateway);
     if (m_client->sendBulk(account.gateway, body))
         setSending(true, QStringLiteral("SMS gönderiliyor..."));

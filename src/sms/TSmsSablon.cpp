@@ -124,9 +124,8 @@ QWidget* TSmsSablon::buildEdit() {
         const QString placeholder = QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}');
         auto* b = new QPushButton(placeholder, box);
         b->setObjectName(QLatin1String(name));
-        connect(b, &QPushButton::clicked, this, ActionGuard::wrap(this, [this, placeholder] {
-                    appendPlaceholder(placeholder);
-                }));
+        connect(b, &QPushButton::clicked, this,
+                ActionGuard::wrap(this, [this, placeholder] { appendPlaceholder(placeholder); }));
         placeholders->addWidget(b);
     }
     placeholders->addStretch(1);

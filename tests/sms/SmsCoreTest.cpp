@@ -72,7 +72,8 @@ TEST(SmsDocumentsTest, NetGsmDocumentByteForByte) {
         "<?xml version='1.0' encoding='ISO-8859-9'?><mainbody><header><company>NETGSM</company>"
         "<usercode>okul\"1</usercode><password>\xFEi&amp;fre&lt;</password><startdate></startdate>"
         "<stopdate></stopdate><type>n:n</type><msgheader>L\xDDSE'M</msgheader></header><body>"
-        "<mp><msg><![CDATA[Say\xFDn Veli, AL\xDD \xDE" "EN 85]]></msg><no>5321234567</no></mp>"
+        "<mp><msg><![CDATA[Say\xFDn Veli, AL\xDD \xDE"
+        "EN 85]]></msg><no>5321234567</no></mp>"
         "<mp><msg><![CDATA[a]]]]><![CDATA[>b]]></msg><no>5051112233</no></mp>"
         "</body></mainbody>";
     EXPECT_EQ(Iso88599::encode(SmsDocuments::bulk(account(SmsGateway::NetGsm), to)), expected);
@@ -92,8 +93,8 @@ TEST(SmsDocumentsTest, MutlucellDocumentsByteForByte) {
 
 // Whatever the texts hold, an XML reader gets every one of them back unchanged.
 TEST(SmsDocumentsTest, DocumentsStayWellFormedWhateverTheTextsHold) {
-    const QStringList nasty = {u("]]>"),          u("a]]>b]]>]]>c"), u("<x>&amp;\"'"),
-                               u("]]]]><![CDATA["), u("]"),           u("plain ÇĞİ")};
+    const QStringList nasty = {u("]]>"), u("a]]>b]]>]]>c"), u("<x>&amp;\"'"), u("]]]]><![CDATA["),
+                               u("]"),   u("plain ÇĞİ")};
     for (SmsGateway g : {SmsGateway::NetGsm, SmsGateway::Mutlucell}) {
         for (const QString& text : nasty) {
             SmsAccount a{text, text + u("p"), text + u("h"), g};
@@ -120,8 +121,8 @@ TEST(SmsDocumentsTest, DocumentsStayWellFormedWhateverTheTextsHold) {
                     messages << xml.readElementText();
                 }
             }
-            ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " "
-                                         << text.toStdString();
+            ASSERT_FALSE(xml.hasError())
+                << xml.errorString().toStdString() << " " << text.toStdString();
             EXPECT_EQ(messages, QStringList({text, text})) << text.toStdString();
             EXPECT_EQ(seen[u("user")], a.user);
             EXPECT_EQ(seen[u("password")], a.password);
@@ -134,13 +135,13 @@ TEST(SmsDocumentsTest, DocumentsStayWellFormedWhateverTheTextsHold) {
 
 TEST(PhoneNumberTest, TurkishMobileNumbersInTheirUsualForms) {
     const QString mobile = u("5321234567");
-    for (const char* ok : {"5321234567", "05321234567", "905321234567", "+905321234567",
-                           "0532 123 45 67", "+90 532 123 45 67", "0 (532) 123-45-67",
-                           " 0532.123.45.67 "})
+    for (const char* ok :
+         {"5321234567", "05321234567", "905321234567", "+905321234567", "0532 123 45 67",
+          "+90 532 123 45 67", "0 (532) 123-45-67", " 0532.123.45.67 "})
         EXPECT_EQ(PhoneNumber::mobile(u(ok)), std::optional<QString>(mobile)) << ok;
-    for (const char* bad : {"", "0312 123 45 67", "3121234567", "532123456", "053212345678",
-                            "+15321234567", "+05321234567", "0532123456a", "5321234567+",
-                            "9053212345"})
+    for (const char* bad :
+         {"", "0312 123 45 67", "3121234567", "532123456", "053212345678", "+15321234567",
+          "+05321234567", "0532123456a", "5321234567+", "9053212345"})
         EXPECT_EQ(PhoneNumber::mobile(u(bad)), std::nullopt) << bad;
 }
 
@@ -152,21 +153,23 @@ SmsMessageFiller::FieldText fields(const QMap<QString, QString>& values) {
 
 TEST(SmsMessageFillerTest, PlaceholdersOfEachFamily) {
     const QString text = u("Sayın {adsoyad} {sinav} {puanlar}");
-    const auto ktt = fields({{u("Ad"), u("ALİ")}, {u("Soyad"), u("VELİ")},
-                             {u("SinavAd"), u("DENEME 1")}, {u("Puan"), u("85")}});
+    const auto ktt = fields({{u("Ad"), u("ALİ")},
+                             {u("Soyad"), u("VELİ")},
+                             {u("SinavAd"), u("DENEME 1")},
+                             {u("Puan"), u("85")}});
     EXPECT_EQ(SmsMessageFiller::fill(text, u("KTT"), true, ktt), u("Sayın ALİ VELİ DENEME 1 85"));
 
-    QMap<QString, QString> ygs = {{u("Ad"), u("AYŞE")}, {u("Soyad"), u("KAYA")},
-                                  {u("SinavAd"), u("YGS-1")}};
+    QMap<QString, QString> ygs = {
+        {u("Ad"), u("AYŞE")}, {u("Soyad"), u("KAYA")}, {u("SinavAd"), u("YGS-1")}};
     for (int i = 1; i <= 6; ++i)
         ygs[QStringLiteral("YGS%1").arg(i)] = QString::number(300 + i);
-    EXPECT_EQ(SmsMessageFiller::fill(u("{ADSOYAD}: {PUANLAR} / {Puanlar}"), u("YGS"), true,
-                                     fields(ygs)),
-              u("AYŞE KAYA: YGS1:301, YGS2:302, YGS3:303, YGS4:304, YGS5:305, YGS6:306 / "
-                "YGS1:301, YGS2:302, YGS3:303, YGS4:304, YGS5:305, YGS6:306"));
+    EXPECT_EQ(
+        SmsMessageFiller::fill(u("{ADSOYAD}: {PUANLAR} / {Puanlar}"), u("YGS"), true, fields(ygs)),
+        u("AYŞE KAYA: YGS1:301, YGS2:302, YGS3:303, YGS4:304, YGS5:305, YGS6:306 / "
+          "YGS1:301, YGS2:302, YGS3:303, YGS4:304, YGS5:305, YGS6:306"));
 
-    const auto yks = fields({{u("TYT"), u("410,5")}, {u("SOZ"), u("300")}, {u("SAY"), u("250")},
-                             {u("EA"), u("275")}});
+    const auto yks = fields(
+        {{u("TYT"), u("410,5")}, {u("SOZ"), u("300")}, {u("SAY"), u("250")}, {u("EA"), u("275")}});
     EXPECT_EQ(SmsMessageFiller::fill(u("{puanlar}"), u("YKS"), true, yks),
               u("TYT:410,5, SOZ:300, SAY:250, EA:275"));
 
@@ -262,14 +265,15 @@ TEST_F(SmsListTest, ChosenValuesNeverChangeTheStatement) {
 
 TEST_F(SmsListTest, StudentsWithoutNumbersArePassedOverAndOddNumbersListed) {
     const char* phones[] = {"05321234501", "", "0532 123 45 03", "+905321234504", nullptr,
-                            "5321234506", "", "0312 444 44 44", "905321234509", "05321234510"};
+                            "5321234506",  "", "0312 444 44 44", "905321234509",  "05321234510"};
     for (int i = 0; i < 10; ++i)
         addStudent(i + 1, u("AD%1").arg(i + 1), u("SOYAD"), u("10"), u("A"),
                    phones[i] ? u(phones[i]) : QString());
     Query* q = dm()->Query1();
     SmsListQuery::open(*q, {u("GENEL"), {}, {}, {}, {}});
     ASSERT_EQ(q->recordCount(), 10);
-    const SmsBulkPlan plan = SmsBulkPlan::make(*q, u("Merhaba {adsoyad} “bilgi”"), u("GENEL"), false);
+    const SmsBulkPlan plan =
+        SmsBulkPlan::make(*q, u("Merhaba {adsoyad} “bilgi”"), u("GENEL"), false);
     ASSERT_EQ(plan.recipients.size(), 6);
     EXPECT_EQ(plan.recipients[0].number, u("5321234501"));
     EXPECT_EQ(plan.recipients[0].message, u("Merhaba AD1 SOYAD ?bilgi?"));

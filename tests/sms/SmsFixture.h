@@ -45,8 +45,8 @@ public:
         changed();
     }
     void addYksResult(int no, const QString& ad, const QString& soyad, int sinif,
-                      const QString& sube, const QString& kod, const QString& sinavAd,
-                      double tyt, double soz, double say, double ea) {
+                      const QString& sube, const QString& kod, const QString& sinavAd, double tyt,
+                      double soz, double say, double ea) {
         db()->exec(QStringLiteral("INSERT INTO YKSSONUC(OgrNo, AD, Soyad, Sinif, Sube, SinavKd, "
                                   "Sinavad, TYT, SOZ, SAY, EA) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                   "?, ?)"),
@@ -66,12 +66,14 @@ public:
     void setAccount(const QString& kad, const QString& sifre, const QString& baslik,
                     const QString& gid) {
         db()->exec(QStringLiteral("DELETE FROM SMSUSER"));
-        db()->exec(QStringLiteral("INSERT INTO SMSUSER(KAD, SIFRE, BASLIK, GID) VALUES(?, ?, ?, ?)"),
-                   {kad, sifre, baslik, gid});
+        db()->exec(
+            QStringLiteral("INSERT INTO SMSUSER(KAD, SIFRE, BASLIK, GID) VALUES(?, ?, ?, ?)"),
+            {kad, sifre, baslik, gid});
         changed();
     }
     QString storedPassword() const {
-        return db()->scalar(QStringLiteral("SELECT SIFRE FROM SMSUSER ORDER BY rowid LIMIT 1"))
+        return db()
+            ->scalar(QStringLiteral("SELECT SIFRE FROM SMSUSER ORDER BY rowid LIMIT 1"))
             .toString();
     }
     // Both gateways at one local address.

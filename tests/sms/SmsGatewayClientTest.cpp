@@ -1,7 +1,8 @@
+#include "SmsGatewayClient.h"
+
 #include "CoreAppEnvironment.h"
 #include "Iso88599.h"
 #include "LocalHttpServer.h"
-#include "SmsGatewayClient.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

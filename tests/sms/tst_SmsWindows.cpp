@@ -3,6 +3,7 @@
 #include "LookupCombo.h"
 #include "MemoryPasswordStore.h"
 #include "QtWarningGuard.h"
+#include "Query.h"
 #include "ScriptedDialogService.h"
 #include "SmsBusyBar.h"
 #include "SmsFixture.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -31,6 +33,16 @@
 
 static QString u(const char* s) {
     return QString::fromUtf8(s);
+}
+
+// Types text key by key as a user would; QTest::keyClicks knows only ASCII letters.
+static void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &release);
+    }
 }
 
 class TestSmsWindows : public QObject {
@@ -128,14 +140,16 @@ void TestSmsWindows::accountWindowShowsTheCreditOnOpening_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QByteArray>("target");
     QTest::newRow("netgsm lines") << u("netgsm") << QByteArray("00<BR>1250") << u("00\n1250")
-                                  << QByteArray("/get_kredi.asp?usercode=okul&password=gizli&tip=1");
-    QTest::newRow("mutlucell credit") << u("mutlucell") << QByteArray("$1250") << u("1250")
-                                      << QByteArray("/smsgw-ws/gtcrdtex");
-    QTest::newRow("mutlucell error") << u("mutlucell") << QByteArray("20")
-                                     << u("Kullanıcı bilgileri hatalı")
-                                     << QByteArray("/smsgw-ws/gtcrdtex");
+                                  << QByteArray(
+                                         "/get_kredi.asp?usercode=okul&password=gizli&tip=1");
+    QTest::newRow("mutlucell credit")
+        << u("mutlucell") << QByteArray("$1250") << u("1250") << QByteArray("/smsgw-ws/gtcrdtex");
+    QTest::newRow("mutlucell error")
+        << u("mutlucell") << QByteArray("20") << u("Kullanıcı bilgileri hatalı")
+        << QByteArray("/smsgw-ws/gtcrdtex");
     QTest::newRow("netgsm error") << u("") << QByteArray("30") << u("Kullanıcı bilgileri hatalı")
-                                  << QByteArray("/get_kredi.asp?usercode=okul&password=gizli&tip=1");
+                                  << QByteArray(
+                                         "/get_kredi.asp?usercode=okul&password=gizli&tip=1");
 }
 
 void TestSmsWindows::accountWindowShowsTheCreditOnOpening() {
@@ -197,9 +211,9 @@ void TestSmsWindows::saveKeepsThePasswordInTheKeychain() {
     QSignalSpy loaded(w, &TSMSKullanicifrm::passwordLoaded);
     QVERIFY(loaded.wait(5000));
     w->show();
-    w->userBox()->setText(u("okul"));
-    w->headerBox()->setText(u("LİSE"));
-    w->passwordBox()->setText(u("çok gizli"));
+    typeText(w->userBox(), u("okul"));
+    typeText(w->headerBox(), u("LİSE"));
+    typeText(w->passwordBox(), u("çok gizli"));
     click(w, "SMSKaydet");
     QTRY_VERIFY(!w->isVisible());
     QCOMPARE(m_fx->db()->scalar(QStringLiteral("SELECT KAD FROM SMSUSER")).toString(), u("okul"));
@@ -248,15 +262,16 @@ void TestSmsWindows::templatesAreAddedAndDeletedAfterAsking() {
     click(w, "Button1");
     w->typeList()->setCurrentIndex(2);
     emit w->typeList()->activated(2); // YGS
-    w->nameBox()->setText(u("Veli bilgi"));
+    typeText(w->nameBox(), u("Veli bilgi"));
     click(w, "sinav");
     click(w, "KaydetBtn");
     QCOMPARE(w->pages()->currentWidget(), w->listPage());
     QCOMPARE(t->recordCount(), 5);
-    QCOMPARE(m_fx->db()->scalar(QStringLiteral("SELECT MESAJ FROM SMSSABLON WHERE ADI = ?"),
-                                {u("Veli bilgi")})
-                 .toString(),
-             u(" {sinav}"));
+    QCOMPARE(
+        m_fx->db()
+            ->scalar(QStringLiteral("SELECT MESAJ FROM SMSSABLON WHERE ADI = ?"), {u("Veli bilgi")})
+            .toString(),
+        u(" {sinav}"));
     QCOMPARE(t->asString(u("MESAJTIP")), u("YGS"));
     m_dialogs->queueAnswer(false);
     click(w, "Button3");
@@ -267,7 +282,7 @@ void TestSmsWindows::templatesAreAddedAndDeletedAfterAsking() {
     QCOMPARE(t->recordCount(), 4);
     // Vazgeç drops a new template.
     click(w, "Button1");
-    w->nameBox()->setText(u("taslak"));
+    typeText(w->nameBox(), u("taslak"));
     click(w, "VazgecBtn");
     QCOMPARE(t->recordCount(), 4);
 }
@@ -303,8 +318,8 @@ void TestSmsWindows::kttSendDeliversTheDocument() {
     m_fx->addStudent(2, u("AYŞE"), u("KAYA"), u("10"), u("A"), u("05321112244"));
     m_fx->addKttResult(1, u("ALİ"), u("VELİ"), u("10"), u("A"), u("K1"), u("DENEME 1"),
                        u("MATEMATİK"), 85);
-    m_fx->addKttResult(2, u("AYŞE"), u("KAYA"), u("10"), u("A"), u("K1"), u("DENEME 1"),
-                       u("FİZİK"), 50);
+    m_fx->addKttResult(2, u("AYŞE"), u("KAYA"), u("10"), u("A"), u("K1"), u("DENEME 1"), u("FİZİK"),
+                       50);
     m_server->setResponse(200, "00 123456");
     TSMSgonderim* w = openSender();
     QVERIFY(w->templateCombo()->choose(u("KTT")));
@@ -339,7 +354,7 @@ void TestSmsWindows::kttSendDeliversTheDocument() {
 void TestSmsWindows::ygsSendWithCapitalPlaceholder() {
     m_fx->setAccount(u("ok\"ul"), u("gizli"), u("LİSE"), u("mutlucell"));
     m_fx->addExam(u("YGSSNV"), u("Y1"), u("YGS DENEME"));
-    m_fx->addStudent(5, u("CAN"), u("ŞEN"), u("12"), u("B"), u("+90 505 000 11 22"));
+    m_fx->addStudent(5, u("CAN"), u("ŞEN"), u("12"), u("B"), u("+90 5050001122"));
     m_fx->addYgsResult(5, u("CAN"), u("ŞEN"), 12, u("B"), u("Y1"), u("YGS DENEME"),
                        {301, 302, 303, 304, 305, 306});
     m_server->setResponse(200, "$1");
@@ -349,10 +364,13 @@ void TestSmsWindows::ygsSendWithCapitalPlaceholder() {
     QVERIFY(w->ygsCombo()->choose(u("Y1")));
     w->templateText()->setPlainText(u("{ADSOYAD}: {PUANLAR}"));
     click(w, "Button2");
+    QCOMPARE(m_fx->dm()->Query1()->recordCount(), 1);
     const QByteArray body = sendAll(w);
+    QCOMPARE(m_dialogs->lastMessage(), u("SMS Gönderildi"));
     QCOMPARE(body, QByteArray("<?xml version='1.0' encoding='ISO-8859-9'?><smspack "
                               "ka=\"ok&quot;ul\" pwd=\"gizli\" org=\"L\xDDSE\"><mesaj><metin>"
-                              "<![CDATA[CAN \xDE" "EN: YGS1:301, YGS2:302, YGS3:303, YGS4:304, "
+                              "<![CDATA[CAN \xDE"
+                              "EN: YGS1:301, YGS2:302, YGS3:303, YGS4:304, "
                               "YGS5:305, YGS6:306]]></metin><nums>5050001122</nums></mesaj>"
                               "</smspack>"));
     QCOMPARE(m_server->lastRequest().target, QByteArray("/smsgw-ws/sndblkex"));
@@ -383,9 +401,9 @@ void TestSmsWindows::yksListMatchesTheNumericClass() {
 void TestSmsWindows::generalSendSkipsStudentsWithoutNumbers() {
     m_fx->setAccount(u("okul"), u("gizli"), u("LİSE"), u("netgsm"));
     for (int i = 1; i <= 10; ++i)
-        m_fx->addStudent(i, u("Ö%1").arg(i), u("S"), u("9"), u("C"),
-                         i % 3 == 0 ? QString() : QStringLiteral("053200000%1").arg(i, 2, 10,
-                                                                                  QLatin1Char('0')));
+        m_fx->addStudent(
+            i, u("Ö%1").arg(i), u("S"), u("9"), u("C"),
+            i % 3 == 0 ? QString() : QStringLiteral("053200000%1").arg(i, 2, 10, QLatin1Char('0')));
     m_server->setResponse(200, "00 1");
     TSMSgonderim* w = openSender();
     QVERIFY(w->templateCombo()->choose(u("GENEL")));

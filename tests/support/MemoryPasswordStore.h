@@ -20,7 +20,9 @@ public:
         const bool found = entries.contains(key);
         const QString secret = entries.value(key);
         QTimer::singleShot(0, this, [=] {
-            done(!available ? Status::Unavailable : found ? Status::Ok : Status::NotFound,
+            done(!available ? Status::Unavailable
+                 : found    ? Status::Ok
+                            : Status::NotFound,
                  available ? secret : QString());
         });
     }
@@ -29,15 +31,13 @@ public:
         if (m_available)
             entries.insert(key, secret);
         const bool available = m_available;
-        QTimer::singleShot(0, this,
-                           [=] { done(available ? Status::Ok : Status::Unavailable); });
+        QTimer::singleShot(0, this, [=] { done(available ? Status::Ok : Status::Unavailable); });
     }
     void remove(const QString& key, Done done) override {
         if (m_available)
             entries.remove(key);
         const bool available = m_available;
-        QTimer::singleShot(0, this,
-                           [=] { done(available ? Status::Ok : Status::Unavailable); });
+        QTimer::singleShot(0, this, [=] { done(available ? Status::Ok : Status::Unavailable); });
     }
 
 private:
