@@ -19,6 +19,10 @@ SmsBusyBar::SmsBusyBar(QWidget* parent)
     row->addWidget(m_bar, 1);
     row->addWidget(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &SmsBusyBar::cancelRequested);
+    // The bar keeps its place while hidden, so a fixed-size window does not squeeze.
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
     hide();
 }
 

@@ -40,7 +40,7 @@ void SmsSendLogView::reload() {
         const QDateTime when = QDateTime::fromString(e.time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const QStringList cells = {QString::number(e.batch),
                                    when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
-                                   e.gateway,
+                                   SmsGateways::displayName(SmsGateways::fromGid(e.gateway)),
                                    QString::number(e.studentNo),
                                    e.number,
                                    e.message,
@@ -51,4 +51,5 @@ void SmsSendLogView::reload() {
     }
     m_grid->resizeColumnsToContents();
     m_grid->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
+    m_grid->resizeRowsToContents();
 }

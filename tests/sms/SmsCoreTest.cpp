@@ -41,7 +41,7 @@ TEST(Iso88599Test, CharactersTheEncodingLacksAreReplacedVisiblyAndNamed) {
         const char* replaced;
     } cases[] = {
         {"Başarılar “Ali” €5", "Başarılar ?Ali? ?5", "“”€"},
-        {"Tebrikler 😀😀!", "Tebrikler ??!", "😀"},
+        {"Tebrikler 😀😀 !", "Tebrikler ?? !", "😀"},
         {"ðýþ are Icelandic", "??? are Icelandic", "ðýþ"},
         {"satır\r\nsonu\tsekme\x01", "satır\r\nsonu\tsekme?", "\x01"},
         {"düz metin", "düz metin", ""},

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     fx.addKttExam(u("MAT-1"), u("1. DÖNEM 1. SINAV"), u("MATEMATİK"));
     const char* names[][3] = {{"ALİ", "VELİ", "0532 111 22 33"},
                               {"AYŞE", "KAYA", ""},
-                              {"CAN", "ŞEN", "+90 505 444 55 66"},
+                              {"CAN", "ŞEN", "+90 5054445566"},
                               {"EDA", "SU", "0312 123 45 67"},
                               {"İLKER", "ÖZ", "05423334455"}};
     for (int i = 0; i < 5; ++i) {
