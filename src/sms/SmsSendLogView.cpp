@@ -46,8 +46,11 @@ void SmsSendLogView::reload() {
                                    e.message,
                                    e.status,
                                    e.response};
-        for (int c = 0; c < cells.size(); ++c)
-            m_grid->setItem(r, c, new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setToolTip(cells[c]); // long messages are cut in the grid
+            m_grid->setItem(r, c, item);
+        }
     }
     m_grid->resizeColumnsToContents();
     m_grid->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);

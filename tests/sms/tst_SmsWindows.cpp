@@ -447,8 +447,10 @@ void TestSmsWindows::previewNamesCharactersTheGatewayCannotCarry() {
     click(w, "Button2");
     QVERIFY(w->refusedNumbers()->isVisible());
     QCOMPARE(w->refusedNumbers()->toPlainText(), u("1 ALİ VELİ: 0312 123 45 67"));
-    w->grid()->selectRow(1);
-    w->previewCurrent();
+    // A click on the second student's row shows that student's message.
+    QTableView* grid = w->grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(1, 3)).center());
     QCOMPARE(w->preview()->toPlainText(), u("?EDA SU? ?"));
     QVERIFY(w->previewNote()->isVisible());
     QVERIFY(w->previewNote()->text().endsWith(u("“”😀")));
