@@ -4,6 +4,9 @@
 #include "KTTSNVFRM.h"
 #include "TAyar.h"
 #include "TOgrFrm.h"
+#include "TSMSKullanicifrm.h"
+#include "TSMSgonderim.h"
+#include "TSmsSablon.h"
 #include "WindowRegistry.h"
 
 // One line per window:
@@ -26,4 +29,10 @@ void WindowCatalog::fill(WindowRegistry& r) {
     });
     r.add(B::Students, F::Any, "OgrFrm", P::MaximisedChild,
           [](const WindowContext& c) { return new TOgrFrm(c.dm); });
+    r.add(B::SmsUser, F::Any, "SMSKullanicifrm", P::CentredWindow,
+          [](const WindowContext& c) { return new TSMSKullanicifrm(*c.dm); });
+    r.add(B::SmsTemplates, F::Any, "SmsSablon", P::CentredWindow,
+          [](const WindowContext& c) { return new TSmsSablon(*c.dm); });
+    r.add(B::SmsSend, F::Any, "SMSgonderim", P::MaximisedChild,
+          [](const WindowContext& c) { return new TSMSgonderim(*c.dm); });
 }

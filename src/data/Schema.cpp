@@ -157,6 +157,11 @@ QList<TableDef> build() {
                             "FSS:SI TTarSS:SI TCogSS:SI TFelSS:SI TDinSS:SI TFizSS:SI TKimSS:SI "
                             "TBioSS:SI EdSS:SI TarihSS:SI CogSS:SI Tarih2SS:SI Cog2SS:SI FelSS:SI "
                             "DinSS:I MatSS:SI GeoSS:SI FizSS:SI KimSS:SI BioSS:SI MaxPuan:F"));
+
+    // The record of bulk SMS sends: one row per message, GONDERIM numbers the sends.
+    t << def(QStringLiteral("SMSGONDERIM"),
+             QStringLiteral("ID:A GONDERIM:I ZAMAN:S19 GID:S50 OgrNo:I TELEFON:S15 MESAJ:S0 "
+                            "YANIT:S0 DURUM:S100"));
     return t;
 }
 

@@ -36,6 +36,7 @@ TDM::TDM(const QString& dataDir, QObject* parent) : QObject(parent), m_db(new Da
     m_TYKSSNVFORMUL = makeTable(QStringLiteral("YKSSNVFORMUL"));
     m_TYKSSONUC = makeTable(QStringLiteral("YKSSONUC"));
     m_TYKSFORMUL = makeTable(QStringLiteral("YKSFORMUL"));
+    m_TSMSGONDERIM = makeTable(QStringLiteral("SMSGONDERIM"));
 
     // Row orders the windows expect; the students' filter ignores case (Turkish rules).
     m_TOgrenci->setIndexName(QStringLiteral("IDXRef"));
@@ -129,6 +130,11 @@ void TDM::createAndOpen(bool fresh) {
         t->ensureSupport();
         t->open();
     }
+    // The SMS sending record, added later: older data folders get it at their next start.
+    if (!m_TSMSGONDERIM->exists())
+        m_TSMSGONDERIM->create();
+    m_TSMSGONDERIM->ensureSupport();
+    m_TSMSGONDERIM->open();
 }
 
 void TDM::upgrade() {

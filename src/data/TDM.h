@@ -57,6 +57,7 @@ public:
     Table* TYKSSNVFORMUL() const { return m_TYKSSNVFORMUL; }
     Table* TYKSSONUC() const { return m_TYKSSONUC; }
     Table* TYKSFORMUL() const { return m_TYKSFORMUL; }
+    Table* TSMSGONDERIM() const { return m_TSMSGONDERIM; }
 
     Query* QSube() const { return m_QSube; }
     Query* Qilkod() const { return m_Qilkod; }
@@ -104,6 +105,7 @@ private:
     Table* m_TYKSSNVFORMUL = nullptr;
     Table* m_TYKSSONUC = nullptr;
     Table* m_TYKSFORMUL = nullptr;
+    Table* m_TSMSGONDERIM = nullptr;
 
     Query* m_QSube = nullptr;
     Query* m_Qilkod = nullptr;

@@ -85,6 +85,7 @@ QList<QPair<QString, QStringList>> expectedTables() {
                             "ESS SSS MSS FSS TTarSS TCogSS TFelSS TDinSS TFizSS TKimSS TBioSS EdSS "
                             "TarihSS CogSS Tarih2SS Cog2SS FelSS DinSS MatSS GeoSS FizSS KimSS "
                             "BioSS MaxPuan")},
+        {"SMSGONDERIM", words("ID GONDERIM ZAMAN GID OgrNo TELEFON MESAJ YANIT DURUM")},
     };
 }
 
@@ -161,8 +162,8 @@ TEST_F(TdmTest, FreshFolderHasAllTablesWithTheirFieldsInOrder) {
     EXPECT_EQ(dm->startupError(), QString());
     EXPECT_TRUE(QFile::exists(dataDir() + QStringLiteral("/pelmora.db")));
     const auto expected = expectedTables();
-    ASSERT_EQ(expected.size(), 19);
-    ASSERT_EQ(Schema::tables().size(), 19);
+    ASSERT_EQ(expected.size(), 20);
+    ASSERT_EQ(Schema::tables().size(), 20);
     for (const auto& [name, fields] : expected) {
         Table* t = dm->table(name);
         ASSERT_NE(t, nullptr) << name.toStdString();
@@ -294,6 +295,8 @@ TEST_F(TdmTest, OldFolderIsUpgradedOnceAndKeepsItsRows) {
         // The tables the old version did not have are created with their rows.
         EXPECT_EQ(dm->TSMSSABLON()->recordCount(), 4);
         EXPECT_EQ(dm->TYKSFORMUL()->recordCount(), 16);
+        EXPECT_TRUE(dm->TSMSGONDERIM()->isOpen());
+        EXPECT_EQ(dm->TSMSGONDERIM()->recordCount(), 0);
         // Reference data is delivered only with a new folder.
         EXPECT_EQ(dm->Tilkod()->recordCount(), 0);
         EXPECT_EQ(dm->TAyar()->recordCount(), 1);

@@ -1,0 +1,96 @@
+// Shows the SMS windows filled in, for looking at them under a virtual display:
+//   sms_shot OUT_DIR
+// writes sms-account.png, sms-templates.png, sms-send.png and sms-log.png into OUT_DIR
+// (a local server on 127.0.0.1 plays the gateway), then exits.
+
+#include "GatewayTestServer.h"
+#include "LookupCombo.h"
+#include "MemoryPasswordStore.h"
+#include "ScriptedDialogService.h"
+#include "SmsFixture.h"
+#include "SmsSendLogView.h"
+#include "TSMSKullanicifrm.h"
+#include "TSMSgonderim.h"
+#include "TSmsSablon.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+
+namespace {
+
+void save(QWidget* w, const QString& path) {
+    QApplication::processEvents();
+    w->grab().save(path);
+}
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2)
+        return 2;
+    const QString out = args[1] + QLatin1Char('/');
+    SmsFixture fx;
+    GatewayTestServer server;
+    fx.pointGatewaysAt(server.baseUrl());
+    MemoryPasswordStore store;
+    fx.setAccount(u("okul123"), u("gizli"), u("ATATURKLISE"), u("mutlucell"));
+    fx.addKttExam(u("MAT-1"), u("1. DÖNEM 1. SINAV"), u("MATEMATİK"));
+    const char* names[][3] = {{"ALİ", "VELİ", "0532 111 22 33"},
+                              {"AYŞE", "KAYA", ""},
+                              {"CAN", "ŞEN", "+90 5054445566"},
+                              {"EDA", "SU", "0312 123 45 67"},
+                              {"İLKER", "ÖZ", "05423334455"}};
+    for (int i = 0; i < 5; ++i) {
+        fx.addStudent(100 + i, u(names[i][0]), u(names[i][1]), u("10"), u("A"), u(names[i][2]));
+        fx.addKttResult(100 + i, u(names[i][0]), u(names[i][1]), u("10"), u("A"), u("MAT-1"),
+                        u("1. DÖNEM 1. SINAV"), u("MATEMATİK"), 60 + 8 * i);
+    }
+
+    server.setResponse(200, "$1250");
+    auto* account = new TSMSKullanicifrm(*fx.dm(), &store);
+    account->show();
+    QSignalSpy credit(account, &TSMSKullanicifrm::creditShown);
+    credit.wait(5000);
+    save(account, out + QStringLiteral("sms-account.png"));
+    account->close();
+
+    auto* templates = new TSmsSablon(*fx.dm());
+    templates->show();
+    templates->change();
+    save(templates, out + QStringLiteral("sms-templates.png"));
+    templates->discard();
+    templates->close();
+
+    auto* send = new TSMSgonderim(*fx.dm(), &store);
+    send->resize(1400, 700);
+    send->show();
+    send->templateCombo()->choose(u("KTT"));
+    send->kttCombo()->choose(u("MAT-1"));
+    send->list();
+    send->grid()->selectRow(0);
+    send->templateText()->setPlainText(send->templateText()->toPlainText() + u(" “Tebrikler”"));
+    send->previewCurrent();
+    save(send, out + QStringLiteral("sms-send.png"));
+
+    server.setResponse(200, "$2150 OK");
+    {
+        ScriptedDialogService dialogs; // answers the confirmation
+        dialogs.setDefaultAnswer(true);
+        QSignalSpy done(send, &TSMSgonderim::sendFinished);
+        send->send();
+        done.wait(5000);
+    }
+    send->showLastSends();
+    save(send->sendLogView(), out + QStringLiteral("sms-log.png"));
+    delete send;
+    return 0;
+}
