@@ -1,0 +1,3 @@
+#include "StoredDesignActions.h"
+
+StoredDesignActions::~StoredDesignActions() = default;
