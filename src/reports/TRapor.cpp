@@ -2,7 +2,8 @@
 
 #include "ActionGuard.h"
 #include "DialogService.h"
-#include "StoredDesignActions.h"
+#include "ReportDesignStore.h"
+#include "ReportModuleWindows.h"
 #include "TRaporAlt.h"
 #include "Table.h"
 #include "TableModel.h"
@@ -15,8 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TRapor::TRapor(StoredDesignActions* actions, QWidget* parent)
-    : QDialog(parent), m_actions(actions) {
+TRapor::TRapor(ReportDesignStore* store, ReportModuleWindows* windows, QWidget* parent)
+    : QDialog(parent), m_store(store), m_windows(windows) {
     setObjectName(objectNameText());
     setWindowTitle(QStringLiteral("Raporlar"));
 
@@ -50,7 +51,7 @@ TRapor::TRapor(StoredDesignActions* actions, QWidget* parent)
     connect(findChild<QToolButton*>(QStringLiteral("SpeedButton6")), &QToolButton::clicked, this,
             &QDialog::reject);
 
-    m_model = new TableModel(actions->designs(), this);
+    m_model = new TableModel(store->table(), this);
     m_model->setColumns({QStringLiteral("AD")});
     m_model->setColumnTitle(QStringLiteral("AD"), QStringLiteral("Rapor Adı"));
     m_grid = new QTableView(this);
@@ -86,62 +87,64 @@ QToolButton* TRapor::button(const char* objectName, const QString& text, int ico
     return b;
 }
 
-void TRapor::openNaming(int mode, const QString& name) {
-    TRaporAlt naming(m_actions, TRaporAlt::Mode(mode), name, this);
-    naming.exec();
+bool TRapor::hasDesigns() const {
+    return m_store->table()->recordCount() > 0;
+}
+
+bool TRapor::pickFor(ReportDesignStore* store, ReportModuleWindows* windows,
+                     ReportWindowDesign& window, const QStringList& windowKinds, QWidget* parent) {
+    if (windowKinds.contains(store->currentKind()))
+        store->filterKind(store->currentKind());
+    TRapor picker(store, windows, parent);
+    store->setPickerMode(true);
+    picker.exec();
+    if (store->picked())
+        window.designName = store->currentDesignName();
+    return store->picked();
 }
 
 void TRapor::newDesign() {
-    openNaming(int(TRaporAlt::Mode::Add), QStringLiteral("Yeni Rapor"));
+    TRaporAlt naming(m_store, m_windows, TRaporAlt::Mode::Add, QStringLiteral("Yeni Rapor"), this);
+    naming.exec();
 }
 
 void TRapor::changeDesign() {
-    Table* t = m_actions->designs();
-    if (t->recordCount() == 0)
+    if (!hasDesigns())
         return;
-    openNaming(int(TRaporAlt::Mode::Change), t->value(QStringLiteral("AD")).toString());
+    TRaporAlt naming(m_store, m_windows, TRaporAlt::Mode::Change, m_store->currentDesignName(),
+                     this);
+    naming.exec();
 }
 
 void TRapor::copyDesign() {
-    Table* t = m_actions->designs();
-    if (t->recordCount() == 0)
-        return;
-    const QString name = t->value(QStringLiteral("AD")).toString();
-    const QByteArray design = t->value(QStringLiteral("DESIGN")).toByteArray();
-    const QString kind = t->value(QStringLiteral("FLAG")).toString();
-    t->append();
-    try {
-        t->setAsString(QStringLiteral("AD"), QStringLiteral("Kopya") + name);
-        t->setAsBlob(QStringLiteral("DESIGN"), design);
-        t->setAsString(QStringLiteral("FLAG"), kind);
-        t->post();
-    } catch (...) {
-        t->cancel();
-        throw;
-    }
+    if (hasDesigns())
+        m_store->copyCurrentDesign();
 }
 
 void TRapor::runDesign() {
-    if (m_actions->designs()->recordCount() == 0)
+    if (!hasDesigns())
         return;
-    m_actions->loadCurrentDesign();
-    m_actions->run(this);
+    QString error;
+    if (!m_store->loadCurrent(&error)) {
+        DialogService::instance().error(this, QStringLiteral("Rapor"), error);
+        return;
+    }
+    m_windows->show(m_store->memoryTemplate(m_store->currentKind()), this);
 }
 
 void TRapor::deleteDesign() {
-    Table* t = m_actions->designs();
-    if (t->recordCount() == 0)
+    if (!hasDesigns())
         return;
     if (!DialogService::instance().question(this, QStringLiteral("Onay"), deleteQuestion()))
         return;
-    t->remove();
+    m_store->deleteCurrentDesign();
 }
 
 void TRapor::choose() {
-    if (m_actions->pickerMode()) {
-        if (m_actions->designs()->recordCount() == 0)
+    if (m_store->pickerMode()) {
+        if (!hasDesigns())
             return;
-        m_actions->setPicked();
+        m_store->setPicked(true);
         accept();
         return;
     }

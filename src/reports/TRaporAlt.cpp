@@ -1,7 +1,9 @@
 #include "TRaporAlt.h"
 
 #include "ActionGuard.h"
-#include "StoredDesignActions.h"
+#include "DialogService.h"
+#include "ReportDesignStore.h"
+#include "ReportModuleWindows.h"
 #include "Table.h"
 
 #include <QHBoxLayout>
@@ -11,8 +13,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TRaporAlt::TRaporAlt(StoredDesignActions* actions, Mode mode, const QString& name, QWidget* parent)
-    : QDialog(parent), m_actions(actions), m_mode(mode) {
+TRaporAlt::TRaporAlt(ReportDesignStore* store, ReportModuleWindows* windows, Mode mode,
+                     const QString& name, QWidget* parent)
+    : QDialog(parent), m_store(store), m_windows(windows), m_mode(mode) {
     setObjectName(objectNameText());
     setWindowTitle(QStringLiteral("Rapor"));
     auto* caption = new QLabel(QStringLiteral("RAPOR ADI"), this);
@@ -65,26 +68,21 @@ QString TRaporAlt::modeText(Mode mode) {
 void TRaporAlt::designClicked() {
     // The designer starts from the design current in the picker, so "Yeni" + "Tasarım"
     // begins a new design from that one.
-    if (m_actions->designs()->recordCount() > 0)
-        m_actions->loadCurrentDesign();
-    m_actions->design(this);
+    if (m_store->table()->recordCount() > 0) {
+        QString error;
+        if (!m_store->loadCurrent(&error)) {
+            DialogService::instance().error(this, QStringLiteral("Rapor"), error);
+            return;
+        }
+    }
+    m_windows->design(m_store->memoryTemplate(m_store->currentKind()), this);
 }
 
 void TRaporAlt::saveClicked() {
-    Table* t = m_actions->designs();
-    const QByteArray design = m_actions->currentTemplateDesign();
-    if (m_mode == Mode::Add || t->recordCount() == 0)
-        t->append();
+    // "Degiştir" on an empty list has no design to change: it adds one instead.
+    if (m_mode == Mode::Add || m_store->table()->recordCount() == 0)
+        m_store->appendDesign(m_name->text());
     else
-        t->edit();
-    try {
-        t->setAsString(QStringLiteral("AD"), m_name->text());
-        t->setAsBlob(QStringLiteral("DESIGN"), design);
-        t->setAsString(QStringLiteral("FLAG"), m_actions->currentKind());
-        t->post();
-    } catch (...) {
-        t->cancel();
-        throw;
-    }
+        m_store->saveCurrentDesign(m_name->text());
     accept();
 }

@@ -3,8 +3,8 @@
 #include <QDialog>
 
 class QLineEdit;
-class QPushButton;
-class StoredDesignActions;
+class ReportDesignStore;
+class ReportModuleWindows;
 
 // "RAPOR ADI": names a design and stores the template of the current kind under it, as a
 // new design (mode "EKLE") or over the current one (mode "Degiştir"). "Tasarım" opens the
@@ -14,8 +14,8 @@ class TRaporAlt : public QDialog {
 public:
     enum class Mode { Add, Change };
 
-    TRaporAlt(StoredDesignActions* actions, Mode mode, const QString& name,
-              QWidget* parent = nullptr);
+    TRaporAlt(ReportDesignStore* store, ReportModuleWindows* windows, Mode mode,
+              const QString& name, QWidget* parent = nullptr);
 
     static QString objectNameText() { return QStringLiteral("RaporAlt"); }
     // The mode texts the picker passes: "EKLE" and "Degiştir".
@@ -28,7 +28,8 @@ public:
     Mode mode() const { return m_mode; }
 
 private:
-    StoredDesignActions* m_actions;
+    ReportDesignStore* m_store;
+    ReportModuleWindows* m_windows;
     Mode m_mode;
     QLineEdit* m_name = nullptr;
 };

@@ -1,3 +1,0 @@
-#include "StoredDesignActions.h"
-
-StoredDesignActions::~StoredDesignActions() = default;
