@@ -354,38 +354,55 @@ void DesignPropertyPanel::chooseField(QLineEdit* target) {
 void DesignPropertyPanel::objectChanged(const QString& what) {
     if (m_loading)
         return;
+    // Only the property the user touched changes: the other boxes may show a stand-in (a
+    // font this computer lacks, say) that must not overwrite the design.
     ReportObject& o = m_object;
-    o.name = m_objName->text().trimmed().isEmpty() ? o.name : m_objName->text().trimmed();
-    o.rect = QRectF(m_geometry[0]->value() * 10, m_geometry[1]->value() * 10,
-                    m_geometry[2]->value() * 10, m_geometry[3]->value() * 10);
-    if (o.kind == ReportObjectKind::Text) {
+    if (what == QLatin1String("name")) {
+        if (!m_objName->text().trimmed().isEmpty())
+            o.name = m_objName->text().trimmed();
+    } else if (what.startsWith(QLatin1String("geometry"))) {
+        o.rect = QRectF(m_geometry[0]->value() * 10, m_geometry[1]->value() * 10,
+                        m_geometry[2]->value() * 10, m_geometry[3]->value() * 10);
+    } else if (what == QLatin1String("text")) {
         o.text = m_text->toPlainText();
+    } else if (what == QLatin1String("format")) {
         o.displayFormat = m_format->text();
-        QFont f = m_font->currentFont();
-        f.setPointSizeF(m_fontSize->value());
-        f.setBold(m_bold->isChecked());
-        f.setItalic(o.font.italic());
-        o.font = f;
+    } else if (what == QLatin1String("font")) {
+        o.font.setFamily(m_font->currentFont().family());
+    } else if (what == QLatin1String("fontSize")) {
+        o.font.setPointSizeF(m_fontSize->value());
+    } else if (what == QLatin1String("bold")) {
+        o.font.setBold(m_bold->isChecked());
+    } else if (what == QLatin1String("align")) {
         const Qt::Alignment vertical = o.alignment & Qt::AlignVertical_Mask;
         o.alignment = alignments[std::max(0, m_align->currentIndex())].horizontal |
                       (vertical ? vertical : Qt::AlignVCenter);
+    } else if (what == m_wrap->text()) {
         o.wordWrap = m_wrap->isChecked();
-        if (m_frame->isChecked() != o.frame.any())
-            o.frame.setAll(m_frame->isChecked());
+    } else if (what == m_frame->text()) {
+        o.frame.setAll(m_frame->isChecked());
+    } else if (what == m_stretch->text()) {
         o.stretch = m_stretch->isChecked();
+    } else if (what == m_rotate->text()) {
         o.rotation = m_rotate->isChecked() ? 90 : 0;
-    } else if (o.kind == ReportObjectKind::Picture) {
-        o.blobExpression = m_expr->text();
-    } else if (o.kind == ReportObjectKind::Bar) {
-        o.valueExpression = m_expr->text();
+    } else if (what == QLatin1String("expr")) {
+        if (o.kind == ReportObjectKind::Picture) {
+            o.blobExpression = m_expr->text();
+        } else if (o.kind == ReportObjectKind::Bar) {
+            o.valueExpression = m_expr->text();
+        } else if (o.kind == ReportObjectKind::Chart) {
+            QStringList series;
+            for (const QString& e : m_expr->text().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                series << e.trimmed();
+            o.seriesExpressions = series;
+        }
+    } else if (what == QLatin1String("full")) {
         o.barFullValue = m_fullValue->value();
+    } else if (what == QLatin1String("gradient")) {
         o.gradient = m_gradient->isChecked();
-    } else if (o.kind == ReportObjectKind::Chart) {
-        QStringList series;
-        for (const QString& s : m_expr->text().split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            series << s.trimmed();
-        o.seriesExpressions = series;
+    } else if (what == QLatin1String("category")) {
         o.categoryExpression = m_category->text();
+    } else if (what == QLatin1String("legend")) {
         o.showLegend = m_legend->isChecked();
     }
     emit objectEdited(o, what);
@@ -395,13 +412,19 @@ void DesignPropertyPanel::bandChanged(const QString& what) {
     if (m_loading)
         return;
     ReportBand& b = m_band;
-    if (!m_bandName->text().trimmed().isEmpty())
+    if (what == QLatin1String("name") && !m_bandName->text().trimmed().isEmpty())
         b.name = m_bandName->text().trimmed();
-    b.height = m_bandHeight->value() * 10;
-    b.dataSet = m_dataSet->currentText();
-    b.condition = m_condition->text();
-    b.startNewPage = m_newPage->isChecked();
-    b.reprintOnNewPage = m_reprint->isChecked();
-    b.stretch = m_bandStretch->isChecked();
+    else if (what == QLatin1String("height"))
+        b.height = m_bandHeight->value() * 10;
+    else if (what == QLatin1String("dataSet"))
+        b.dataSet = m_dataSet->currentText();
+    else if (what == QLatin1String("condition"))
+        b.condition = m_condition->text();
+    else if (what == m_newPage->text())
+        b.startNewPage = m_newPage->isChecked();
+    else if (what == m_reprint->text())
+        b.reprintOnNewPage = m_reprint->isChecked();
+    else if (what == m_bandStretch->text())
+        b.stretch = m_bandStretch->isChecked();
     emit bandEdited(b, what);
 }

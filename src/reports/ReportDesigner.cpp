@@ -121,7 +121,9 @@ ReportDesigner::ReportDesigner(ReportTemplate* report, const ReportDataRegistry*
 }
 
 ReportDesigner::~ReportDesigner() {
-    // Undo commands call back into this window; drop them first.
+    // Undo commands and the canvas call back into this window; cut them off before its
+    // members go (the canvas reports its items' deselection while it is destroyed).
+    disconnect(m_scene, nullptr, this, nullptr);
     m_undo->clear();
 }
 

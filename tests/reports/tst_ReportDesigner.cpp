@@ -1,3 +1,4 @@
+#include "DesignBandItem.h"
 #include "DesignObjectItem.h"
 #include "DesignPropertyPanel.h"
 #include "MemoryReportSource.h"
@@ -90,6 +91,7 @@ QPoint TestReportDesigner::viewPoint(const QString& name, QPointF offset) const 
         auto* o = dynamic_cast<DesignObjectItem*>(item);
         if (o && o->object().name == name) {
             m_designer->view()->ensureVisible(o);
+            QCoreApplication::processEvents(); // let the view settle its scroll position
             return m_designer->view()->mapFromScene(o->scenePos() + offset);
         }
     }
@@ -115,7 +117,9 @@ void TestReportDesigner::mouseDragSnapsToTheGridAndUndoes() {
     // The canvas follows the template.
     auto* item = m_designer->scene()->objectItem(1, 0);
     QCOMPARE(item->rectInBand(), QRectF(0, 0, 400, 50));
-    QTest::keyClick(m_designer->view(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QAction* redo = m_designer->findChild<QAction*>(QStringLiteral("actRedo"));
+    QVERIFY(redo->shortcuts().contains(QKeySequence(QKeySequence::Redo)));
+    redo->trigger();
     QCOMPARE(object("MemoAd").rect, QRectF(100, 0, 400, 50));
 }
 
@@ -223,6 +227,16 @@ void TestReportDesigner::textEditWithTheFieldPickerIsOneUndoStep() {
     QCOMPARE(offered.size(), 1);
     QCOMPARE(object("MemoAd").text, QStringLiteral("[<Sorgu.\"Ad\">] [<Sorgu.\"Soyad\">]"));
     QCOMPARE(m_designer->undoStack()->count(), 1);
+    // Other properties stay as designed, even when the font box shows a stand-in for a font
+    // this computer lacks.
+    QCOMPARE(object("MemoAd").font.family(), QStringLiteral("Arial"));
+    QCOMPARE(object("MemoAd").rect, QRectF(0, 0, 400, 50));
+    QTest::mouseClick(panel->findChild<QWidget*>(QStringLiteral("objectFrame")), Qt::LeftButton);
+    QVERIFY(object("MemoAd").frame.any());
+    QCOMPARE(object("MemoAd").font.family(), QStringLiteral("Arial"));
+    QCOMPARE(m_designer->undoStack()->count(), 2);
+    m_designer->undoStack()->undo();
+    QVERIFY(!object("MemoAd").frame.any());
     m_designer->undoStack()->undo();
     QCOMPARE(object("MemoAd").text, QStringLiteral("[<Sorgu.\"Ad\">]"));
     QCOMPARE(panel->textEdit()->toPlainText(), QStringLiteral("[<Sorgu.\"Ad\">]"));
