@@ -36,6 +36,7 @@ struct ReportPrimitive {
     int rotation = 0;
     bool error = false;  // printed an error marker
     QVariant value;      // raw value when the text is one expression alone (exports)
+    bool exportable = true; // false for chart labels: not part of the printed rows
 
     // Line: from rect.topLeft() to rect.bottomRight(). Rect/Bar/Text: frame and fill.
     QColor lineColor = Qt::black;

@@ -18,6 +18,7 @@ ReportPrimitive text(const QRectF& r, const QString& s, int align, int rotation 
     p.font = QFont(QStringLiteral("Arial"), 7);
     p.alignment = align;
     p.rotation = rotation;
+    p.exportable = false;
     const QSizeF box = rotation == 90 ? QSizeF(r.height(), r.width()) : r.size();
     // Chart labels are short; one line centred in their box, no padding.
     p.lines << ReportTextLine{s, QRectF(0, 0, box.width(), box.height())};

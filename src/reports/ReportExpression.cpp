@@ -494,12 +494,6 @@ bool truthy(const QVariant& v) {
     return !s.isEmpty() && s.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
 }
 
-QVariant numberValue(double v) {
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        return qint64(v);
-    return v;
-}
-
 bool isIntegral(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
