@@ -1,0 +1,5 @@
+#include "ReportDataSource.h"
+
+bool ReportDataSource::hasField(const QString& field) const {
+    return fieldNames().contains(field, Qt::CaseInsensitive);
+}
