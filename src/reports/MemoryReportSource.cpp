@@ -1,6 +1,8 @@
 #include "MemoryReportSource.h"
 
-MemoryReportSource::MemoryReportSource(const QStringList& fields) { setFields(fields); }
+MemoryReportSource::MemoryReportSource(const QStringList& fields) {
+    setFields(fields);
+}
 
 void MemoryReportSource::setFields(const QStringList& fields) {
     m_fields = fields;
