@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <algorithm>
@@ -119,10 +120,12 @@ void DesignObjectItem::paintContents(QPainter* p) const {
         if (o.fill.isValid())
             p->fillRect(box, o.fill);
         QFont f = o.font;
-        // Fonts are in points; the scene is in tenths of a millimetre.
-        f.setPointSizeF(std::max(1.0, o.font.pointSizeF()) * 254.0 / 72.0);
-        if (f.pixelSize() > 0)
-            f.setPointSizeF(o.font.pixelSize() * 254.0 / 96.0);
+        // Fonts are in points; the scene is in tenths of a millimetre. A point size is
+        // turned into pixels at the device's resolution before the view's scale applies,
+        // so it is given here as the size whose pixels are the right number of units.
+        const double points = o.font.pointSizeF() > 0 ? o.font.pointSizeF() : 10.0;
+        const double dpi = p->device() ? p->device()->logicalDpiY() : 96.0;
+        f.setPointSizeF(std::max(0.5, points * 254.0 / dpi));
         p->setFont(f);
         p->setPen(o.textColor.isValid() ? o.textColor : QColor(Qt::black));
         QString text = o.text;

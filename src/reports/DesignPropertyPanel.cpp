@@ -85,7 +85,11 @@ DesignPropertyPanel::DesignPropertyPanel(QWidget* parent) : QWidget(parent) {
 
 QWidget* DesignPropertyPanel::buildObjectPage() {
     auto* page = new QWidget(this);
-    m_objForm = new QFormLayout(page);
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_objForm = new QFormLayout;
+    outer->addLayout(m_objForm);
+    outer->addStretch(1);
     m_objForm->setContentsMargins(0, 4, 0, 0);
     m_objForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     m_objKind = new QLabel(page);
@@ -208,7 +212,11 @@ QWidget* DesignPropertyPanel::buildObjectPage() {
 
 QWidget* DesignPropertyPanel::buildBandPage() {
     auto* page = new QWidget(this);
-    m_bandForm = new QFormLayout(page);
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_bandForm = new QFormLayout;
+    outer->addLayout(m_bandForm);
+    outer->addStretch(1);
     m_bandForm->setContentsMargins(0, 4, 0, 0);
     m_bandForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     m_bandKind = new QLabel(page);

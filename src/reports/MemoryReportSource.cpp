@@ -1,8 +1,6 @@
 #include "MemoryReportSource.h"
 
-MemoryReportSource::MemoryReportSource(const QStringList& fields) {
-    setFields(fields);
-}
+MemoryReportSource::MemoryReportSource(const QStringList& fields) { setFields(fields); }
 
 void MemoryReportSource::setFields(const QStringList& fields) {
     m_fields = fields;

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 class BuiltInTemplates;
 class Table;
@@ -26,8 +27,8 @@ public:
 
     // Reads the design of the current record's blob field into `report`, replacing it.
     // A damaged or unknown design leaves `report` as it was and gives a Turkish message.
-    static bool LoadReportFromBlobField(Table* table, const QString& field, ReportTemplate* report,
-                                        QString* error = nullptr);
+    static bool LoadReportFromBlobField(Table* table, const QString& field,
+                                        ReportTemplate* report, QString* error = nullptr);
     // Writes `report` into the field only while the table is in edit or insert state;
     // otherwise stores nothing and returns false.
     static bool SaveReportToBlobField(Table* table, const QString& field,
@@ -59,6 +60,14 @@ public:
     ReportTemplate& selectDesign(ReportWindowDesign& window, const QString& kind,
                                  const QString& seedName, ReportTemplate& report,
                                  QString* error = nullptr, bool switchOffFirst = false);
+
+    // Before the picker opens from a reports window offering `windowKinds`: shows the
+    // designs of the current kind when it is one of them, and sets the picker mode.
+    void preparePicker(const QStringList& windowKinds);
+    // The user picked the current design (double click or Enter in picker mode).
+    void pick() { m_picked = true; }
+    // After the picker closed: a picked design's name goes into the window's design box.
+    void pickerClosed(ReportWindowDesign& window);
 
     // Loads the current record's design into the template of the current kind.
     bool loadCurrent(QString* error = nullptr);

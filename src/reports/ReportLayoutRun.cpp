@@ -9,9 +9,7 @@ namespace {
 
 constexpr int MaxErrors = 200;
 
-QString tr(const char* text) {
-    return QString::fromUtf8(text);
-}
+QString tr(const char* text) { return QString::fromUtf8(text); }
 
 // The handlers' view of the run.
 class PrintContext : public ReportPrintContext {
@@ -27,9 +25,7 @@ public:
             *m_visible = visible;
     }
     QVariant variable(const QString& name) const override { return m_run.variable(name); }
-    void setVariable(const QString& name, const QVariant& value) override {
-        m_run.setVariable(name, value);
-    }
+    void setVariable(const QString& name, const QVariant& value) override { m_run.setVariable(name, value); }
     QVariant field(const QString& dataSet, const QString& field) const override {
         QVariant v;
         QString error;
@@ -83,8 +79,7 @@ bool ReportLayoutRun::fieldValue(const QString& dataSet, const QString& field, Q
         return false;
     }
     if (!source->hasField(field)) {
-        *error =
-            tr("Bilinmeyen alan: ") + dataSet + QStringLiteral(".\"") + field + QLatin1Char('"');
+        *error = tr("Bilinmeyen alan: ") + dataSet + QStringLiteral(".\"") + field + QLatin1Char('"');
         return false;
     }
     *value = source->value(field);
@@ -338,8 +333,7 @@ ReportLayoutRun::RenderedBand ReportLayoutRun::renderBand(int bandIndex) {
     return out;
 }
 
-void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o,
-                                   RenderedBand* out) {
+void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o, RenderedBand* out) {
     Q_UNUSED(band);
     const QLocale& locale = m_options.locale;
     auto note = [&](const QString& error) {
@@ -358,8 +352,7 @@ void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o
         p.textColor = Qt::red;
         p.error = true;
         p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        p.lines =
-            m_layout.layout(p.text, p.font, o.rect.size(), Qt::AlignLeft | Qt::AlignVCenter, false);
+        p.lines = m_layout.layout(p.text, p.font, o.rect.size(), Qt::AlignLeft | Qt::AlignVCenter, false);
         out->primitives << p;
     };
     auto expression = [&](const QString& text) -> const ReportExpression& {
@@ -371,8 +364,7 @@ void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o
 
     switch (o.kind) {
     case ReportObjectKind::Text: {
-        const ReportMemoText::Result r =
-            memo(o.text).evaluate(*this, o.displayFormat, o.hideZeros, locale);
+        const ReportMemoText::Result r = memo(o.text).evaluate(*this, o.displayFormat, o.hideZeros, locale);
         if (r.hasError)
             note(r.error);
         ReportPrimitive p;
@@ -391,8 +383,7 @@ void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o
             if (need > p.rect.height())
                 p.rect.setHeight(need);
         }
-        const QSizeF box =
-            p.rotation == 90 ? QSizeF(p.rect.height(), p.rect.width()) : p.rect.size();
+        const QSizeF box = p.rotation == 90 ? QSizeF(p.rect.height(), p.rect.width()) : p.rect.size();
         p.lines = m_layout.layout(r.text, o.font, box, o.alignment, o.wordWrap);
         p.frameLeft = o.frame.left;
         p.frameTop = o.frame.top;
@@ -427,9 +418,10 @@ void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o
         if (o.keepAspect && image.width() > 0 && image.height() > 0) {
             const double scale = qMin(r.width() / image.width(), r.height() / image.height());
             const QSizeF s(image.width() * scale, image.height() * scale);
-            const QPointF topLeft = o.centerImage ? QPointF(r.left() + (r.width() - s.width()) / 2,
-                                                            r.top() + (r.height() - s.height()) / 2)
-                                                  : r.topLeft();
+            const QPointF topLeft = o.centerImage
+                                        ? QPointF(r.left() + (r.width() - s.width()) / 2,
+                                                  r.top() + (r.height() - s.height()) / 2)
+                                        : r.topLeft();
             r = QRectF(topLeft, s);
         }
         ReportPrimitive p;
@@ -504,8 +496,7 @@ double ReportLayoutRun::designHeight(int bandIndex) const {
     double h = b.height;
     if (!b.child.isEmpty()) {
         for (int i = 0; i < m_report.bands.size(); ++i)
-            if (m_report.bands[i].name == b.child && i != bandIndex &&
-                m_report.bands[i].kind == ReportBandKind::Child)
+            if (m_report.bands[i].name == b.child && i != bandIndex && m_report.bands[i].kind == ReportBandKind::Child)
                 h += m_report.bands[i].height;
     }
     return h;
@@ -572,6 +563,13 @@ void ReportLayoutRun::startPage() {
         PrintContext context(*this, emptyBand(), nullptr, &visible);
         m_options.handlers->call(m_report.onStartPage, context);
     }
+    // The report title opens the first page, above the page header.
+    if (m_pageNo == 1 && m_title >= 0) {
+        const RenderedBand title = renderBand(m_title);
+        if (title.visible)
+            placeRendered(m_title, title, -1);
+        resetAfter(m_title);
+    }
     if (m_pageHeader >= 0) {
         const RenderedBand header = renderBand(m_pageHeader);
         if (header.visible)
@@ -594,8 +592,7 @@ void ReportLayoutRun::endPage() {
         const RenderedBand footer = renderBand(m_pageFooter);
         if (footer.visible) {
             const double saved = m_y;
-            m_y =
-                m_report.printableRect().bottom() - qMax(designHeight(m_pageFooter), footer.height);
+            m_y = m_report.printableRect().bottom() - qMax(designHeight(m_pageFooter), footer.height);
             placeRendered(m_pageFooter, footer, -1);
             m_y = saved;
         }
@@ -634,8 +631,7 @@ void ReportLayoutRun::accumulateRow() {
     for (ChartCollector& c : m_charts) {
         ReportChartRow row;
         const ReportValue cat = c.category.evaluate(*this, m_options.locale);
-        row.category = cat.ok() ? ReportExpression::toText(cat.value, m_options.locale)
-                                : ReportMemoText::errorMarker();
+        row.category = cat.ok() ? ReportExpression::toText(cat.value, m_options.locale) : ReportMemoText::errorMarker();
         for (const ReportExpression& s : c.series) {
             const ReportValue v = s.evaluate(*this, m_options.locale);
             row.values << (v.ok() ? ReportExpression::toNumber(v.value) : 0.0);
@@ -713,11 +709,9 @@ PreparedReport ReportLayoutRun::run() {
             h += designHeight(m_summary);
         return h;
     };
-    const double freshRoom =
-        bottomLimit() - m_report.printableRect().top() - designHeight(m_pageHeader);
+    const double freshRoom = bottomLimit() - m_report.printableRect().top() - designHeight(m_pageHeader);
 
     startPage();
-    placeBand(m_title);
 
     for (int r = 0; r < rows && !m_cancelled; ++r) {
         m_source->moveTo(r);
@@ -743,8 +737,7 @@ PreparedReport ReportLayoutRun::run() {
                 if (r > 0 && m_report.bands[h].startNewPage && pageHasBody()) {
                     endPage();
                     startPage();
-                } else if (g == level && pageHasBody() && m_y + need > bottomLimit() + 0.01 &&
-                           need <= freshRoom) {
+                } else if (g == level && pageHasBody() && m_y + need > bottomLimit() + 0.01 && need <= freshRoom) {
                     // A group header never stays alone at the foot of a page.
                     endPage();
                     startPage();
@@ -772,8 +765,7 @@ PreparedReport ReportLayoutRun::run() {
             const ReportBand& master = m_report.bands[m_master];
             if (!master.child.isEmpty()) {
                 for (int i = 0; i < m_report.bands.size(); ++i)
-                    if (m_report.bands[i].name == master.child &&
-                        m_report.bands[i].kind == ReportBandKind::Child) {
+                    if (m_report.bands[i].name == master.child && m_report.bands[i].kind == ReportBandKind::Child) {
                         placeBand(i, r);
                         break;
                     }

@@ -7,6 +7,7 @@
 #include "PreviewThumbnailModel.h"
 #include "PrintPlan.h"
 #include "PrinterDialogs.h"
+#include "ReportIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,12 +111,13 @@ void ReportPreviewWindow::buildCentre() {
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setStyleSheet(QStringLiteral("QListView { background: #e9ebee; }"));
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(m_list);
-    splitter->addWidget(m_view);
-    splitter->setStretchFactor(1, 1);
-    splitter->setChildrenCollapsible(false);
-    setCentralWidget(splitter);
+    auto* centre = new QWidget(this);
+    auto* row = new QHBoxLayout(centre);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_list);
+    row->addWidget(m_view, 1);
+    setCentralWidget(centre);
 
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) {
@@ -148,14 +150,15 @@ void ReportPreviewWindow::buildToolBar() {
     QAction* printAction = addAction(
         "actPrint", QStringLiteral("Yazdır"), QStyle::SP_FileDialogDetailedView,
         [this] { print(); }, QKeySequence::Print);
-    printAction->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), printAction->icon()));
+    printAction->setIcon(ReportIcons::icon(ReportIcons::Kind::Print));
     addAction("actPageSetup", QStringLiteral("Sayfa Yapısı"), QStyle::SP_FileDialogInfoView,
-              [this] { pageSetup(); });
+              [this] { pageSetup(); })
+        ->setIcon(ReportIcons::icon(ReportIcons::Kind::PageSetup));
 
     auto* exportButton = new QToolButton(bar);
     exportButton->setObjectName(QStringLiteral("btnExport"));
     exportButton->setText(QStringLiteral("Dışa Aktar"));
-    exportButton->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    exportButton->setIcon(ReportIcons::icon(ReportIcons::Kind::Export));
     exportButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(exportButton);
@@ -189,11 +192,13 @@ void ReportPreviewWindow::buildToolBar() {
         [this] { m_view->setZoomPercent(m_view->zoomPercent() + 25); }, QKeySequence::ZoomIn);
     zoomIn->setToolTip(QStringLiteral("Büyüt"));
     zoomIn->setText(QStringLiteral("+"));
+    zoomIn->setIcon(ReportIcons::icon(ReportIcons::Kind::ZoomIn));
     QAction* zoomOut = addAction(
         "actZoomOut", QString(), QStyle::SP_ArrowDown,
         [this] { m_view->setZoomPercent(m_view->zoomPercent() - 25); }, QKeySequence::ZoomOut);
     zoomOut->setToolTip(QStringLiteral("Küçült"));
     zoomOut->setText(QStringLiteral("−"));
+    zoomOut->setIcon(ReportIcons::icon(ReportIcons::Kind::ZoomOut));
     bar->widgetForAction(zoomIn)->setProperty("toolButtonStyle", Qt::ToolButtonIconOnly);
     bar->widgetForAction(zoomOut)->setProperty("toolButtonStyle", Qt::ToolButtonIconOnly);
     bar->addSeparator();
@@ -250,7 +255,8 @@ void ReportPreviewWindow::buildToolBar() {
     auto* spacer = new QWidget(bar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(spacer);
-    QAction* pages = bar->addAction(QStringLiteral("Sayfalar"));
+    QAction* pages =
+        bar->addAction(ReportIcons::icon(ReportIcons::Kind::Pages), QStringLiteral("Sayfalar"));
     pages->setObjectName(QStringLiteral("actPages"));
     pages->setCheckable(true);
     pages->setChecked(true);

@@ -3,8 +3,12 @@
 #include "PrintPlan.h"
 #include "PrinterDialogs.h"
 #include "QtWarningGuard.h"
+#include "ReportDataRegistry.h"
+#include "ReportModuleWindows.h"
 #include "ReportPreviewWindow.h"
+#include "SampleReport.h"
 #include "ScriptedDialogService.h"
+#include "SpreadsheetReader.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -95,6 +99,7 @@ private slots:
     void pageSetupKeepsItsChangeForPrinting();
     void exportWritesPdfAndPictures();
     void exportOfAKindTheReportLacksShowsItsError();
+    void sampleReportPreviewsFindsAndExports();
 
 private:
     std::unique_ptr<ReportPreviewWindow> open(QVector<QStringList> pages = sampleText()) {
@@ -343,6 +348,65 @@ void TestReportPreviewWindow::exportOfAKindTheReportLacksShowsItsError() {
     QVERIFY(!w->exportTo(ReportPreviewWindow::ExportKind::Png,
                          dir.filePath(QStringLiteral("yok/x.png"))));
     QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Error), 2);
+}
+
+void TestReportPreviewWindow::sampleReportPreviewsFindsAndExports() {
+    QTemporaryDir dir;
+    ScriptedDialogService dialogs;
+    ReportDataRegistry data;
+    SampleReport::fillData(data, 60);
+    ReportModuleWindows windows(&data, nullptr);
+    std::unique_ptr<ReportPreviewWindow> w(windows.show(SampleReport::makeTemplate(), nullptr));
+    QVERIFY(w);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(w->pageCount() >= 2);
+    QVERIFY(w->windowTitle().startsWith(QStringLiteral("Önizleme")));
+    w->lastPage();
+    QCOMPARE(w->currentPage(), w->pageCount() - 1);
+
+    // A student of the last rows is found on a later page, boxed where the name prints.
+    w->firstPage();
+    QVERIFY(w->findNext(QStringLiteral("ZEYNEP")));
+    const int firstMatch = w->foundPage();
+    QVERIFY(!w->foundBox().isEmpty());
+    QVERIFY(w->foundBox().right() <= 2100 && w->foundBox().bottom() <= 2970);
+    QVERIFY(w->findNext(QStringLiteral("ZEYNEP")));
+    QVERIFY(w->foundPage() >= firstMatch);
+
+    const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
+    const QString xlsx = dir.filePath(QStringLiteral("liste.xlsx"));
+    const QString csv = dir.filePath(QStringLiteral("liste.csv"));
+    const QString html = dir.filePath(QStringLiteral("liste.html"));
+    for (const QString& f : {pdf, xlsx, csv, html})
+        dialogs.queueFileName(f);
+    trigger(w.get(), "actExportPdf");
+    trigger(w.get(), "actExportExcel");
+    trigger(w.get(), "actExportCsv");
+    trigger(w.get(), "actExportHtml");
+    QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Error), 0);
+
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains(QStringLiteral("Zeynep")), qPrintable(printed.left(300)));
+        QCOMPARE(pdfPageCount(pdf), w->pageCount());
+    }
+    // The workbook reads back with the program's own reader, Turkish letters intact.
+    SpreadsheetReader reader;
+    reader.open(xlsx);
+    const CellRange used = reader.usedRange(0);
+    QVERIFY(used.rowCount() > 60);
+    bool foundName = false;
+    reader.sheet(0).forEachCell([&](int, int, const QString& t) {
+        foundName = foundName || t.contains(QStringLiteral("Şükrü"));
+    });
+    QVERIFY(foundName);
+    QFile csvFile(csv);
+    QVERIFY(csvFile.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(csvFile.readAll()).contains(QStringLiteral("Gülşen")));
+    QVERIFY(QFileInfo(html).size() > 0);
 }
 
 QTEST_MAIN(TestReportPreviewWindow)
