@@ -88,6 +88,17 @@ ReportTemplate& ReportDesignStore::selectDesign(ReportWindowDesign& window, cons
     return report;
 }
 
+void ReportDesignStore::preparePicker(const QStringList& windowKinds) {
+    if (!m_currentKind.isEmpty() && windowKinds.contains(m_currentKind))
+        filterKind(m_currentKind);
+    m_pickerMode = true;
+}
+
+void ReportDesignStore::pickerClosed(ReportWindowDesign& window) {
+    if (m_picked)
+        window.designName = currentDesignName();
+}
+
 bool ReportDesignStore::loadCurrent(QString* error) {
     return LoadReportFromBlobField(m_table, kDesign, &memoryTemplate(m_currentKind), error);
 }

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 class BuiltInTemplates;
 class Table;
@@ -59,6 +60,14 @@ public:
     ReportTemplate& selectDesign(ReportWindowDesign& window, const QString& kind,
                                  const QString& seedName, ReportTemplate& report,
                                  QString* error = nullptr, bool switchOffFirst = false);
+
+    // Before the picker opens from a reports window offering `windowKinds`: shows the
+    // designs of the current kind when it is one of them, and sets the picker mode.
+    void preparePicker(const QStringList& windowKinds);
+    // The user picked the current design (double click or Enter in picker mode).
+    void pick() { m_picked = true; }
+    // After the picker closed: a picked design's name goes into the window's design box.
+    void pickerClosed(ReportWindowDesign& window);
 
     // Loads the current record's design into the template of the current kind.
     bool loadCurrent(QString* error = nullptr);

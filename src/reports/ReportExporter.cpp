@@ -120,6 +120,7 @@ bool ReportExporter::exportImages(const PreparedReport& report, const QString& p
 QList<QVariantList> ReportExporter::tableRows(const PreparedReport& report) {
     struct Cell {
         double x;
+        double y;
         QVariant value;
     };
     QList<QList<Cell>> rows;
@@ -131,7 +132,7 @@ QList<QVariantList> ReportExporter::tableRows(const PreparedReport& report) {
             if (p.kind != ReportPrimitive::Kind::Text || !p.exportable || p.band < 0 || p.text.trimmed().isEmpty())
                 continue;
             const QVariant v = isNumberCell(p.value) && !p.error ? p.value : QVariant(p.text.trimmed());
-            bandCells[p.band] << Cell{p.rect.left(), v};
+            bandCells[p.band] << Cell{p.rect.left(), p.rect.top(), v};
         }
         for (int b = 0; b < page.bands.size(); ++b) {
             const PreparedBand& band = page.bands[b];
@@ -142,10 +143,23 @@ QList<QVariantList> ReportExporter::tableRows(const PreparedReport& report) {
             QList<Cell> cells = bandCells[b];
             if (cells.isEmpty())
                 continue;
-            std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& c) { return a.x < c.x; });
-            for (const Cell& c : cells)
+            // Objects standing one under the other in a band make rows of their own.
+            std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& c) {
+                const int ya = qRound(a.y / 20.0), yc = qRound(c.y / 20.0);
+                return ya != yc ? ya < yc : a.x < c.x;
+            });
+            QList<Cell> line;
+            int lineY = qRound(cells.first().y / 20.0);
+            for (const Cell& c : cells) {
+                if (qRound(c.y / 20.0) != lineY) {
+                    rows << line;
+                    line.clear();
+                    lineY = qRound(c.y / 20.0);
+                }
+                line << c;
                 columns.insert(qRound(c.x / 10.0));
-            rows << cells;
+            }
+            rows << line;
         }
     }
     QList<int> sorted = columns.values();
