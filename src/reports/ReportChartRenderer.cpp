@@ -89,6 +89,8 @@ QList<ReportPrimitive> ReportChartRenderer::render(const ReportObject& chart, co
     const int n = int(rows.size());
     if (n > 0) {
         const double slot = (right - left) / n;
+        // Narrow slots: label every k-th category so that the labels do not run together.
+        const int labelEvery = qMax(1, int(std::ceil(90.0 / slot)));
         const double groupWidth = slot * 0.7;
         const double barWidth = groupWidth / series;
         for (int i = 0; i < n; ++i) {
@@ -106,8 +108,9 @@ QList<ReportPrimitive> ReportChartRenderer::render(const ReportObject& chart, co
                 bar.lineWidth = 1.0;
                 out << bar;
             }
-            out << text(QRectF(left + i * slot, bottom + 5, slot, 45), rows[i].category,
-                        Qt::AlignHCenter | Qt::AlignTop);
+            if (i % labelEvery == 0)
+                out << text(QRectF(left + i * slot - slot * (labelEvery - 1) / 2.0, bottom + 5, slot * labelEvery, 45),
+                            rows[i].category, Qt::AlignHCenter | Qt::AlignTop);
         }
     }
     if (!chart.xAxisTitle.isEmpty())

@@ -380,6 +380,12 @@ private:
                 take();
                 return parseCall(t.text);
             }
+            // Date, Now and Time are functions also without parentheses.
+            if (isWord(t, "date") || isWord(t, "now") || isWord(t, "time")) {
+                n->type = Node::Type::Call;
+                n->name = t.text.toLower();
+                return n;
+            }
             n->type = Node::Type::Variable;
             n->name = t.text;
             return n;

@@ -563,6 +563,13 @@ void ReportLayoutRun::startPage() {
         PrintContext context(*this, emptyBand(), nullptr, &visible);
         m_options.handlers->call(m_report.onStartPage, context);
     }
+    // The report title opens the first page, above the page header.
+    if (m_pageNo == 1 && m_title >= 0) {
+        const RenderedBand title = renderBand(m_title);
+        if (title.visible)
+            placeRendered(m_title, title, -1);
+        resetAfter(m_title);
+    }
     if (m_pageHeader >= 0) {
         const RenderedBand header = renderBand(m_pageHeader);
         if (header.visible)
@@ -705,7 +712,6 @@ PreparedReport ReportLayoutRun::run() {
     const double freshRoom = bottomLimit() - m_report.printableRect().top() - designHeight(m_pageHeader);
 
     startPage();
-    placeBand(m_title);
 
     for (int r = 0; r < rows && !m_cancelled; ++r) {
         m_source->moveTo(r);

@@ -41,7 +41,7 @@ ReportTemplate SampleReport::makeTemplate() {
     ReportBand title = band(ReportBandKind::ReportTitle, QStringLiteral("ReportTitle1"), 300);
     title.objects << text(QStringLiteral("Baslik"), 0, 40, 1500, 80, u("SINIF SONUÇ LİSTESİ"), Qt::AlignLeft | Qt::AlignVCenter, 16, true);
     title.objects << text(QStringLiteral("AltBaslik"), 0, 130, 1500, 60,
-                          u("[Uppercase('Matematik')] DERSİ — [COUNT(MasterData1,2)] öğrenci"));
+                          u("[Uppercase('Matematik')] DERSİ — [FormatDateTime('dd.mm.yyyy', Date)]"));
     ReportObject photo = ReportObject::makePicture(QStringLiteral("Picture1"), QRectF(1650, 0, 240, 290),
                                                    u("<Öğrenci Bilgileri.\"RESIMJPG\">"));
     title.objects << photo;
