@@ -19,8 +19,7 @@ ReportModuleWindows::~ReportModuleWindows() = default;
 void ReportModuleWindows::design(ReportTemplate& report, QWidget* parent) {
     ReportDesigner designer(&report, m_data, parent);
     designer.setPreviewHook([this](const ReportTemplate& current, QWidget* owner) {
-        if (ReportPreviewWindow* preview = show(current, owner))
-            preview->setWindowModality(Qt::WindowModal);
+        show(current, owner, Qt::WindowModal);
     });
     designer.exec();
 }
@@ -55,13 +54,15 @@ std::optional<PreparedReport> ReportModuleWindows::prepare(const ReportTemplate&
     return prepared;
 }
 
-ReportPreviewWindow* ReportModuleWindows::show(const ReportTemplate& report, QWidget* parent) {
+ReportPreviewWindow* ReportModuleWindows::show(const ReportTemplate& report, QWidget* parent,
+                                               Qt::WindowModality modality) {
     std::optional<PreparedReport> prepared = prepare(report, parent);
     if (!prepared)
         return nullptr;
     const QString title = prepared->name;
     auto* preview = new ReportPreviewWindow(parent);
     preview->setDocument(std::make_unique<PreparedReportDocument>(std::move(*prepared)), title);
+    preview->setWindowModality(modality);
     preview->show();
     return preview;
 }

@@ -4,6 +4,7 @@
 #include "ReportTemplate.h"
 
 #include <QString>
+#include <Qt>
 #include <optional>
 
 class QWidget;
@@ -25,8 +26,10 @@ public:
     // Opens the designer on the template, modally; its changes stay in the template.
     virtual void design(ReportTemplate& report, QWidget* parent);
     // Prepares the template with the data of the moment, showing progress with a cancel
-    // button, and shows it in a preview window. nullptr when the user cancelled.
-    virtual ReportPreviewWindow* show(const ReportTemplate& report, QWidget* parent);
+    // button, and shows it in a preview window. nullptr when the user cancelled. A modal
+    // preview keeps its parent waiting.
+    virtual ReportPreviewWindow* show(const ReportTemplate& report, QWidget* parent,
+                                      Qt::WindowModality modality = Qt::NonModal);
 
     // Preparation with a progress dialog once it takes longer than a moment; nothing when
     // cancelled.

@@ -126,7 +126,8 @@ void TRapor::runDesign() {
         DialogService::instance().error(this, QStringLiteral("Rapor"), error);
         return;
     }
-    m_windows->show(m_store->memoryTemplate(m_store->currentKind()), this);
+    // The preview belongs to the picker (it closes with it), so it keeps the picker waiting.
+    m_windows->show(m_store->memoryTemplate(m_store->currentKind()), this, Qt::WindowModal);
 }
 
 void TRapor::deleteDesign() {

@@ -16,7 +16,7 @@ public:
         if (ReportObject* title = report.object(QStringLiteral("Title")))
             title->text += QStringLiteral(" (renkli)");
     }
-    ReportPreviewWindow* show(const ReportTemplate& report, QWidget*) override {
+    ReportPreviewWindow* show(const ReportTemplate& report, QWidget*, Qt::WindowModality) override {
         const ReportObject* title = report.object(QStringLiteral("Title"));
         shownTitles << (title ? title->text : QString());
         return nullptr;
