@@ -317,12 +317,12 @@ void ReportDesigner::addObject(ReportObjectKind kind) {
         after.bands.append(data);
     }
     const int b = band < 0 ? int(after.bands.size()) - 1 : band;
-    const NewObject* spec = &newObjects[0];
+    const NewObject* entry = &newObjects[0];
     for (const NewObject& n : newObjects)
         if (n.kind == kind)
-            spec = &n;
-    const QString name = uniqueName(QString::fromLatin1(spec->stem));
-    QSizeF size = spec->size;
+            entry = &n;
+    const QString name = uniqueName(QString::fromLatin1(entry->stem));
+    QSizeF size = entry->size;
     // A new object fits its band.
     if (kind != ReportObjectKind::Line)
         size.setHeight(std::min(size.height(), std::max(10.0, after.bands[b].height)));
