@@ -14,6 +14,8 @@ packages=(
   libopencv-dev
   # files, spreadsheets, secrets, signatures
   libzip-dev liborcus-dev libfreexl-dev qtkeychain-qt6-dev libsodium-dev libv4l-dev
+  # report export: Excel workbooks, TIFF page images
+  libxlsxwriter-dev qt6-image-formats-plugins
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth unzip poppler-utils
   # a font that carries the Turkish letters

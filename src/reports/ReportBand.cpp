@@ -1,0 +1,34 @@
+#include "ReportBand.h"
+
+namespace {
+const char* const kKindNames[] = {"reportTitle", "pageHeader",  "pageFooter",    "groupHeader",
+                                  "groupFooter", "masterData",  "reportSummary", "child"};
+}
+
+ReportObject* ReportBand::object(const QString& name) {
+    for (ReportObject& o : objects)
+        if (o.name == name)
+            return &o;
+    return nullptr;
+}
+
+const ReportObject* ReportBand::object(const QString& name) const {
+    for (const ReportObject& o : objects)
+        if (o.name == name)
+            return &o;
+    return nullptr;
+}
+
+QString ReportBand::kindName(ReportBandKind kind) {
+    return QString::fromLatin1(kKindNames[int(kind)]);
+}
+
+bool ReportBand::kindFromName(const QString& name, ReportBandKind* kind) {
+    for (int i = 0; i < int(std::size(kKindNames)); ++i) {
+        if (name == QLatin1String(kKindNames[i])) {
+            *kind = ReportBandKind(i);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,336 @@
+#include "ReportExporter.h"
+
+#include "ReportExpression.h"
+#include "ReportPainter.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QMap>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSet>
+#include <QStringConverter>
+#include <QTextStream>
+#include <algorithm>
+
+#include <xlsxwriter.h>
+
+namespace {
+
+QString tr(const char* text) { return QString::fromUtf8(text); }
+
+bool fail(QString* error, const QString& message) {
+    if (error)
+        *error = message;
+    return false;
+}
+
+QString cantWrite(const QString& path, const QString& reason = {}) {
+    QString m = tr("Dosya yazılamadı: ") + QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        m += QStringLiteral(" (") + reason + QLatin1Char(')');
+    return m;
+}
+
+bool isNumberCell(const QVariant& v) { return ReportExpression::isNumber(v); }
+
+QString cellText(const QVariant& v, const QLocale& locale) {
+    if (isNumberCell(v)) {
+        QLocale l = locale;
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l.toString(v.toDouble(), 'g', 15);
+    }
+    return v.toString();
+}
+
+QString htmlColor(const QColor& c) { return c.name(QColor::HexRgb); }
+
+} // namespace
+
+bool ReportExporter::exportPdf(const PreparedReport& report, const QString& path, QString* error,
+                               int fromPage, int toPage) {
+    if (report.pages.empty())
+        return fail(error, tr("Raporda sayfa yok."));
+    const int last = toPage < 0 ? report.pageCount() - 1 : qMin(toPage, report.pageCount() - 1);
+    const int first = qBound(0, fromPage, last);
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly))
+            return fail(error, cantWrite(path, probe.errorString()));
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("Pelmora LİSE"));
+    writer.setTitle(report.name);
+    auto setPage = [&](const PreparedPage& page) {
+        const QSizeF mm(page.size.width() / 10.0, page.size.height() / 10.0);
+        writer.setPageLayout(QPageLayout(QPageSize(mm, QPageSize::Millimeter), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0)));
+    };
+    setPage(report.pages[size_t(first)]);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return fail(error, cantWrite(path));
+    for (int i = first; i <= last; ++i) {
+        const PreparedPage& page = report.pages[size_t(i)];
+        if (i > first) {
+            setPage(page);
+            writer.newPage();
+        }
+        ReportPainter::paintPage(painter, page, QRectF(0, 0, writer.width(), writer.height()));
+    }
+    if (!painter.end())
+        return fail(error, cantWrite(path));
+    return true;
+}
+
+bool ReportExporter::exportImages(const PreparedReport& report, const QString& path,
+                                  const QByteArray& format, double dpi, QString* error,
+                                  QStringList* written) {
+    if (report.pages.empty())
+        return fail(error, tr("Raporda sayfa yok."));
+    const QFileInfo info(path);
+    const QString base = info.path() + QLatin1Char('/') + info.completeBaseName();
+    QByteArray fmt = format.toLower();
+    if (fmt == "jpeg")
+        fmt = "jpg";
+    if (fmt == "tif")
+        fmt = "tiff";
+    if (!QImageWriter::supportedImageFormats().contains(fmt))
+        return fail(error, tr("Bu resim biçimi desteklenmiyor: ") + QString::fromLatin1(format));
+    const QString ext = info.suffix().isEmpty() ? QString::fromLatin1(fmt) : info.suffix();
+    for (int i = 0; i < report.pageCount(); ++i) {
+        const QString file = report.pageCount() == 1 ? base + QLatin1Char('.') + ext
+                                                     : base + QStringLiteral("-%1.").arg(i + 1) + ext;
+        QImageWriter writer(file, fmt);
+        if (fmt == "jpg")
+            writer.setQuality(90);
+        if (!writer.write(ReportPainter::renderPage(report.pages[size_t(i)], dpi)))
+            return fail(error, cantWrite(file, writer.errorString()));
+        if (written)
+            *written << file;
+    }
+    return true;
+}
+
+QList<QVariantList> ReportExporter::tableRows(const PreparedReport& report) {
+    struct Cell {
+        double x;
+        double y;
+        QVariant value;
+    };
+    QList<QList<Cell>> rows;
+    QSet<int> columns;
+    for (int pi = 0; pi < report.pageCount(); ++pi) {
+        const PreparedPage& page = report.pages[size_t(pi)];
+        QList<QList<Cell>> bandCells(page.bands.size());
+        for (const ReportPrimitive& p : page.primitives) {
+            if (p.kind != ReportPrimitive::Kind::Text || !p.exportable || p.band < 0 || p.text.trimmed().isEmpty())
+                continue;
+            const QVariant v = isNumberCell(p.value) && !p.error ? p.value : QVariant(p.text.trimmed());
+            bandCells[p.band] << Cell{p.rect.left(), p.rect.top(), v};
+        }
+        for (int b = 0; b < page.bands.size(); ++b) {
+            const PreparedBand& band = page.bands[b];
+            if (pi > 0 && (band.kind == ReportBandKind::PageHeader || band.kind == ReportBandKind::PageFooter))
+                continue;
+            if (band.kind == ReportBandKind::PageFooter && report.pageCount() > 1)
+                continue; // "Sayfa 1 / 3" belongs to paper, not to the table
+            QList<Cell> cells = bandCells[b];
+            if (cells.isEmpty())
+                continue;
+            // Objects standing one under the other in a band make rows of their own.
+            std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& c) {
+                const int ya = qRound(a.y / 20.0), yc = qRound(c.y / 20.0);
+                return ya != yc ? ya < yc : a.x < c.x;
+            });
+            QList<Cell> line;
+            int lineY = qRound(cells.first().y / 20.0);
+            for (const Cell& c : cells) {
+                if (qRound(c.y / 20.0) != lineY) {
+                    rows << line;
+                    line.clear();
+                    lineY = qRound(c.y / 20.0);
+                }
+                line << c;
+                columns.insert(qRound(c.x / 10.0));
+            }
+            rows << line;
+        }
+    }
+    QList<int> sorted = columns.values();
+    std::sort(sorted.begin(), sorted.end());
+    QHash<int, int> columnOf;
+    for (int i = 0; i < sorted.size(); ++i)
+        columnOf.insert(sorted[i], i);
+    QList<QVariantList> out;
+    for (const QList<Cell>& cells : rows) {
+        QVariantList row(sorted.size());
+        for (const Cell& c : cells) {
+            QVariant& slot = row[columnOf.value(qRound(c.x / 10.0))];
+            if (slot.isNull())
+                slot = c.value;
+            else
+                slot = slot.toString() + QLatin1Char(' ') + c.value.toString();
+        }
+        while (!row.isEmpty() && row.last().isNull())
+            row.removeLast();
+        out << row;
+    }
+    return out;
+}
+
+bool ReportExporter::exportCsv(const PreparedReport& report, const QString& path, QString* error,
+                               QChar separator) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(error, cantWrite(path, file.errorString()));
+    const QLocale locale(QLocale::Turkish, QLocale::Turkey);
+    QByteArray data("\xEF\xBB\xBF"); // spreadsheet programs read the Turkish letters as UTF-8
+    for (const QVariantList& row : tableRows(report)) {
+        QStringList cells;
+        for (const QVariant& v : row) {
+            QString t = cellText(v, locale);
+            if (t.contains(separator) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n')) ||
+                t.contains(QLatin1Char('\r'))) {
+                t.replace(QLatin1Char('"'), QLatin1String("\"\""));
+                t = QLatin1Char('"') + t + QLatin1Char('"');
+            }
+            cells << t;
+        }
+        data += cells.join(separator).toUtf8() + "\r\n";
+    }
+    file.write(data);
+    if (!file.commit())
+        return fail(error, cantWrite(path, file.errorString()));
+    return true;
+}
+
+bool ReportExporter::exportXlsx(const PreparedReport& report, const QString& path, QString* error) {
+    const QByteArray fileName = QFile::encodeName(path);
+    lxw_workbook* workbook = workbook_new(fileName.constData());
+    if (!workbook)
+        return fail(error, cantWrite(path));
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Rapor");
+    const QList<QVariantList> rows = tableRows(report);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QVariant& v = rows[r][c];
+            if (v.isNull())
+                continue;
+            if (isNumberCell(v)) {
+                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
+            } else {
+                const QByteArray text = v.toString().toUtf8();
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(), nullptr);
+            }
+        }
+    }
+    const lxw_error result = workbook_close(workbook);
+    if (result != LXW_NO_ERROR)
+        return fail(error, cantWrite(path, QString::fromUtf8(lxw_strerror(result))));
+    return true;
+}
+
+bool ReportExporter::exportHtml(const PreparedReport& report, const QString& path, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(error, cantWrite(path, file.errorString()));
+    QString html;
+    QTextStream s(&html);
+    auto mm = [](double units) { return QString::number(units / 10.0, 'f', 2) + QStringLiteral("mm"); };
+    s << "<!DOCTYPE html>\n<html lang=\"tr\"><head><meta charset=\"utf-8\"><title>" << report.name.toHtmlEscaped()
+      << "</title>\n<style>body{background:#888;margin:0}.page{position:relative;background:#fff;margin:8mm auto;"
+         "overflow:hidden}.page div{position:absolute;box-sizing:border-box;white-space:pre;overflow:hidden}"
+         "</style></head><body>\n";
+    for (const PreparedPage& page : report.pages) {
+        s << "<div class=\"page\" style=\"width:" << mm(page.size.width()) << ";height:" << mm(page.size.height())
+          << "\">\n";
+        for (const ReportPrimitive& p : page.primitives) {
+            const QString box = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
+                                    .arg(mm(p.rect.left()), mm(p.rect.top()), mm(qAbs(p.rect.width())),
+                                         mm(qAbs(p.rect.height())));
+            switch (p.kind) {
+            case ReportPrimitive::Kind::Text: {
+                QString style = box;
+                style += QStringLiteral("font-family:'%1';font-size:%2pt;color:%3;")
+                             .arg(p.font.family())
+                             .arg(p.font.pointSizeF())
+                             .arg(htmlColor(p.textColor));
+                if (p.font.bold())
+                    style += QStringLiteral("font-weight:bold;");
+                if (p.font.italic())
+                    style += QStringLiteral("font-style:italic;");
+                if (p.fill.isValid())
+                    style += QStringLiteral("background:%1;").arg(htmlColor(p.fill));
+                const int h = p.alignment & Qt::AlignHorizontal_Mask;
+                style += h & Qt::AlignRight ? QStringLiteral("text-align:right;")
+                         : h & Qt::AlignHCenter ? QStringLiteral("text-align:center;")
+                                                : QString();
+                const QString border = QStringLiteral("%1 solid %2;").arg(mm(qMax(p.lineWidth, 1.0)), htmlColor(p.lineColor));
+                if (p.frameLeft)
+                    style += QStringLiteral("border-left:") + border;
+                if (p.frameTop)
+                    style += QStringLiteral("border-top:") + border;
+                if (p.frameRight)
+                    style += QStringLiteral("border-right:") + border;
+                if (p.frameBottom)
+                    style += QStringLiteral("border-bottom:") + border;
+                if (p.rotation == 90)
+                    style += QStringLiteral("writing-mode:vertical-rl;transform:rotate(180deg);");
+                QStringList lines;
+                for (const ReportTextLine& l : p.lines)
+                    lines << l.text.toHtmlEscaped();
+                const double padTop = p.lines.isEmpty() || p.rotation ? 0 : p.lines.first().rect.top();
+                style += QStringLiteral("padding:%1 0.5mm 0 0.5mm;").arg(mm(qMax(0.0, padTop)));
+                s << "<div style=\"" << style << "\">" << lines.join(QStringLiteral("<br>")) << "</div>\n";
+                break;
+            }
+            case ReportPrimitive::Kind::Line: {
+                const QRectF r = p.rect.normalized();
+                const bool vertical = r.width() < r.height();
+                const QString lineBox = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
+                                            .arg(mm(r.left()), mm(r.top()), mm(vertical ? 0 : r.width()),
+                                                 mm(vertical ? r.height() : 0));
+                s << "<div style=\"" << lineBox << (vertical ? "border-left:" : "border-top:")
+                  << mm(qMax(p.lineWidth, 1.0)) << (p.lineStyle == Qt::SolidLine ? " solid " : " dotted ")
+                  << htmlColor(p.lineColor) << "\"></div>\n";
+                break;
+            }
+            case ReportPrimitive::Kind::Rect:
+            case ReportPrimitive::Kind::Bar: {
+                QString style = box;
+                if (p.fill.isValid() && p.fill2.isValid())
+                    style += QStringLiteral("background:linear-gradient(to right,%1,%2);")
+                                 .arg(htmlColor(p.fill), htmlColor(p.fill2));
+                else if (p.fill.isValid())
+                    style += QStringLiteral("background:%1;").arg(htmlColor(p.fill));
+                if (p.lineWidth > 0)
+                    style += QStringLiteral("border:%1 solid %2;").arg(mm(p.lineWidth), htmlColor(p.lineColor));
+                s << "<div style=\"" << style << "\"></div>\n";
+                break;
+            }
+            case ReportPrimitive::Kind::Image: {
+                QByteArray bytes;
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                p.image.save(&buffer, "PNG");
+                s << "<div style=\"" << box << "\"><img style=\"width:100%;height:100%\" src=\"data:image/png;base64,"
+                  << QString::fromLatin1(bytes.toBase64()) << "\"></div>\n";
+                break;
+            }
+            }
+        }
+        s << "</div>\n";
+    }
+    s << "</body></html>\n";
+    s.flush();
+    file.write(html.toUtf8());
+    if (!file.commit())
+        return fail(error, cantWrite(path, file.errorString()));
+    return true;
+}

@@ -1,0 +1,172 @@
+#include "QStringPrinter.h"
+#include "ReportDataRegistry.h"
+#include "ReportEngine.h"
+#include "ReportExporter.h"
+#include "ReportPainter.h"
+#include "SampleReport.h"
+#include "SpreadsheetReader.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The sample report of 90 results over three branches, prepared once for all export tests.
+class ReportExporterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ReportDataRegistry data;
+        SampleReport::fillData(data, 90);
+        s_report = new PreparedReport(ReportEngine::prepare(SampleReport::makeTemplate(), data));
+    }
+    static void TearDownTestSuite() {
+        delete s_report;
+        s_report = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    static QString pdfText(const QString& pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    static PreparedReport* s_report;
+    QTemporaryDir m_dir;
+};
+
+PreparedReport* ReportExporterTest::s_report = nullptr;
+
+TEST_F(ReportExporterTest, PdfHoldsEveryPageWithItsTurkishTexts) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const PreparedReport& report = *s_report;
+    ASSERT_GE(report.pageCount(), 3);
+    const QString path = m_dir.filePath(u("örnek rapor.pdf"));
+    QString error;
+    ASSERT_TRUE(ReportExporter::exportPdf(report, path, &error)) << error.toStdString();
+    const QString text = pdfText(path);
+    EXPECT_EQ(text.count(QLatin1Char('\f')), report.pageCount());
+    for (const char* expected : {"SINIF SONUÇ LİSTESİ", "Ayşe Yılmaz", "Çağrı Öztürk", "10 / A ŞUBESİ", "Ortalamalar :",
+                                 "Katılım 90 Öğrenci", "Öğr. No", "% 72,25"})
+        EXPECT_TRUE(text.contains(u(expected))) << expected;
+    EXPECT_TRUE(text.contains(u("Sayfa 1 / %1").arg(report.pageCount())));
+    EXPECT_TRUE(text.contains(u("Sayfa %1 / %1").arg(report.pageCount())));
+
+    // A page range prints only those pages.
+    const QString second = m_dir.filePath(QStringLiteral("second.pdf"));
+    ASSERT_TRUE(ReportExporter::exportPdf(report, second, &error, 1, 1));
+    const QString secondText = pdfText(second);
+    EXPECT_EQ(secondText.count(QLatin1Char('\f')), 1);
+    EXPECT_TRUE(secondText.contains(u("Sayfa 2 / %1").arg(report.pageCount())));
+}
+
+TEST_F(ReportExporterTest, ExcelWorkbookKeepsNumbersAsNumbersAndTurkishLetters) {
+    const QString path = m_dir.filePath(u("sonuçlar.xlsx"));
+    QString error;
+    ASSERT_TRUE(ReportExporter::exportXlsx(*s_report, path, &error)) << error.toStdString();
+
+    SpreadsheetReader reader(QLocale::c());
+    reader.open(path);
+    ASSERT_EQ(reader.sheetCount(), 1);
+    const SheetContents& sheet = reader.sheet(0);
+    int nameRow = -1, nameColumn = -1;
+    bool header = false;
+    sheet.forEachCell([&](int row, int column, const QString& text) {
+        if (text == u("Çağrı Öztürk") && (nameRow < 0 || row < nameRow)) {
+            nameRow = row;
+            nameColumn = column;
+        }
+        if (text == u("Ad Soyad"))
+            header = true;
+    });
+    ASSERT_GE(nameRow, 0);
+    EXPECT_TRUE(header);
+    // Columns of the row: S.N., Öğr. No, Ad Soyad, Şube, Puan, Yüzde. The Puan cell is the
+    // number 72.25 (the C locale shows it with a point), not the printed text "72,25".
+    EXPECT_EQ(sheet.cellText(nameRow, nameColumn - 2), u("2"));
+    EXPECT_EQ(sheet.cellText(nameRow, nameColumn - 1), u("101"));
+    EXPECT_EQ(sheet.cellText(nameRow, nameColumn + 1), u("A"));
+    EXPECT_EQ(sheet.cellText(nameRow, nameColumn + 2), u("72.25"));
+    EXPECT_EQ(sheet.cellText(nameRow, nameColumn + 3), u("% 72,25"));
+    bool summary = false;
+    sheet.forEachCell([&](int, int, const QString& text) { summary |= text == u("Katılım 90 Öğrenci"); });
+    EXPECT_TRUE(summary);
+}
+
+TEST_F(ReportExporterTest, CsvAndHtmlCarryThePrintedRows) {
+    QString error;
+    const QString csv = m_dir.filePath(QStringLiteral("rapor.csv"));
+    ASSERT_TRUE(ReportExporter::exportCsv(*s_report, csv, &error)) << error.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    EXPECT_TRUE(text.contains(u("2;101;Çağrı Öztürk;A;72,25;% 72,25\r\n"))) << text.left(400).toStdString();
+    // Page headers come once, not once per page.
+    EXPECT_EQ(text.count(u("Öğr. No")), 1);
+
+    const QString html = m_dir.filePath(QStringLiteral("rapor.html"));
+    ASSERT_TRUE(ReportExporter::exportHtml(*s_report, html, &error)) << error.toStdString();
+    QFile h(html);
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(h.readAll());
+    EXPECT_TRUE(page.contains(u("Çağrı Öztürk")));
+    EXPECT_EQ(page.count(u("class=\"page\"")), s_report->pageCount());
+    EXPECT_TRUE(page.contains(u("data:image/png;base64,")));
+}
+
+TEST_F(ReportExporterTest, PageImagesInEveryFormat) {
+    QString error;
+    QStringList written;
+    ASSERT_TRUE(ReportExporter::exportImages(*s_report, m_dir.filePath(QStringLiteral("sayfa.png")), "png", 50, &error,
+                                             &written))
+        << error.toStdString();
+    ASSERT_EQ(written.size(), s_report->pageCount());
+    const QImage first(written.first());
+    EXPECT_EQ(first.size(), QSize(413, 585));
+    for (const QByteArray& format : {QByteArray("jpg"), QByteArray("bmp"), QByteArray("tiff")}) {
+        PreparedReport one;
+        one.pages.push_back(s_report->pages[0]);
+        QStringList files;
+        ASSERT_TRUE(ReportExporter::exportImages(one, m_dir.filePath(QStringLiteral("tek.") + QString::fromLatin1(format)),
+                                                 format, 30, &error, &files))
+            << format.constData() << ": " << error.toStdString();
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_FALSE(QImage(files.first()).isNull()) << format.constData();
+    }
+    // The painted page is not blank: text, frames, bars and the photo leave dark pixels.
+    const QImage page = ReportPainter::renderPage(s_report->pages[0], 60);
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 2000);
+}
+
+TEST_F(ReportExporterTest, UnwritablePlaceGivesATurkishMessage) {
+    const QString missing = m_dir.filePath(QStringLiteral("yok/klasör/rapor"));
+    QString error;
+    EXPECT_FALSE(ReportExporter::exportPdf(*s_report, missing + QStringLiteral(".pdf"), &error));
+    EXPECT_TRUE(error.startsWith(u("Dosya yazılamadı"))) << error.toStdString();
+    error.clear();
+    EXPECT_FALSE(ReportExporter::exportXlsx(*s_report, missing + QStringLiteral(".xlsx"), &error));
+    EXPECT_TRUE(error.startsWith(u("Dosya yazılamadı"))) << error.toStdString();
+    error.clear();
+    EXPECT_FALSE(ReportExporter::exportCsv(*s_report, missing + QStringLiteral(".csv"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(ReportExporter::exportImages(*s_report, missing + QStringLiteral(".png"), "png", 30, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
