@@ -54,12 +54,14 @@ BENCHMARK(BM_Prepare100Pages)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_PaintOnePageForPreview(benchmark::State& state) {
     ReportDataRegistry data;
     SampleReport::fillListData(data, 60, Columns, GroupSize);
-    const PreparedReport report = ReportEngine::prepare(SampleReport::makeListTemplate(Columns), data);
+    const PreparedReport report =
+        ReportEngine::prepare(SampleReport::makeListTemplate(Columns), data);
     QImage image(794, 1123, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
-        ReportPainter::paintPage(painter, report.pages[0], QRectF(0, 0, image.width(), image.height()));
+        ReportPainter::paintPage(painter, report.pages[0],
+                                 QRectF(0, 0, image.width(), image.height()));
     }
 }
 BENCHMARK(BM_PaintOnePageForPreview)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 #include "MemoryReportSource.h"
 
-MemoryReportSource::MemoryReportSource(const QStringList& fields) { setFields(fields); }
+MemoryReportSource::MemoryReportSource(const QStringList& fields) {
+    setFields(fields);
+}
 
 void MemoryReportSource::setFields(const QStringList& fields) {
     m_fields = fields;
@@ -42,7 +44,9 @@ QVariant MemoryReportSource::value(const QString& field) const {
     return *it < r.size() ? r[*it] : QVariant();
 }
 
-int MemoryReportSource::column(const QString& field) const { return m_index.value(field.toLower(), -1); }
+int MemoryReportSource::column(const QString& field) const {
+    return m_index.value(field.toLower(), -1);
+}
 
 QVariant MemoryReportSource::columnValue(int column) const {
     if (m_row < 0 || column < 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportBand.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -9,8 +11,6 @@
 #include <QSizeF>
 #include <QString>
 #include <QVariant>
-
-#include "ReportBand.h"
 
 // One line of a laid-out text, positioned inside the text's box (0.1 mm, unrotated box).
 struct ReportTextLine {
@@ -34,8 +34,8 @@ struct ReportPrimitive {
     QColor textColor = Qt::black;
     int alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int rotation = 0;
-    bool error = false;  // printed an error marker
-    QVariant value;      // raw value when the text is one expression alone (exports)
+    bool error = false;     // printed an error marker
+    QVariant value;         // raw value when the text is one expression alone (exports)
     bool exportable = true; // false for chart labels: not part of the printed rows
 
     // Line: from rect.topLeft() to rect.bottomRight(). Rect/Bar/Text: frame and fill.
@@ -43,8 +43,8 @@ struct ReportPrimitive {
     double lineWidth = 0.0; // 0.1 mm; 0 draws no outline for rects and bars
     Qt::PenStyle lineStyle = Qt::SolidLine;
     bool frameLeft = false, frameTop = false, frameRight = false, frameBottom = false;
-    QColor fill;            // invalid: none
-    QColor fill2;           // valid: horizontal gradient from fill to fill2
+    QColor fill;  // invalid: none
+    QColor fill2; // valid: horizontal gradient from fill to fill2
 
     QImage image;
 };

@@ -1,8 +1,8 @@
 #include "ReportBand.h"
 
 namespace {
-const char* const kKindNames[] = {"reportTitle", "pageHeader",  "pageFooter",    "groupHeader",
-                                  "groupFooter", "masterData",  "reportSummary", "child"};
+const char* const kKindNames[] = {"reportTitle", "pageHeader", "pageFooter",    "groupHeader",
+                                  "groupFooter", "masterData", "reportSummary", "child"};
 }
 
 ReportObject* ReportBand::object(const QString& name) {

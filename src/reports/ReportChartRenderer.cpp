@@ -7,8 +7,9 @@
 
 namespace {
 
-const QColor kPalette[] = {QColor(0x4f, 0x81, 0xbd), QColor(0xc0, 0x50, 0x4d), QColor(0x9b, 0xbb, 0x59),
-                           QColor(0x80, 0x64, 0xa2), QColor(0x4b, 0xac, 0xc6), QColor(0xf7, 0x96, 0x46)};
+const QColor kPalette[] = {QColor(0x4f, 0x81, 0xbd), QColor(0xc0, 0x50, 0x4d),
+                           QColor(0x9b, 0xbb, 0x59), QColor(0x80, 0x64, 0xa2),
+                           QColor(0x4b, 0xac, 0xc6), QColor(0xf7, 0x96, 0x46)};
 
 ReportPrimitive text(const QRectF& r, const QString& s, int align, int rotation = 0) {
     ReportPrimitive p;
@@ -80,8 +81,8 @@ QList<ReportPrimitive> ReportChartRenderer::render(const ReportObject& chart, co
         out << line(QPointF(left - 10, y), QPointF(left, y));
         if (i > 0)
             out << line(QPointF(left, y), QPointF(right, y), QColor(0xd8, 0xd8, 0xd8));
-        out << text(QRectF(box.left(), y - 20, left - box.left() - 15, 40), l.toString(i * step, 'g', 6),
-                    Qt::AlignRight | Qt::AlignVCenter);
+        out << text(QRectF(box.left(), y - 20, left - box.left() - 15, 40),
+                    l.toString(i * step, 'g', 6), Qt::AlignRight | Qt::AlignVCenter);
     }
     out << line(QPointF(left, top), QPointF(left, bottom));
     out << line(QPointF(left, bottom), QPointF(right, bottom));
@@ -102,31 +103,37 @@ QList<ReportPrimitive> ReportChartRenderer::render(const ReportObject& chart, co
                 ReportPrimitive bar;
                 bar.kind = ReportPrimitive::Kind::Bar;
                 bar.rect = QRectF(x0 + s * barWidth, bottom - v * scale, barWidth, v * scale);
-                bar.fill = series == 1 && chart.barColor.isValid() ? chart.barColor
-                                                                   : kPalette[s % int(std::size(kPalette))];
+                bar.fill = series == 1 && chart.barColor.isValid()
+                               ? chart.barColor
+                               : kPalette[s % int(std::size(kPalette))];
                 bar.lineColor = bar.fill.darker(130);
                 bar.lineWidth = 1.0;
                 out << bar;
             }
             if (i % labelEvery == 0)
-                out << text(QRectF(left + i * slot - slot * (labelEvery - 1) / 2.0, bottom + 5, slot * labelEvery, 45),
+                out << text(QRectF(left + i * slot - slot * (labelEvery - 1) / 2.0, bottom + 5,
+                                   slot * labelEvery, 45),
                             rows[i].category, Qt::AlignHCenter | Qt::AlignTop);
         }
     }
     if (!chart.xAxisTitle.isEmpty())
         out << text(QRectF(left, bottom + 55, right - left, 45), chart.xAxisTitle, Qt::AlignCenter);
     if (!chart.yAxisTitle.isEmpty())
-        out << text(QRectF(box.left(), top, 45, bottom - top), chart.yAxisTitle, Qt::AlignCenter, 90);
+        out << text(QRectF(box.left(), top, 45, bottom - top), chart.yAxisTitle, Qt::AlignCenter,
+                    90);
     if (legend) {
         double y = top;
         for (int s = 0; s < series; ++s) {
             ReportPrimitive sw;
             sw.kind = ReportPrimitive::Kind::Rect;
             sw.rect = QRectF(right + 30, y + 5, 30, 30);
-            sw.fill = series == 1 && chart.barColor.isValid() ? chart.barColor : kPalette[s % int(std::size(kPalette))];
+            sw.fill = series == 1 && chart.barColor.isValid()
+                          ? chart.barColor
+                          : kPalette[s % int(std::size(kPalette))];
             out << sw;
             const QString title = chart.seriesTitles.value(s, chart.seriesExpressions.value(s));
-            out << text(QRectF(right + 70, y, legendWidth - 70, 40), title, Qt::AlignLeft | Qt::AlignVCenter);
+            out << text(QRectF(right + 70, y, legendWidth - 70, 40), title,
+                        Qt::AlignLeft | Qt::AlignVCenter);
             y += 45;
         }
     }

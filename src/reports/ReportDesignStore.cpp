@@ -26,7 +26,8 @@ bool ReportDesignStore::LoadReportFromBlobField(Table* table, const QString& fie
 
 bool ReportDesignStore::SaveReportToBlobField(Table* table, const QString& field,
                                               const ReportTemplate& report) {
-    if (!table || (table->state() != DataSet::State::Edit && table->state() != DataSet::State::Insert))
+    if (!table ||
+        (table->state() != DataSet::State::Edit && table->state() != DataSet::State::Insert))
         return false;
     table->setAsBlob(field, ReportTemplateJson::save(report));
     return true;
@@ -36,12 +37,15 @@ ReportTemplate& ReportDesignStore::memoryTemplate(const QString& kind) {
     auto it = m_templates.find(kind);
     if (it == m_templates.end()) {
         const BuiltInTemplate* builtIn = m_builtIns->byKind(kind);
-        it = m_templates.insert(kind, builtIn && builtIn->make ? builtIn->make() : ReportTemplate());
+        it =
+            m_templates.insert(kind, builtIn && builtIn->make ? builtIn->make() : ReportTemplate());
     }
     return *it;
 }
 
-bool ReportDesignStore::hasBuiltIn(const QString& kind) const { return m_builtIns->byKind(kind) != nullptr; }
+bool ReportDesignStore::hasBuiltIn(const QString& kind) const {
+    return m_builtIns->byKind(kind) != nullptr;
+}
 
 void ReportDesignStore::filterKind(const QString& kind, bool switchOffFirst) {
     if (switchOffFirst)
@@ -74,7 +78,8 @@ ReportTemplate& ReportDesignStore::selectDesign(ReportWindowDesign& window, cons
         filterKind(kind, switchOffFirst);
         if (m_table->recordCount() == 0) {
             if (reseed) {
-                if (const BuiltInTemplate* builtIn = m_builtIns->byKind(kind); builtIn && builtIn->make)
+                if (const BuiltInTemplate* builtIn = m_builtIns->byKind(kind);
+                    builtIn && builtIn->make)
                     report = builtIn->make();
             }
             appendRecord(seedName, ReportTemplateJson::save(report), kind);
@@ -139,9 +144,12 @@ void ReportDesignStore::deleteCurrentDesign() {
         m_table->remove();
 }
 
-QString ReportDesignStore::copyName(const QString& name) { return QStringLiteral("Kopya") + name; }
+QString ReportDesignStore::copyName(const QString& name) {
+    return QStringLiteral("Kopya") + name;
+}
 
-void ReportDesignStore::appendRecord(const QString& name, const QByteArray& design, const QString& kind) {
+void ReportDesignStore::appendRecord(const QString& name, const QByteArray& design,
+                                     const QString& kind) {
     m_table->append();
     m_table->setAsString(kName, name);
     m_table->setAsBlob(kDesign, design);

@@ -27,8 +27,8 @@ public:
 
     // Reads the design of the current record's blob field into `report`, replacing it.
     // A damaged or unknown design leaves `report` as it was and gives a Turkish message.
-    static bool LoadReportFromBlobField(Table* table, const QString& field,
-                                        ReportTemplate* report, QString* error = nullptr);
+    static bool LoadReportFromBlobField(Table* table, const QString& field, ReportTemplate* report,
+                                        QString* error = nullptr);
     // Writes `report` into the field only while the table is in edit or insert state;
     // otherwise stores nothing and returns false.
     static bool SaveReportToBlobField(Table* table, const QString& field,

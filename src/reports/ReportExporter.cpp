@@ -16,12 +16,13 @@
 #include <QStringConverter>
 #include <QTextStream>
 #include <algorithm>
-
 #include <xlsxwriter.h>
 
 namespace {
 
-QString tr(const char* text) { return QString::fromUtf8(text); }
+QString tr(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 bool fail(QString* error, const QString& message) {
     if (error)
@@ -36,7 +37,9 @@ QString cantWrite(const QString& path, const QString& reason = {}) {
     return m;
 }
 
-bool isNumberCell(const QVariant& v) { return ReportExpression::isNumber(v); }
+bool isNumberCell(const QVariant& v) {
+    return ReportExpression::isNumber(v);
+}
 
 QString cellText(const QVariant& v, const QLocale& locale) {
     if (isNumberCell(v)) {
@@ -47,7 +50,9 @@ QString cellText(const QVariant& v, const QLocale& locale) {
     return v.toString();
 }
 
-QString htmlColor(const QColor& c) { return c.name(QColor::HexRgb); }
+QString htmlColor(const QColor& c) {
+    return c.name(QColor::HexRgb);
+}
 
 } // namespace
 
@@ -68,8 +73,8 @@ bool ReportExporter::exportPdf(const PreparedReport& report, const QString& path
     writer.setTitle(report.name);
     auto setPage = [&](const PreparedPage& page) {
         const QSizeF mm(page.size.width() / 10.0, page.size.height() / 10.0);
-        writer.setPageLayout(QPageLayout(QPageSize(mm, QPageSize::Millimeter), QPageLayout::Portrait,
-                                         QMarginsF(0, 0, 0, 0)));
+        writer.setPageLayout(QPageLayout(QPageSize(mm, QPageSize::Millimeter),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     };
     setPage(report.pages[size_t(first)]);
     QPainter painter;
@@ -104,8 +109,9 @@ bool ReportExporter::exportImages(const PreparedReport& report, const QString& p
         return fail(error, tr("Bu resim biçimi desteklenmiyor: ") + QString::fromLatin1(format));
     const QString ext = info.suffix().isEmpty() ? QString::fromLatin1(fmt) : info.suffix();
     for (int i = 0; i < report.pageCount(); ++i) {
-        const QString file = report.pageCount() == 1 ? base + QLatin1Char('.') + ext
-                                                     : base + QStringLiteral("-%1.").arg(i + 1) + ext;
+        const QString file = report.pageCount() == 1
+                                 ? base + QLatin1Char('.') + ext
+                                 : base + QStringLiteral("-%1.").arg(i + 1) + ext;
         QImageWriter writer(file, fmt);
         if (fmt == "jpg")
             writer.setQuality(90);
@@ -129,14 +135,17 @@ QList<QVariantList> ReportExporter::tableRows(const PreparedReport& report) {
         const PreparedPage& page = report.pages[size_t(pi)];
         QList<QList<Cell>> bandCells(page.bands.size());
         for (const ReportPrimitive& p : page.primitives) {
-            if (p.kind != ReportPrimitive::Kind::Text || !p.exportable || p.band < 0 || p.text.trimmed().isEmpty())
+            if (p.kind != ReportPrimitive::Kind::Text || !p.exportable || p.band < 0 ||
+                p.text.trimmed().isEmpty())
                 continue;
-            const QVariant v = isNumberCell(p.value) && !p.error ? p.value : QVariant(p.text.trimmed());
+            const QVariant v =
+                isNumberCell(p.value) && !p.error ? p.value : QVariant(p.text.trimmed());
             bandCells[p.band] << Cell{p.rect.left(), p.rect.top(), v};
         }
         for (int b = 0; b < page.bands.size(); ++b) {
             const PreparedBand& band = page.bands[b];
-            if (pi > 0 && (band.kind == ReportBandKind::PageHeader || band.kind == ReportBandKind::PageFooter))
+            if (pi > 0 && (band.kind == ReportBandKind::PageHeader ||
+                           band.kind == ReportBandKind::PageFooter))
                 continue;
             if (band.kind == ReportBandKind::PageFooter && report.pageCount() > 1)
                 continue; // "Sayfa 1 / 3" belongs to paper, not to the table
@@ -195,8 +204,8 @@ bool ReportExporter::exportCsv(const PreparedReport& report, const QString& path
         QStringList cells;
         for (const QVariant& v : row) {
             QString t = cellText(v, locale);
-            if (t.contains(separator) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n')) ||
-                t.contains(QLatin1Char('\r'))) {
+            if (t.contains(separator) || t.contains(QLatin1Char('"')) ||
+                t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r'))) {
                 t.replace(QLatin1Char('"'), QLatin1String("\"\""));
                 t = QLatin1Char('"') + t + QLatin1Char('"');
             }
@@ -226,7 +235,8 @@ bool ReportExporter::exportXlsx(const PreparedReport& report, const QString& pat
                 worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
             } else {
                 const QByteArray text = v.toString().toUtf8();
-                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(), nullptr);
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(),
+                                       nullptr);
             }
         }
     }
@@ -242,18 +252,24 @@ bool ReportExporter::exportHtml(const PreparedReport& report, const QString& pat
         return fail(error, cantWrite(path, file.errorString()));
     QString html;
     QTextStream s(&html);
-    auto mm = [](double units) { return QString::number(units / 10.0, 'f', 2) + QStringLiteral("mm"); };
-    s << "<!DOCTYPE html>\n<html lang=\"tr\"><head><meta charset=\"utf-8\"><title>" << report.name.toHtmlEscaped()
-      << "</title>\n<style>body{background:#888;margin:0}.page{position:relative;background:#fff;margin:8mm auto;"
-         "overflow:hidden}.page div{position:absolute;box-sizing:border-box;white-space:pre;overflow:hidden}"
+    auto mm = [](double units) {
+        return QString::number(units / 10.0, 'f', 2) + QStringLiteral("mm");
+    };
+    s << "<!DOCTYPE html>\n<html lang=\"tr\"><head><meta charset=\"utf-8\"><title>"
+      << report.name.toHtmlEscaped()
+      << "</"
+         "title>\n<style>body{background:#888;margin:0}.page{position:relative;background:#fff;"
+         "margin:8mm auto;"
+         "overflow:hidden}.page "
+         "div{position:absolute;box-sizing:border-box;white-space:pre;overflow:hidden}"
          "</style></head><body>\n";
     for (const PreparedPage& page : report.pages) {
-        s << "<div class=\"page\" style=\"width:" << mm(page.size.width()) << ";height:" << mm(page.size.height())
-          << "\">\n";
+        s << "<div class=\"page\" style=\"width:" << mm(page.size.width())
+          << ";height:" << mm(page.size.height()) << "\">\n";
         for (const ReportPrimitive& p : page.primitives) {
             const QString box = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
-                                    .arg(mm(p.rect.left()), mm(p.rect.top()), mm(qAbs(p.rect.width())),
-                                         mm(qAbs(p.rect.height())));
+                                    .arg(mm(p.rect.left()), mm(p.rect.top()),
+                                         mm(qAbs(p.rect.width())), mm(qAbs(p.rect.height())));
             switch (p.kind) {
             case ReportPrimitive::Kind::Text: {
                 QString style = box;
@@ -268,10 +284,11 @@ bool ReportExporter::exportHtml(const PreparedReport& report, const QString& pat
                 if (p.fill.isValid())
                     style += QStringLiteral("background:%1;").arg(htmlColor(p.fill));
                 const int h = p.alignment & Qt::AlignHorizontal_Mask;
-                style += h & Qt::AlignRight ? QStringLiteral("text-align:right;")
+                style += h & Qt::AlignRight     ? QStringLiteral("text-align:right;")
                          : h & Qt::AlignHCenter ? QStringLiteral("text-align:center;")
                                                 : QString();
-                const QString border = QStringLiteral("%1 solid %2;").arg(mm(qMax(p.lineWidth, 1.0)), htmlColor(p.lineColor));
+                const QString border = QStringLiteral("%1 solid %2;")
+                                           .arg(mm(qMax(p.lineWidth, 1.0)), htmlColor(p.lineColor));
                 if (p.frameLeft)
                     style += QStringLiteral("border-left:") + border;
                 if (p.frameTop)
@@ -285,19 +302,23 @@ bool ReportExporter::exportHtml(const PreparedReport& report, const QString& pat
                 QStringList lines;
                 for (const ReportTextLine& l : p.lines)
                     lines << l.text.toHtmlEscaped();
-                const double padTop = p.lines.isEmpty() || p.rotation ? 0 : p.lines.first().rect.top();
+                const double padTop =
+                    p.lines.isEmpty() || p.rotation ? 0 : p.lines.first().rect.top();
                 style += QStringLiteral("padding:%1 0.5mm 0 0.5mm;").arg(mm(qMax(0.0, padTop)));
-                s << "<div style=\"" << style << "\">" << lines.join(QStringLiteral("<br>")) << "</div>\n";
+                s << "<div style=\"" << style << "\">" << lines.join(QStringLiteral("<br>"))
+                  << "</div>\n";
                 break;
             }
             case ReportPrimitive::Kind::Line: {
                 const QRectF r = p.rect.normalized();
                 const bool vertical = r.width() < r.height();
-                const QString lineBox = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
-                                            .arg(mm(r.left()), mm(r.top()), mm(vertical ? 0 : r.width()),
-                                                 mm(vertical ? r.height() : 0));
+                const QString lineBox =
+                    QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
+                        .arg(mm(r.left()), mm(r.top()), mm(vertical ? 0 : r.width()),
+                             mm(vertical ? r.height() : 0));
                 s << "<div style=\"" << lineBox << (vertical ? "border-left:" : "border-top:")
-                  << mm(qMax(p.lineWidth, 1.0)) << (p.lineStyle == Qt::SolidLine ? " solid " : " dotted ")
+                  << mm(qMax(p.lineWidth, 1.0))
+                  << (p.lineStyle == Qt::SolidLine ? " solid " : " dotted ")
                   << htmlColor(p.lineColor) << "\"></div>\n";
                 break;
             }
@@ -310,7 +331,8 @@ bool ReportExporter::exportHtml(const PreparedReport& report, const QString& pat
                 else if (p.fill.isValid())
                     style += QStringLiteral("background:%1;").arg(htmlColor(p.fill));
                 if (p.lineWidth > 0)
-                    style += QStringLiteral("border:%1 solid %2;").arg(mm(p.lineWidth), htmlColor(p.lineColor));
+                    style += QStringLiteral("border:%1 solid %2;")
+                                 .arg(mm(p.lineWidth), htmlColor(p.lineColor));
                 s << "<div style=\"" << style << "\"></div>\n";
                 break;
             }
@@ -319,7 +341,8 @@ bool ReportExporter::exportHtml(const PreparedReport& report, const QString& pat
                 QBuffer buffer(&bytes);
                 buffer.open(QIODevice::WriteOnly);
                 p.image.save(&buffer, "PNG");
-                s << "<div style=\"" << box << "\"><img style=\"width:100%;height:100%\" src=\"data:image/png;base64,"
+                s << "<div style=\"" << box
+                  << "\"><img style=\"width:100%;height:100%\" src=\"data:image/png;base64,"
                   << QString::fromLatin1(bytes.toBase64()) << "\"></div>\n";
                 break;
             }

@@ -12,9 +12,9 @@
 struct ReportExpression::Node {
     enum class Type { Const, Field, Variable, Unary, Binary, Call, Aggregate };
     Type type = Type::Const;
-    QVariant value;         // Const
-    QString name;           // Field: data set; Variable/Call: name; Unary/Binary: operator
-    QString field;          // Field
+    QVariant value; // Const
+    QString name;   // Field: data set; Variable/Call: name; Unary/Binary: operator
+    QString field;  // Field
     std::vector<std::shared_ptr<const Node>> children;
     const ReportAggregateCall* aggregate = nullptr;
 };
@@ -24,7 +24,9 @@ using Node = ReportExpression::Node;
 
 namespace {
 
-QString tr(const char* text) { return QString::fromUtf8(text); }
+QString tr(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // ---------------------------------------------------------------------------------------
 // Tokens
@@ -38,8 +40,12 @@ struct Token {
     int pos = 0;
 };
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#'); }
+bool isIdentStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool isIdentPart(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#');
+}
 
 class Lexer {
 public:
@@ -59,9 +65,11 @@ public:
                 out->append(t);
                 continue;
             }
-            if (c.isDigit() || (c == QLatin1Char('.') && m_pos + 1 < m_text.size() && m_text[m_pos + 1].isDigit())) {
+            if (c.isDigit() || (c == QLatin1Char('.') && m_pos + 1 < m_text.size() &&
+                                m_text[m_pos + 1].isDigit())) {
                 int end = m_pos;
-                while (end < m_text.size() && (m_text[end].isDigit() || m_text[end] == QLatin1Char('.')))
+                while (end < m_text.size() &&
+                       (m_text[end].isDigit() || m_text[end] == QLatin1Char('.')))
                     ++end;
                 bool ok = false;
                 t.type = Token::Type::Number;
@@ -95,9 +103,9 @@ public:
                     return false;
                 }
                 // Name."Field" without angle brackets: a field of a data set.
-                if (c == QLatin1Char('"') && !out->isEmpty() && out->last().type == Token::Type::Op &&
-                    out->last().text == QLatin1String(".") && out->size() >= 2 &&
-                    (*out)[out->size() - 2].type == Token::Type::Ident) {
+                if (c == QLatin1Char('"') && !out->isEmpty() &&
+                    out->last().type == Token::Type::Op && out->last().text == QLatin1String(".") &&
+                    out->size() >= 2 && (*out)[out->size() - 2].type == Token::Type::Ident) {
                     out->removeLast();
                     Token ds = out->takeLast();
                     Token f;
@@ -132,10 +140,11 @@ public:
             } else if (c == QLatin1Char(',')) {
                 t.type = Token::Type::Comma;
             } else {
-                static const QStringList ops = {QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
-                                                QStringLiteral("!="), QStringLiteral("+"), QStringLiteral("-"),
-                                                QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("="),
-                                                QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(".")};
+                static const QStringList ops = {
+                    QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
+                    QStringLiteral("!="), QStringLiteral("+"),  QStringLiteral("-"),
+                    QStringLiteral("*"),  QStringLiteral("/"),  QStringLiteral("="),
+                    QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral(".")};
                 bool found = false;
                 for (const QString& op : ops) {
                     if (QStringView(m_text).mid(m_pos).startsWith(op)) {
@@ -166,8 +175,10 @@ private:
 
     // <Data set."Field"> or <Variable>.
     bool angleReference(Token* t) {
-        static const QRegularExpression field(QStringLiteral(R"RX(\G<([^<>"]+?)\s*\.\s*"([^"]*)"\s*>)RX"));
-        static const QRegularExpression var(QStringLiteral(R"RX(\G<\s*([\p{L}_][\p{L}\p{N}_# .]*?)\s*>)RX"));
+        static const QRegularExpression field(
+            QStringLiteral(R"RX(\G<([^<>"]+?)\s*\.\s*"([^"]*)"\s*>)RX"));
+        static const QRegularExpression var(
+            QStringLiteral(R"RX(\G<\s*([\p{L}_][\p{L}\p{N}_# .]*?)\s*>)RX"));
         QRegularExpressionMatch m = field.match(m_text, m_pos);
         if (m.hasMatch()) {
             t->type = Token::Type::Field;
@@ -218,19 +229,26 @@ private:
         return t;
     }
     bool isWord(const Token& t, const char* word) const {
-        return t.type == Token::Type::Ident && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+        return t.type == Token::Type::Ident &&
+               t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
     bool isOp(const Token& t, const char* op) const {
         return t.type == Token::Type::Op && t.text == QLatin1String(op);
     }
     static QString tokenText(const Token& t) {
         switch (t.type) {
-        case Token::Type::End: return tr("ifade sonu");
-        case Token::Type::LParen: return QStringLiteral("(");
-        case Token::Type::RParen: return QStringLiteral(")");
-        case Token::Type::Comma: return QStringLiteral(",");
-        case Token::Type::Number: return QString::number(t.number);
-        default: return t.text;
+        case Token::Type::End:
+            return tr("ifade sonu");
+        case Token::Type::LParen:
+            return QStringLiteral("(");
+        case Token::Type::RParen:
+            return QStringLiteral(")");
+        case Token::Type::Comma:
+            return QStringLiteral(",");
+        case Token::Type::Number:
+            return QString::number(t.number);
+        default:
+            return t.text;
         }
     }
     NodePtr fail(const QString& message) {
@@ -287,8 +305,9 @@ private:
         while (l) {
             const Token& t = peek();
             if (t.type == Token::Type::Op &&
-                (t.text == QLatin1String("=") || t.text == QLatin1String("<>") || t.text == QLatin1String("<") ||
-                 t.text == QLatin1String(">") || t.text == QLatin1String("<=") || t.text == QLatin1String(">="))) {
+                (t.text == QLatin1String("=") || t.text == QLatin1String("<>") ||
+                 t.text == QLatin1String("<") || t.text == QLatin1String(">") ||
+                 t.text == QLatin1String("<=") || t.text == QLatin1String(">="))) {
                 const QString op = take().text;
                 NodePtr r = parseAdditive();
                 if (!r)
@@ -313,7 +332,8 @@ private:
     }
     NodePtr parseMultiplicative() {
         NodePtr l = parseUnary();
-        while (l && (isOp(peek(), "*") || isOp(peek(), "/") || isWord(peek(), "div") || isWord(peek(), "mod"))) {
+        while (l && (isOp(peek(), "*") || isOp(peek(), "/") || isWord(peek(), "div") ||
+                     isWord(peek(), "mod"))) {
             const QString op = take().text.toLower();
             NodePtr r = parseUnary();
             if (!r)
@@ -552,7 +572,8 @@ public:
             QVariant v;
             QString error;
             if (!m_context.parsedFieldValue(n.name, n.field, &v, &error))
-                return ReportValue::failure(error.isEmpty() ? tr("Bilinmeyen alan: ") + n.name + QLatin1Char('.') + n.field
+                return ReportValue::failure(error.isEmpty() ? tr("Bilinmeyen alan: ") + n.name +
+                                                                  QLatin1Char('.') + n.field
                                                             : error);
             return {v, {}};
         }
@@ -636,19 +657,25 @@ private:
             return {res, {}};
         }
         if (op == QLatin1String("+") && (isText(l.value) || isText(r.value)))
-            return {ReportExpression::toText(l.value, m_locale) + ReportExpression::toText(r.value, m_locale), {}};
+            return {ReportExpression::toText(l.value, m_locale) +
+                        ReportExpression::toText(r.value, m_locale),
+                    {}};
         bool okL = false, okR = false;
         const double x = number(l.value, &okL);
         const double y = number(r.value, &okR);
         if (!okL || !okR)
-            return ReportValue::failure(tr("Sayı bekleniyordu: ") + (okL ? r.value : l.value).toString());
+            return ReportValue::failure(tr("Sayı bekleniyordu: ") +
+                                        (okL ? r.value : l.value).toString());
         const bool ints = isIntegral(l.value) && isIntegral(r.value);
         if (op == QLatin1String("+"))
-            return {ints ? QVariant(l.value.toLongLong() + r.value.toLongLong()) : QVariant(x + y), {}};
+            return {ints ? QVariant(l.value.toLongLong() + r.value.toLongLong()) : QVariant(x + y),
+                    {}};
         if (op == QLatin1String("-"))
-            return {ints ? QVariant(l.value.toLongLong() - r.value.toLongLong()) : QVariant(x - y), {}};
+            return {ints ? QVariant(l.value.toLongLong() - r.value.toLongLong()) : QVariant(x - y),
+                    {}};
         if (op == QLatin1String("*"))
-            return {ints ? QVariant(l.value.toLongLong() * r.value.toLongLong()) : QVariant(x * y), {}};
+            return {ints ? QVariant(l.value.toLongLong() * r.value.toLongLong()) : QVariant(x * y),
+                    {}};
         if (y == 0)
             return ReportValue::failure(tr("Sıfıra bölme"));
         if (op == QLatin1String("/"))
@@ -743,8 +770,8 @@ private:
                 dt = QDateTime(args[1].toDate(), QTime(0, 0));
             return {ReportValueFormatter::formatDateTime(text(0), dt), {}};
         }
-        if (f == QLatin1String("inttostr") || f == QLatin1String("floattostr") || f == QLatin1String("vartostr") ||
-            f == QLatin1String("str")) {
+        if (f == QLatin1String("inttostr") || f == QLatin1String("floattostr") ||
+            f == QLatin1String("vartostr") || f == QLatin1String("str")) {
             if (argc != 1)
                 return argCountError(n);
             if (f == QLatin1String("inttostr")) {
@@ -755,7 +782,8 @@ private:
             }
             return {text(0), {}};
         }
-        if (f == QLatin1String("strtofloat") || f == QLatin1String("strtoint") || f == QLatin1String("val")) {
+        if (f == QLatin1String("strtofloat") || f == QLatin1String("strtoint") ||
+            f == QLatin1String("val")) {
             if (argc != 1)
                 return argCountError(n);
             const double v = num(0, &ok);
@@ -763,8 +791,8 @@ private:
                 return ReportValue::failure(tr("Sayıya çevrilemedi: ") + text(0));
             return {f == QLatin1String("strtoint") ? QVariant(qint64(v)) : QVariant(v), {}};
         }
-        if (f == QLatin1String("round") || f == QLatin1String("trunc") || f == QLatin1String("abs") ||
-            f == QLatin1String("int") || f == QLatin1String("frac")) {
+        if (f == QLatin1String("round") || f == QLatin1String("trunc") ||
+            f == QLatin1String("abs") || f == QLatin1String("int") || f == QLatin1String("frac")) {
             if (argc != 1)
                 return argCountError(n);
             const double v = num(0, &ok);
@@ -776,7 +804,9 @@ private:
                 return {qint64(std::trunc(v)), {}};
             if (f == QLatin1String("frac"))
                 return {v - std::trunc(v), {}};
-            return {isIntegral(args[0]) ? QVariant(qAbs(args[0].toLongLong())) : QVariant(std::fabs(v)), {}};
+            return {isIntegral(args[0]) ? QVariant(qAbs(args[0].toLongLong()))
+                                        : QVariant(std::fabs(v)),
+                    {}};
         }
         if (f == QLatin1String("date") || f == QLatin1String("now") || f == QLatin1String("time")) {
             QVariant now;
@@ -827,7 +857,8 @@ ReportExpression ReportExpression::parse(const QString& text) {
         return e;
     }
     // A whole expression of the form Data set."Field" (names with spaces, no brackets).
-    static const QRegularExpression bareField(QStringLiteral(R"RX(^<?([^<>"\[\]'()+*/=,]+?)\s*\.\s*"([^"]*)">?$)RX"));
+    static const QRegularExpression bareField(
+        QStringLiteral(R"RX(^<?([^<>"\[\]'()+*/=,]+?)\s*\.\s*"([^"]*)">?$)RX"));
     const QRegularExpressionMatch m = bareField.match(trimmed);
     if (m.hasMatch()) {
         auto n = std::make_shared<Node>();
@@ -855,7 +886,8 @@ ReportExpression ReportExpression::parse(const QString& text) {
     return e;
 }
 
-ReportValue ReportExpression::evaluate(const ReportExpressionContext& context, const QLocale& locale) const {
+ReportValue ReportExpression::evaluate(const ReportExpressionContext& context,
+                                       const QLocale& locale) const {
     if (!m_root)
         return ReportValue::failure(m_error);
     return Evaluator(context, locale).eval(*m_root);

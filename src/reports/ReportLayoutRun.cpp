@@ -9,7 +9,9 @@ namespace {
 
 constexpr int MaxErrors = 200;
 
-QString tr(const char* text) { return QString::fromUtf8(text); }
+QString tr(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // The handlers' view of the run.
 class PrintContext : public ReportPrintContext {
@@ -25,7 +27,9 @@ public:
             *m_visible = visible;
     }
     QVariant variable(const QString& name) const override { return m_run.variable(name); }
-    void setVariable(const QString& name, const QVariant& value) override { m_run.setVariable(name, value); }
+    void setVariable(const QString& name, const QVariant& value) override {
+        m_run.setVariable(name, value);
+    }
     QVariant field(const QString& dataSet, const QString& field) const override {
         QVariant v;
         QString error;
@@ -79,15 +83,16 @@ bool ReportLayoutRun::fieldValue(const QString& dataSet, const QString& field, Q
         return false;
     }
     if (!source->hasField(field)) {
-        *error = tr("Bilinmeyen alan: ") + dataSet + QStringLiteral(".\"") + field + QLatin1Char('"');
+        *error =
+            tr("Bilinmeyen alan: ") + dataSet + QStringLiteral(".\"") + field + QLatin1Char('"');
         return false;
     }
     *value = source->value(field);
     return true;
 }
 
-bool ReportLayoutRun::parsedFieldValue(const QString& dataSet, const QString& field, QVariant* value,
-                                       QString* error) const {
+bool ReportLayoutRun::parsedFieldValue(const QString& dataSet, const QString& field,
+                                       QVariant* value, QString* error) const {
     const auto site = m_fieldSites.constFind(&field);
     if (site != m_fieldSites.cend()) {
         *value = site->source->columnValue(site->column);
@@ -349,7 +354,8 @@ ReportLayoutRun::RenderedBand ReportLayoutRun::renderBand(int bandIndex) {
     return out;
 }
 
-void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o, RenderedBand* out) {
+void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o,
+                                   RenderedBand* out) {
     Q_UNUSED(band);
     const QLocale& locale = m_options.locale;
     auto note = [&](const QString& error) {
@@ -368,7 +374,8 @@ void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o
         p.textColor = Qt::red;
         p.error = true;
         p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        p.lines = m_layout.layout(p.text, p.font, o.rect.size(), Qt::AlignLeft | Qt::AlignVCenter, false);
+        p.lines =
+            m_layout.layout(p.text, p.font, o.rect.size(), Qt::AlignLeft | Qt::AlignVCenter, false);
         out->primitives << p;
     };
     auto expression = [&](const QString& text) -> const ReportExpression& {
@@ -380,7 +387,8 @@ void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o
 
     switch (o.kind) {
     case ReportObjectKind::Text: {
-        const ReportMemoText::Result r = memo(o.text).evaluate(*this, o.displayFormat, o.hideZeros, locale);
+        const ReportMemoText::Result r =
+            memo(o.text).evaluate(*this, o.displayFormat, o.hideZeros, locale);
         if (r.hasError)
             note(r.error);
         ReportPrimitive p;
@@ -399,7 +407,8 @@ void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o
             if (need > p.rect.height())
                 p.rect.setHeight(need);
         }
-        const QSizeF box = p.rotation == 90 ? QSizeF(p.rect.height(), p.rect.width()) : p.rect.size();
+        const QSizeF box =
+            p.rotation == 90 ? QSizeF(p.rect.height(), p.rect.width()) : p.rect.size();
         p.lines = m_layout.layout(r.text, o.font, box, o.alignment, o.wordWrap);
         p.frameLeft = o.frame.left;
         p.frameTop = o.frame.top;
@@ -434,10 +443,9 @@ void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o
         if (o.keepAspect && image.width() > 0 && image.height() > 0) {
             const double scale = qMin(r.width() / image.width(), r.height() / image.height());
             const QSizeF s(image.width() * scale, image.height() * scale);
-            const QPointF topLeft = o.centerImage
-                                        ? QPointF(r.left() + (r.width() - s.width()) / 2,
-                                                  r.top() + (r.height() - s.height()) / 2)
-                                        : r.topLeft();
+            const QPointF topLeft = o.centerImage ? QPointF(r.left() + (r.width() - s.width()) / 2,
+                                                            r.top() + (r.height() - s.height()) / 2)
+                                                  : r.topLeft();
             r = QRectF(topLeft, s);
         }
         ReportPrimitive p;
@@ -512,7 +520,8 @@ double ReportLayoutRun::designHeight(int bandIndex) const {
     double h = b.height;
     if (!b.child.isEmpty()) {
         for (int i = 0; i < m_report.bands.size(); ++i)
-            if (m_report.bands[i].name == b.child && i != bandIndex && m_report.bands[i].kind == ReportBandKind::Child)
+            if (m_report.bands[i].name == b.child && i != bandIndex &&
+                m_report.bands[i].kind == ReportBandKind::Child)
                 h += m_report.bands[i].height;
     }
     return h;
@@ -608,7 +617,8 @@ void ReportLayoutRun::endPage() {
         RenderedBand footer = renderBand(m_pageFooter);
         if (footer.visible) {
             const double saved = m_y;
-            m_y = m_report.printableRect().bottom() - qMax(designHeight(m_pageFooter), footer.height);
+            m_y =
+                m_report.printableRect().bottom() - qMax(designHeight(m_pageFooter), footer.height);
             placeRendered(m_pageFooter, std::move(footer), -1);
             m_y = saved;
         }
@@ -647,7 +657,8 @@ void ReportLayoutRun::accumulateRow() {
     for (ChartCollector& c : m_charts) {
         ReportChartRow row;
         const ReportValue cat = c.category.evaluate(*this, m_options.locale);
-        row.category = cat.ok() ? ReportExpression::toText(cat.value, m_options.locale) : ReportMemoText::errorMarker();
+        row.category = cat.ok() ? ReportExpression::toText(cat.value, m_options.locale)
+                                : ReportMemoText::errorMarker();
         for (const ReportExpression& s : c.series) {
             const ReportValue v = s.evaluate(*this, m_options.locale);
             row.values << (v.ok() ? ReportExpression::toNumber(v.value) : 0.0);
@@ -725,7 +736,8 @@ PreparedReport ReportLayoutRun::run() {
             h += designHeight(m_summary);
         return h;
     };
-    const double freshRoom = bottomLimit() - m_report.printableRect().top() - designHeight(m_pageHeader);
+    const double freshRoom =
+        bottomLimit() - m_report.printableRect().top() - designHeight(m_pageHeader);
 
     startPage();
 
@@ -753,7 +765,8 @@ PreparedReport ReportLayoutRun::run() {
                 if (r > 0 && m_report.bands[h].startNewPage && pageHasBody()) {
                     endPage();
                     startPage();
-                } else if (g == level && pageHasBody() && m_y + need > bottomLimit() + 0.01 && need <= freshRoom) {
+                } else if (g == level && pageHasBody() && m_y + need > bottomLimit() + 0.01 &&
+                           need <= freshRoom) {
                     // A group header never stays alone at the foot of a page.
                     endPage();
                     startPage();
@@ -781,7 +794,8 @@ PreparedReport ReportLayoutRun::run() {
             const ReportBand& master = m_report.bands[m_master];
             if (!master.child.isEmpty()) {
                 for (int i = 0; i < m_report.bands.size(); ++i)
-                    if (m_report.bands[i].name == master.child && m_report.bands[i].kind == ReportBandKind::Child) {
+                    if (m_report.bands[i].name == master.child &&
+                        m_report.bands[i].kind == ReportBandKind::Child) {
                         placeBand(i, r);
                         break;
                     }

@@ -33,7 +33,9 @@ bool isZero(const QVariant& v) {
 
 } // namespace
 
-QString ReportMemoText::errorMarker() { return QString::fromUtf8("#HATA"); }
+QString ReportMemoText::errorMarker() {
+    return QString::fromUtf8("#HATA");
+}
 
 ReportMemoText ReportMemoText::parse(const QString& text) {
     ReportMemoText m;

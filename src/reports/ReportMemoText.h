@@ -12,7 +12,7 @@
 class ReportMemoText {
 public:
     struct Part {
-        QString literal;           // when !isExpression
+        QString literal; // when !isExpression
         ReportExpression expression;
         bool isExpression = false;
     };
@@ -25,8 +25,8 @@ public:
     struct Result {
         QString text;
         bool hasError = false;
-        QString error;       // first error, Turkish
-        QVariant soleValue;  // the raw value when the text is one expression alone
+        QString error;      // first error, Turkish
+        QVariant soleValue; // the raw value when the text is one expression alone
     };
     // Applies `displayFormat` to every expression value; a zero value prints "" when
     // hideZeros is set.

@@ -85,8 +85,8 @@ void ReportPainter::paintPage(QPainter& painter, const PreparedPage& page, const
                     haveFont = true;
                 }
                 painter.setPen(p.textColor);
-                const int flags = (p.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextDontClip |
-                                  Qt::TextSingleLine;
+                const int flags = (p.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter |
+                                  Qt::TextDontClip | Qt::TextSingleLine;
                 if (p.rotation == 90) {
                     painter.save();
                     painter.translate(p.rect.left(), p.rect.bottom());

@@ -10,7 +10,9 @@ namespace {
 
 const QString kFormat = QStringLiteral("pelmora-rapor");
 
-QString tr(const char* text) { return QString::fromUtf8(text); }
+QString tr(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // A damaged part of a document: reading stops with this message.
 struct Damaged {
@@ -73,7 +75,9 @@ QJsonArray readArray(const QJsonObject& o, const char* key) {
     return v.toArray();
 }
 
-QJsonArray rectJson(const QRectF& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+QJsonArray rectJson(const QRectF& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
 
 QRectF readRect(const QJsonObject& o) {
     const QJsonArray a = readArray(o, "rect");
@@ -202,7 +206,8 @@ QJsonObject objectJson(const ReportObject& o) {
         break;
     case ReportObjectKind::Chart:
         j.insert(QStringLiteral("categoryExpression"), o.categoryExpression);
-        j.insert(QStringLiteral("seriesExpressions"), QJsonArray::fromStringList(o.seriesExpressions));
+        j.insert(QStringLiteral("seriesExpressions"),
+                 QJsonArray::fromStringList(o.seriesExpressions));
         j.insert(QStringLiteral("seriesTitles"), QJsonArray::fromStringList(o.seriesTitles));
         j.insert(QStringLiteral("showLegend"), o.showLegend);
         str("xAxisTitle", o.xAxisTitle);
@@ -343,10 +348,11 @@ QByteArray ReportTemplateJson::save(const ReportTemplate& report) {
     QJsonObject page;
     page.insert(QStringLiteral("width"), report.pageWidth);
     page.insert(QStringLiteral("height"), report.pageHeight);
-    page.insert(QStringLiteral("orientation"),
-                report.orientation == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
-    page.insert(QStringLiteral("margins"),
-                QJsonArray{report.marginLeft, report.marginTop, report.marginRight, report.marginBottom});
+    page.insert(QStringLiteral("orientation"), report.orientation == QPageLayout::Landscape
+                                                   ? QStringLiteral("landscape")
+                                                   : QStringLiteral("portrait"));
+    page.insert(QStringLiteral("margins"), QJsonArray{report.marginLeft, report.marginTop,
+                                                      report.marginRight, report.marginBottom});
     root.insert(QStringLiteral("page"), page);
     if (!report.beforePrint.isEmpty())
         root.insert(QStringLiteral("beforePrint"), report.beforePrint);
@@ -395,10 +401,12 @@ bool ReportTemplateJson::load(const QByteArray& document, ReportTemplate* report
             const QJsonObject page = pageValue.toObject();
             t.pageWidth = readNumber(page, "width", 2100.0);
             t.pageHeight = readNumber(page, "height", 2970.0);
-            if (t.pageWidth < 100 || t.pageHeight < 100 || t.pageWidth > 20000 || t.pageHeight > 20000)
+            if (t.pageWidth < 100 || t.pageHeight < 100 || t.pageWidth > 20000 ||
+                t.pageHeight > 20000)
                 throw Damaged{tr("sayfa boyu geçersiz")};
-            t.orientation = readString(page, "orientation") == QLatin1String("landscape") ? QPageLayout::Landscape
-                                                                                          : QPageLayout::Portrait;
+            t.orientation = readString(page, "orientation") == QLatin1String("landscape")
+                                ? QPageLayout::Landscape
+                                : QPageLayout::Portrait;
             const QJsonArray margins = readArray(page, "margins");
             if (!margins.isEmpty()) {
                 if (margins.size() != 4)

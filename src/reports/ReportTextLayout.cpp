@@ -27,7 +27,9 @@ ReportTextLayout::FontMetrics& ReportTextLayout::fontMetrics(const QFont& font) 
     return **it;
 }
 
-const QFontMetricsF& ReportTextLayout::metrics(const QFont& font) { return fontMetrics(font).fm; }
+const QFontMetricsF& ReportTextLayout::metrics(const QFont& font) {
+    return fontMetrics(font).fm;
+}
 
 double ReportTextLayout::advance(FontMetrics& f, QChar c) {
     auto it = f.advances.constFind(c.unicode());

@@ -171,8 +171,8 @@ QString ReportValueFormatter::formatFloat(const QString& pattern, double value,
                 stage = 2;
             continue;
         }
-        const bool pic = c == QLatin1Char('0') || c == QLatin1Char('#') ||
-                         c == QLatin1Char('.') || c == QLatin1Char(',');
+        const bool pic = c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') ||
+                         c == QLatin1Char(',');
         if (pic && stage < 2) {
             stage = 1;
             picture += c;
@@ -224,8 +224,9 @@ QString ReportValueFormatter::formatFloat(const QString& pattern, double value,
         number += dec + fracDigits;
     if (number.isEmpty())
         number = QStringLiteral("0");
-    const bool negative = absValue < 0 && (!fracDigits.isEmpty() || intDigits.toInt() != 0 ||
-                                           number.contains(QRegularExpression(QStringLiteral("[1-9]"))));
+    const bool negative =
+        absValue < 0 && (!fracDigits.isEmpty() || intDigits.toInt() != 0 ||
+                         number.contains(QRegularExpression(QStringLiteral("[1-9]"))));
     return (negative ? QStringLiteral("-") : QString()) + prefix + number + suffix;
 }
 

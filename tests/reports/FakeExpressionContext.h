@@ -12,9 +12,12 @@ public:
     void setField(const QString& dataSet, const QString& field, const QVariant& value) {
         m_fields.insert(dataSet + QLatin1Char('\x1f') + field.toLower(), value);
     }
-    void setVariable(const QString& name, const QVariant& value) { m_variables.insert(name.toLower(), value); }
+    void setVariable(const QString& name, const QVariant& value) {
+        m_variables.insert(name.toLower(), value);
+    }
 
-    bool fieldValue(const QString& dataSet, const QString& field, QVariant* value, QString* error) const override {
+    bool fieldValue(const QString& dataSet, const QString& field, QVariant* value,
+                    QString* error) const override {
         const auto it = m_fields.constFind(dataSet + QLatin1Char('\x1f') + field.toLower());
         if (it == m_fields.cend()) {
             *error = QStringLiteral("Bilinmeyen alan");

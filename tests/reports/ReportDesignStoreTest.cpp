@@ -1,9 +1,10 @@
+#include "ReportDesignStore.h"
+
 #include "BuiltInTemplates.h"
 #include "DataSetReportSource.h"
-#include "Query.h"
 #include "QStringPrinter.h"
+#include "Query.h"
 #include "ReportDataRegistry.h"
-#include "ReportDesignStore.h"
 #include "ReportEngine.h"
 #include "ReportTemplateJson.h"
 #include "SampleReport.h"
@@ -16,7 +17,9 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 ReportTemplate namedTemplate(const QString& name) {
     ReportTemplate t = SampleReport::makeTemplate();
@@ -89,7 +92,8 @@ TEST_F(ReportDesignStoreTest, FirstPrintSeedsTheKindOnceAndAPickedCopyIsUsedNext
     m_store->pick();
     m_store->pickerClosed(window);
     EXPECT_EQ(window.designName, u("KopyaORJ GNL Liste"));
-    const ReportTemplate& printed = m_store->selectDesign(window, QStringLiteral("GNLListe"), &error);
+    const ReportTemplate& printed =
+        m_store->selectDesign(window, QStringLiteral("GNLListe"), &error);
     EXPECT_EQ(printed.name, u("Değiştirilmiş liste"));
     EXPECT_EQ(rowsOfKind(QStringLiteral("GNLListe")), 2);
 
@@ -138,14 +142,17 @@ TEST_F(ReportDesignStoreTest, DesignRoundTripThroughRapor) {
     EXPECT_EQ(table->asString(QStringLiteral("AD")), u("Yeni Rapor"));
     ReportTemplate loaded;
     QString error;
-    ASSERT_TRUE(ReportDesignStore::LoadReportFromBlobField(table, QStringLiteral("DESIGN"), &loaded, &error))
+    ASSERT_TRUE(ReportDesignStore::LoadReportFromBlobField(table, QStringLiteral("DESIGN"), &loaded,
+                                                           &error))
         << error.toStdString();
     EXPECT_EQ(ReportTemplateJson::save(loaded), expected);
     EXPECT_EQ(loaded.object(QStringLiteral("Baslik"))->text, u("ÖĞRENCİ SINAV SONUÇ KARNESİ"));
 
     // Saving needs the edit or insert state.
-    EXPECT_FALSE(ReportDesignStore::SaveReportToBlobField(table, QStringLiteral("DESIGN"), ReportTemplate()));
-    ASSERT_TRUE(ReportDesignStore::LoadReportFromBlobField(table, QStringLiteral("DESIGN"), &loaded, &error));
+    EXPECT_FALSE(ReportDesignStore::SaveReportToBlobField(table, QStringLiteral("DESIGN"),
+                                                          ReportTemplate()));
+    ASSERT_TRUE(ReportDesignStore::LoadReportFromBlobField(table, QStringLiteral("DESIGN"), &loaded,
+                                                           &error));
     EXPECT_EQ(ReportTemplateJson::save(loaded), expected);
 }
 
@@ -153,12 +160,15 @@ TEST_F(ReportDesignStoreTest, DamagedStoredDesignIsRefusedCleanly) {
     ReportWindowDesign window;
     m_store->selectDesign(window, QStringLiteral("GNLListe"));
     rapor()->edit();
-    rapor()->setAsBlob(QStringLiteral("DESIGN"), QByteArray("{\"format\":\"pelmora-rapor\",\"version\":1,\"bands\":[{\"kind\""));
+    rapor()->setAsBlob(
+        QStringLiteral("DESIGN"),
+        QByteArray("{\"format\":\"pelmora-rapor\",\"version\":1,\"bands\":[{\"kind\""));
     rapor()->post();
     ReportTemplate& t = m_store->memoryTemplate(QStringLiteral("GNLListe"));
     t.name = QStringLiteral("Bellekteki");
     QString error;
-    const ReportTemplate& printed = m_store->selectDesign(window, QStringLiteral("GNLListe"), &error);
+    const ReportTemplate& printed =
+        m_store->selectDesign(window, QStringLiteral("GNLListe"), &error);
     EXPECT_TRUE(error.contains(u("bozuk"))) << error.toStdString();
     EXPECT_EQ(printed.name, u("Bellekteki"));
     EXPECT_EQ(printed.bands.size(), SampleReport::makeTemplate().bands.size());
@@ -178,12 +188,14 @@ TEST_F(ReportDesignStoreTest, AdaptersWalkTheDataModuleWithoutClosingIt) {
     md.kind = ReportBandKind::MasterData;
     md.name = QStringLiteral("MasterData1");
     md.dataSet = QStringLiteral("Dersler");
-    md.objects << ReportObject::makeText(QStringLiteral("Ad"), QRectF(0, 0, 900, 50), u("[<Dersler.\"DersAdi\">]"));
+    md.objects << ReportObject::makeText(QStringLiteral("Ad"), QRectF(0, 0, 900, 50),
+                                         u("[<Dersler.\"DersAdi\">]"));
     t.bands << md;
     ReportBand title;
     title.kind = ReportBandKind::ReportTitle;
     title.name = QStringLiteral("Baslik");
-    title.objects << ReportObject::makeText(QStringLiteral("Secili"), QRectF(0, 0, 900, 50), u("[Seçili Ders.\"DersAdi\"]"));
+    title.objects << ReportObject::makeText(QStringLiteral("Secili"), QRectF(0, 0, 900, 50),
+                                            u("[Seçili Ders.\"DersAdi\"]"));
     t.bands.prepend(title);
 
     const PreparedReport report = ReportEngine::prepare(t, data);

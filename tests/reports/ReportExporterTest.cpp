@@ -1,7 +1,8 @@
+#include "ReportExporter.h"
+
 #include "QStringPrinter.h"
 #include "ReportDataRegistry.h"
 #include "ReportEngine.h"
-#include "ReportExporter.h"
 #include "ReportPainter.h"
 #include "SampleReport.h"
 #include "SpreadsheetReader.h"
@@ -15,7 +16,9 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // The sample report of 90 results over three branches, prepared once for all export tests.
 class ReportExporterTest : public ::testing::Test {
@@ -55,8 +58,9 @@ TEST_F(ReportExporterTest, PdfHoldsEveryPageWithItsTurkishTexts) {
     ASSERT_TRUE(ReportExporter::exportPdf(report, path, &error)) << error.toStdString();
     const QString text = pdfText(path);
     EXPECT_EQ(text.count(QLatin1Char('\f')), report.pageCount());
-    for (const char* expected : {"SINIF SONUÇ LİSTESİ", "Ayşe Yılmaz", "Çağrı Öztürk", "10 / A ŞUBESİ", "Ortalamalar :",
-                                 "Katılım 90 Öğrenci", "Öğr. No", "% 72,25"})
+    for (const char* expected :
+         {"SINIF SONUÇ LİSTESİ", "Ayşe Yılmaz", "Çağrı Öztürk", "10 / A ŞUBESİ",
+          "Ortalamalar :", "Katılım 90 Öğrenci", "Öğr. No", "% 72,25"})
         EXPECT_TRUE(text.contains(u(expected))) << expected;
     EXPECT_TRUE(text.contains(u("Sayfa 1 / %1").arg(report.pageCount())));
     EXPECT_TRUE(text.contains(u("Sayfa %1 / %1").arg(report.pageCount())));
@@ -98,7 +102,8 @@ TEST_F(ReportExporterTest, ExcelWorkbookKeepsNumbersAsNumbersAndTurkishLetters) 
     EXPECT_EQ(sheet.cellText(nameRow, nameColumn + 2), u("72.25"));
     EXPECT_EQ(sheet.cellText(nameRow, nameColumn + 3), u("% 72,25"));
     bool summary = false;
-    sheet.forEachCell([&](int, int, const QString& text) { summary |= text == u("Katılım 90 Öğrenci"); });
+    sheet.forEachCell(
+        [&](int, int, const QString& text) { summary |= text == u("Katılım 90 Öğrenci"); });
     EXPECT_TRUE(summary);
 }
 
@@ -111,7 +116,8 @@ TEST_F(ReportExporterTest, CsvAndHtmlCarryThePrintedRows) {
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     const QString text = QString::fromUtf8(bytes.mid(3));
-    EXPECT_TRUE(text.contains(u("2;101;Çağrı Öztürk;A;72,25;% 72,25\r\n"))) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(u("2;101;Çağrı Öztürk;A;72,25;% 72,25\r\n")))
+        << text.left(400).toStdString();
     // Page headers come once, not once per page.
     EXPECT_EQ(text.count(u("Öğr. No")), 1);
 
@@ -128,8 +134,8 @@ TEST_F(ReportExporterTest, CsvAndHtmlCarryThePrintedRows) {
 TEST_F(ReportExporterTest, PageImagesInEveryFormat) {
     QString error;
     QStringList written;
-    ASSERT_TRUE(ReportExporter::exportImages(*s_report, m_dir.filePath(QStringLiteral("sayfa.png")), "png", 50, &error,
-                                             &written))
+    ASSERT_TRUE(ReportExporter::exportImages(*s_report, m_dir.filePath(QStringLiteral("sayfa.png")),
+                                             "png", 50, &error, &written))
         << error.toStdString();
     ASSERT_EQ(written.size(), s_report->pageCount());
     const QImage first(written.first());
@@ -138,8 +144,9 @@ TEST_F(ReportExporterTest, PageImagesInEveryFormat) {
         PreparedReport one;
         one.pages.push_back(s_report->pages[0]);
         QStringList files;
-        ASSERT_TRUE(ReportExporter::exportImages(one, m_dir.filePath(QStringLiteral("tek.") + QString::fromLatin1(format)),
-                                                 format, 30, &error, &files))
+        ASSERT_TRUE(ReportExporter::exportImages(
+            one, m_dir.filePath(QStringLiteral("tek.") + QString::fromLatin1(format)), format, 30,
+            &error, &files))
             << format.constData() << ": " << error.toStdString();
         ASSERT_EQ(files.size(), 1);
         EXPECT_FALSE(QImage(files.first()).isNull()) << format.constData();
@@ -165,7 +172,8 @@ TEST_F(ReportExporterTest, UnwritablePlaceGivesATurkishMessage) {
     EXPECT_FALSE(ReportExporter::exportCsv(*s_report, missing + QStringLiteral(".csv"), &error));
     EXPECT_FALSE(error.isEmpty());
     error.clear();
-    EXPECT_FALSE(ReportExporter::exportImages(*s_report, missing + QStringLiteral(".png"), "png", 30, &error));
+    EXPECT_FALSE(ReportExporter::exportImages(*s_report, missing + QStringLiteral(".png"), "png",
+                                              30, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 

@@ -1,6 +1,7 @@
+#include "ReportExpression.h"
+
 #include "FakeExpressionContext.h"
 #include "QStringPrinter.h"
-#include "ReportExpression.h"
 #include "ReportMemoText.h"
 #include "ReportValueFormatter.h"
 
@@ -9,7 +10,9 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 class ReportExpressionTest : public ::testing::Test {
 protected:
@@ -46,7 +49,8 @@ TEST_F(ReportExpressionTest, TextsOfReportsPrintTheirFieldsVariablesAndCalculati
         const char* expected;
     } cases[] = {
         // fields with Turkish names and spaces, with and without angle brackets
-        {"Sınav Adı     : [Sınav Tanımları.\"SinavAdi\"] ", "", "Sınav Adı     : 1. Dönem Ortak Sınav "},
+        {"Sınav Adı     : [Sınav Tanımları.\"SinavAdi\"] ", "",
+         "Sınav Adı     : 1. Dönem Ortak Sınav "},
         {"[<Ogrenci Bilgileri.\"Öğrenci Adı\">]", "", "Şükrü"},
         {"[<Sorgu.\"Sinif\">] / [Sorgu.\"Sube\"] SINIFI", "", "10 / B SINIFI"},
         {"Sınıf: [ <Sorgu.\"Sinif\">]", "", "Sınıf: 10"},
@@ -55,7 +59,8 @@ TEST_F(ReportExpressionTest, TextsOfReportsPrintTheirFieldsVariablesAndCalculati
         {"[Uppercase(<Sorgu.\"Ders\">)] DERSİ", "", "FİZİK VE KİMYA DERSİ"},
         {"[Uppercase(<Sorgu.\"Ad\">)]", "", "IŞIL"},
         // variables
-        {"[Line]. satır, [Line#]. kayıt, sayfa [Page#] / [TotalPages#]", "", "3. satır, 27. kayıt, sayfa 2 / 5"},
+        {"[Line]. satır, [Line#]. kayıt, sayfa [Page#] / [TotalPages#]", "",
+         "3. satır, 27. kayıt, sayfa 2 / 5"},
         // arithmetic, display formats with the Turkish decimal comma
         {"% [<Sorgu.\"Yuzde\"> - 71]", "%2.2f", "% -6,00"},
         {"[<Sorgu.\"D\"> - <Sorgu.\"Y\"> / 4]", "%2.2f", "11,00"},
@@ -81,16 +86,17 @@ TEST_F(ReportExpressionTest, TextsOfReportsPrintTheirFieldsVariablesAndCalculati
 
 TEST_F(ReportExpressionTest, BadExpressionPrintsAMarkerAndTheRestOfTheText) {
     const char* bad[] = {
-        "Puan: [<Sorgu.\"Yok\">] puan",     // unknown field
+        "Puan: [<Sorgu.\"Yok\">] puan",       // unknown field
         "Puan: [<Bilinmeyen.\"Puan\">] puan", // unknown data set
-        "Puan: [1 +] puan",                 // syntax
-        "Puan: [Uppercase(] puan",          // unclosed call
-        "Puan: [10 / 0] puan",              // division by zero
-        "Puan: [Tanimsiz(3)] puan",         // unknown function
-        "Puan: [Copy('abc')] puan",         // wrong number of arguments
+        "Puan: [1 +] puan",                   // syntax
+        "Puan: [Uppercase(] puan",            // unclosed call
+        "Puan: [10 / 0] puan",                // division by zero
+        "Puan: [Tanimsiz(3)] puan",           // unknown function
+        "Puan: [Copy('abc')] puan",           // wrong number of arguments
     };
     for (const char* text : bad) {
-        const ReportMemoText::Result r = ReportMemoText::parse(u(text)).evaluate(m_context, {}, false, m_locale);
+        const ReportMemoText::Result r =
+            ReportMemoText::parse(u(text)).evaluate(m_context, {}, false, m_locale);
         EXPECT_TRUE(r.hasError) << text;
         EXPECT_FALSE(r.error.isEmpty()) << text;
         EXPECT_EQ(r.text, u("Puan: ") + ReportMemoText::errorMarker() + u(" puan")) << text;
@@ -98,17 +104,21 @@ TEST_F(ReportExpressionTest, BadExpressionPrintsAMarkerAndTheRestOfTheText) {
 }
 
 TEST_F(ReportExpressionTest, OneExpressionAloneKeepsItsValueForExports) {
-    const ReportMemoText::Result number = ReportMemoText::parse(u("[<Sorgu.\"Yuzde\">]")).evaluate(m_context, u("%2.2f"), false, m_locale);
+    const ReportMemoText::Result number = ReportMemoText::parse(u("[<Sorgu.\"Yuzde\">]"))
+                                              .evaluate(m_context, u("%2.2f"), false, m_locale);
     EXPECT_EQ(number.text, u("65,00"));
     EXPECT_DOUBLE_EQ(number.soleValue.toDouble(), 65.0);
-    const ReportMemoText::Result mixed = ReportMemoText::parse(u("% [<Sorgu.\"Yuzde\">]")).evaluate(m_context, {}, false, m_locale);
+    const ReportMemoText::Result mixed =
+        ReportMemoText::parse(u("% [<Sorgu.\"Yuzde\">]")).evaluate(m_context, {}, false, m_locale);
     EXPECT_FALSE(mixed.soleValue.isValid());
-    const ReportMemoText::Result zero = ReportMemoText::parse(u("[<Sorgu.\"D\"> - 12]")).evaluate(m_context, {}, true, m_locale);
+    const ReportMemoText::Result zero =
+        ReportMemoText::parse(u("[<Sorgu.\"D\"> - 12]")).evaluate(m_context, {}, true, m_locale);
     EXPECT_EQ(zero.text, QString());
 }
 
 TEST_F(ReportExpressionTest, AggregateCallsAreFoundWithTheirBandAndFlags) {
-    const ReportExpression e = ReportExpression::parse(u("COUNT(MasterData1,2) + SUM(<Sorgu.\"Puan\"> * 2, MasterData1)"));
+    const ReportExpression e =
+        ReportExpression::parse(u("COUNT(MasterData1,2) + SUM(<Sorgu.\"Puan\"> * 2, MasterData1)"));
     ASSERT_TRUE(e.isValid()) << e.error().toStdString();
     const auto calls = e.aggregateCalls();
     ASSERT_EQ(calls.size(), 2);
@@ -129,13 +139,21 @@ TEST(ReportValueFormatterTest, DelphiFormatsWithTurkishSeparators) {
         const char* format;
         const char* expected;
     } cases[] = {
-        {65.0, "%2.2f", "65,00"},    {-6.0, "%2.2f", "-6,00"},     {1234.5, "%2.2n", "1.234,50"},
-        {7, "%3d", "  7"},           {3.14159, "%.3f", "3,142"},   {0.5, "0.00", "0,50"},
-        {1234.5, "#,##0.00", "1.234,50"}, {2.0, "0.##", "2"},      {-3.456, "0.0", "-3,5"},
-        {QDate(2024, 3, 7), "dd.mm.yyyy", "07.03.2024"},           {QString("metin"), "%2.2f", "metin"},
+        {65.0, "%2.2f", "65,00"},
+        {-6.0, "%2.2f", "-6,00"},
+        {1234.5, "%2.2n", "1.234,50"},
+        {7, "%3d", "  7"},
+        {3.14159, "%.3f", "3,142"},
+        {0.5, "0.00", "0,50"},
+        {1234.5, "#,##0.00", "1.234,50"},
+        {2.0, "0.##", "2"},
+        {-3.456, "0.0", "-3,5"},
+        {QDate(2024, 3, 7), "dd.mm.yyyy", "07.03.2024"},
+        {QString("metin"), "%2.2f", "metin"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReportValueFormatter::format(c.value, QString::fromUtf8(c.format), tr), QString::fromUtf8(c.expected))
+        EXPECT_EQ(ReportValueFormatter::format(c.value, QString::fromUtf8(c.format), tr),
+                  QString::fromUtf8(c.expected))
             << c.format;
 }
 

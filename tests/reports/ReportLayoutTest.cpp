@@ -12,7 +12,9 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 ReportBand band(ReportBandKind kind, const QString& name, double height, const QString& text = {}) {
     ReportBand b;
@@ -20,7 +22,8 @@ ReportBand band(ReportBandKind kind, const QString& name, double height, const Q
     b.name = name;
     b.height = height;
     if (!text.isEmpty())
-        b.objects << ReportObject::makeText(name + QStringLiteral("Text"), QRectF(0, 0, 1900, height), text);
+        b.objects << ReportObject::makeText(name + QStringLiteral("Text"),
+                                            QRectF(0, 0, 1900, height), text);
     return b;
 }
 
@@ -29,13 +32,16 @@ ReportBand band(ReportBandKind kind, const QString& name, double height, const Q
 ReportTemplate groupedTemplate(bool startNewPage = false) {
     ReportTemplate t;
     t.bands << band(ReportBandKind::PageHeader, QStringLiteral("PH"), 100, u("Başlık"));
-    ReportBand gh = band(ReportBandKind::GroupHeader, QStringLiteral("GH"), 100, u("Grup [<T.\"Grup\">]"));
+    ReportBand gh =
+        band(ReportBandKind::GroupHeader, QStringLiteral("GH"), 100, u("Grup [<T.\"Grup\">]"));
     gh.condition = u("<T.\"Grup\">");
     gh.startNewPage = startNewPage;
     t.bands << gh;
-    ReportBand md = band(ReportBandKind::MasterData, QStringLiteral("MD"), 100, u("[Line]|[Line#]|[<T.\"Ad\">]|[<T.\"N\">]"));
+    ReportBand md = band(ReportBandKind::MasterData, QStringLiteral("MD"), 100,
+                         u("[Line]|[Line#]|[<T.\"Ad\">]|[<T.\"N\">]"));
     md.objects[0].name = QStringLiteral("Row");
-    md.objects << ReportObject::makeText(QStringLiteral("N"), QRectF(1500, 0, 300, 100), u("[<T.\"N\">]"));
+    md.objects << ReportObject::makeText(QStringLiteral("N"), QRectF(1500, 0, 300, 100),
+                                         u("[<T.\"N\">]"));
     md.dataSet = QStringLiteral("T");
     t.bands << md;
     t.bands << band(ReportBandKind::GroupFooter, QStringLiteral("GF"), 100,
@@ -58,7 +64,8 @@ void fill(ReportDataRegistry& data, int rows, int groupSize) {
 QString bandText(const PreparedPage& page, int bandIndex) {
     QStringList out;
     for (const ReportPrimitive& p : page.primitives)
-        if (p.band == bandIndex && p.kind == ReportPrimitive::Kind::Text && p.objectName != QLatin1String("N"))
+        if (p.band == bandIndex && p.kind == ReportPrimitive::Kind::Text &&
+            p.objectName != QLatin1String("N"))
             out << p.text;
     return out.join(QLatin1Char(' '));
 }
@@ -105,7 +112,8 @@ TEST_P(GroupedLayoutTest, BandsKeepTheirPlacesAndTotalsAddUp) {
         for (int i = 0; i < body.size(); ++i) {
             const PreparedBand& b = *body[i];
             // Nothing runs into the page footer or into the band before it.
-            EXPECT_LE(b.rect.bottom(), footer->rect.top() + 1e-6) << "page " << pi + 1 << " band " << b.name.toStdString();
+            EXPECT_LE(b.rect.bottom(), footer->rect.top() + 1e-6)
+                << "page " << pi + 1 << " band " << b.name.toStdString();
             if (i > 0) {
                 EXPECT_GE(b.rect.top(), body[i - 1]->rect.bottom() - 1e-6);
             }
@@ -125,7 +133,8 @@ TEST_P(GroupedLayoutTest, BandsKeepTheirPlacesAndTotalsAddUp) {
 
         const int footerIndex = int(footer - page.bands.constData());
         const QString footerText = bandText(page, footerIndex);
-        EXPECT_TRUE(footerText.startsWith(QStringLiteral("Sayfa %1/%2 ").arg(pi + 1).arg(report.pageCount())))
+        EXPECT_TRUE(footerText.startsWith(
+            QStringLiteral("Sayfa %1/%2 ").arg(pi + 1).arg(report.pageCount())))
             << footerText.toStdString();
         EXPECT_EQ(number(footerText, u("Sayfa toplamı")), pageSum) << "page " << pi + 1;
 
@@ -166,9 +175,10 @@ TEST_P(GroupedLayoutTest, BandsKeepTheirPlacesAndTotalsAddUp) {
 // foot of a page.
 INSTANTIATE_TEST_SUITE_P(AcrossPages, GroupedLayoutTest,
                          ::testing::Values(LayoutCase{1, 1}, LayoutCase{23, 50}, LayoutCase{24, 50},
-                                           LayoutCase{25, 50}, LayoutCase{26, 50}, LayoutCase{22, 22},
-                                           LayoutCase{21, 21}, LayoutCase{40, 7}, LayoutCase{60, 3},
-                                           LayoutCase{60, 1}, LayoutCase{75, 12}, LayoutCase{90, 11},
+                                           LayoutCase{25, 50}, LayoutCase{26, 50},
+                                           LayoutCase{22, 22}, LayoutCase{21, 21},
+                                           LayoutCase{40, 7}, LayoutCase{60, 3}, LayoutCase{60, 1},
+                                           LayoutCase{75, 12}, LayoutCase{90, 11},
                                            LayoutCase{47, 23}, LayoutCase{100, 30}));
 
 TEST(ReportLayoutTest, PageTotalNeedsASecondPassOnlyWhenPrinted) {
@@ -211,7 +221,8 @@ TEST(ReportLayoutTest, GroupsCanStartOnANewPageAndRepeatTheirHeader) {
     const PreparedReport report = ReportEngine::prepare(t, data);
     ASSERT_EQ(report.pageCount(), 4);
     for (int pi = 0; pi < 4; ++pi)
-        EXPECT_TRUE(report.pages[size_t(pi)].texts().contains(u("Grup G%1").arg(pi + 1, 3, 10, QLatin1Char('0'))));
+        EXPECT_TRUE(report.pages[size_t(pi)].texts().contains(
+            u("Grup G%1").arg(pi + 1, 3, 10, QLatin1Char('0'))));
 
     // A group longer than a page shows its header again at the top of the next page.
     ReportDataRegistry big;
@@ -235,7 +246,8 @@ TEST(ReportLayoutTest, StretchedTextMakesItsBandTaller) {
     ReportBand md = band(ReportBandKind::MasterData, QStringLiteral("MD"), 50);
     md.dataSet = QStringLiteral("T");
     md.stretch = true;
-    ReportObject text = ReportObject::makeText(QStringLiteral("Metin"), QRectF(0, 0, 600, 50), u("[<T.\"Metin\">]"));
+    ReportObject text = ReportObject::makeText(QStringLiteral("Metin"), QRectF(0, 0, 600, 50),
+                                               u("[<T.\"Metin\">]"));
     text.wordWrap = true;
     text.stretch = true;
     md.objects << text;
@@ -260,10 +272,10 @@ TEST(ReportLayoutTest, BadExpressionInADesignMarksItsBoxAndTheReportGoesOn) {
     ReportDataRegistry data;
     fill(data, 30, 10);
     ReportTemplate t = groupedTemplate();
-    t.band(QStringLiteral("MD"))->objects << ReportObject::makeText(QStringLiteral("Bozuk"), QRectF(1800, 0, 100, 100),
-                                                                    u("[<T.\"Olmayan Alan\"> * ]"));
-    t.band(QStringLiteral("GF"))->objects << ReportObject::makeText(QStringLiteral("Bozuk2"), QRectF(1800, 0, 100, 100),
-                                                                    u("[<T.\"Olmayan Alan\">]"));
+    t.band(QStringLiteral("MD"))->objects << ReportObject::makeText(
+        QStringLiteral("Bozuk"), QRectF(1800, 0, 100, 100), u("[<T.\"Olmayan Alan\"> * ]"));
+    t.band(QStringLiteral("GF"))->objects << ReportObject::makeText(
+        QStringLiteral("Bozuk2"), QRectF(1800, 0, 100, 100), u("[<T.\"Olmayan Alan\">]"));
     const PreparedReport report = ReportEngine::prepare(t, data);
     EXPECT_FALSE(report.errors.isEmpty());
     int markers = 0, rows = 0;
@@ -289,8 +301,10 @@ TEST(ReportLayoutTest, NamedHandlersRunBeforeObjectsPrint) {
     t.beforePrint = QStringLiteral("TestBeforePrint");
     t.onStartPage = QStringLiteral("SayfaBasi");
     t.variables.insert(QStringLiteral("Sayac"), 0);
-    t.band(QStringLiteral("MD"))->objects << ReportObject::makeText(QStringLiteral("Picture1"), QRectF(1800, 0, 100, 100), u("x"));
-    t.band(QStringLiteral("GF"))->objects << ReportObject::makeText(QStringLiteral("SayacYaz"), QRectF(1800, 0, 100, 100), u("[Sayac]"));
+    t.band(QStringLiteral("MD"))->objects
+        << ReportObject::makeText(QStringLiteral("Picture1"), QRectF(1800, 0, 100, 100), u("x"));
+    t.band(QStringLiteral("GF"))->objects << ReportObject::makeText(
+        QStringLiteral("SayacYaz"), QRectF(1800, 0, 100, 100), u("[Sayac]"));
     t.band(QStringLiteral("GF"))->beforePrint = QStringLiteral("Olmayan");
 
     ReportHandlerRegistry handlers;

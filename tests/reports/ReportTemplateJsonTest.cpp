@@ -1,5 +1,6 @@
-#include "QStringPrinter.h"
 #include "ReportTemplateJson.h"
+
+#include "QStringPrinter.h"
 #include "SampleReport.h"
 
 #include <QJsonArray>
@@ -9,7 +10,9 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 TEST(ReportTemplateJsonTest, DesignSurvivesARoundTrip) {
     ReportTemplate t = SampleReport::makeTemplate();
@@ -49,12 +52,14 @@ TEST(ReportTemplateJsonTest, DesignSurvivesARoundTrip) {
     EXPECT_EQ(o->frame, sn->frame);
     EXPECT_EQ(o->fill, sn->fill);
     EXPECT_EQ(loaded.object(QStringLiteral("Picture1"))->image.size(), QSize(8, 6));
-    EXPECT_EQ(loaded.object(QStringLiteral("Chart1"))->seriesExpressions, QStringList{u("<Sorgu.\"Puan\">")});
+    EXPECT_EQ(loaded.object(QStringLiteral("Chart1"))->seriesExpressions,
+              QStringList{u("<Sorgu.\"Puan\">")});
     EXPECT_EQ(loaded.band(QStringLiteral("GroupHeader1"))->condition, u("<Sorgu.\"Sube\">"));
 }
 
 TEST(ReportTemplateJsonTest, DamagedOrNewerDesignIsRefusedAndTheTemplateStaysAsItWas) {
-    QJsonObject good = QJsonDocument::fromJson(ReportTemplateJson::save(SampleReport::makeTemplate())).object();
+    QJsonObject good =
+        QJsonDocument::fromJson(ReportTemplateJson::save(SampleReport::makeTemplate())).object();
     auto with = [&](const char* key, const QJsonValue& v) {
         QJsonObject o = good;
         o.insert(QLatin1String(key), v);
@@ -100,7 +105,8 @@ TEST(ReportTemplateJsonTest, DamagedOrNewerDesignIsRefusedAndTheTemplateStaysAsI
         QString error;
         EXPECT_FALSE(ReportTemplateJson::load(c.document, &current, &error)) << c.what;
         EXPECT_TRUE(error.contains(u(c.message))) << c.what << ": " << error.toStdString();
-        EXPECT_TRUE(error.endsWith(u("yüklenemedi.")) || error.contains(u("yüklenemedi."))) << c.what;
+        EXPECT_TRUE(error.endsWith(u("yüklenemedi.")) || error.contains(u("yüklenemedi.")))
+            << c.what;
         EXPECT_EQ(ReportTemplateJson::save(current), before) << c.what;
     }
 }
