@@ -8,8 +8,8 @@
 #include "KttSheetReader.h"
 #include "Query.h"
 #include "ScanSession.h"
-#include "StatusLamp.h"
 #include "SoundPlayer.h"
+#include "StatusLamp.h"
 #include "TDM.h"
 #include "Table.h"
 #include "TableModel.h"
@@ -336,8 +336,7 @@ void TKTTOkuFrm::buildUi() {
     m_deleteAllBtn->setObjectName(QStringLiteral("btnTumunuSil"));
     m_reEvalBtn = new QPushButton(caption("Yeniden \rDeğerlendir"));
     m_reEvalBtn->setObjectName(QStringLiteral("btnYeniden"));
-    for (QPushButton* b :
-         {m_deleteBtn, m_deleteAllBtn, m_reEvalBtn, m_session->settingsButton()}) {
+    for (QPushButton* b : {m_deleteBtn, m_deleteAllBtn, m_reEvalBtn, m_session->settingsButton()}) {
         b->setMinimumHeight(42);
         actions->addWidget(b);
     }
@@ -569,8 +568,8 @@ bool TKTTOkuFrm::prepareScan() {
 void TKTTOkuFrm::readFrame(const cv::Mat& frame) {
     if (!m_exam)
         return;
-    const KttSheetRead read = KttSheetReader::read(frame, m_session->readSettings(),
-                                                   m_session->contrast());
+    const KttSheetRead read =
+        KttSheetReader::read(frame, m_session->readSettings(), m_session->contrast());
     if (read.status == KttSheetRead::Status::NoPicture) {
         m_session->showNoPicture();
         return;
@@ -711,11 +710,10 @@ void TKTTOkuFrm::reEvaluate() {
     applyResultFilter(); // never re-score anything but this exam's listed results
 
     m_progress->setRange(0, std::max(1, results.recordCount()));
-    m_session->runExclusive(
-        {m_ders, m_sinav, m_sube, m_deleteBtn, m_deleteAllBtn, m_reEvalBtn}, m_progress,
-        [&](const ScanSession::Progress& progress) {
-            KttReEvaluator::run(results, exam, progress);
-        });
+    m_session->runExclusive({m_ders, m_sinav, m_sube, m_deleteBtn, m_deleteAllBtn, m_reEvalBtn},
+                            m_progress, [&](const ScanSession::Progress& progress) {
+                                KttReEvaluator::run(results, exam, progress);
+                            });
 }
 
 void TKTTOkuFrm::toggleBigPanel() {

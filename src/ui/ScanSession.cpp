@@ -10,7 +10,6 @@
 #include "Table.h"
 #include "WavSoundPlayer.h"
 
-#include <algorithm>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +24,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -305,8 +305,7 @@ void ScanSession::cameraSettings() {
     CameraSettingsDialog dialog(
         camera->deviceName(), properties,
         [camera](const QString& key, double value) { return camera->setSetting(key, value); },
-        [camera](const QString& key, bool on) { return camera->setAutomatic(key, on); },
-        m_window);
+        [camera](const QString& key, bool on) { return camera->setAutomatic(key, on); }, m_window);
     dialog.exec();
 }
 
