@@ -95,6 +95,10 @@ TYGSSNV::TYGSSNV(TDM& dm, QWidget* parent) : QWidget(parent), m_dm(dm) {
     });
 }
 
+TYGSSNVALT* TYGSSNV::detailWindow() const {
+    return m_detail.data();
+}
+
 void TYGSSNV::classChosen() {
     Table& exams = *m_dm.TYGSSNV();
     const int sinif = m_sinif->currentData().toInt();

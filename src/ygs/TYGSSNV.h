@@ -23,7 +23,7 @@ public:
     void deleteExam();
 
     // The detail window, when open.
-    TYGSSNVALT* detailWindow() const { return m_detail; }
+    TYGSSNVALT* detailWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
