@@ -13,7 +13,7 @@ packages=(
   # image pipeline
   libopencv-dev
   # files, spreadsheets, secrets, signatures
-  libzip-dev liborcus-dev libfreexl-dev qtkeychain-qt6-dev libsodium-dev
+  libzip-dev liborcus-dev libfreexl-dev qtkeychain-qt6-dev libsodium-dev libv4l-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth unzip poppler-utils
   # a font that carries the Turkish letters

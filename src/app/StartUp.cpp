@@ -2,10 +2,14 @@
 
 #include "ActionGuard.h"
 #include "BannerView.h"
+#include "CameraFrameSource.h"
 #include "DialogService.h"
 #include "GuardedApplication.h"
+#include "ProgramLocale.h"
 #include "TDM.h"
 #include "TMain.h"
+#include "TUpdateFrm.h"
+#include "UpdateSettings.h"
 #include "VersionFile.h"
 #include "WindowCatalog.h"
 #include "WindowRegistry.h"
@@ -17,6 +21,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <memory>
@@ -53,12 +58,14 @@ QString StartUp::noWriteAccessMessage() {
                           "seçeneğini işaretleyip Tamam butonuna tıklayınız.");
 }
 
-int StartUp::installedBuild(const QString& workingDir) {
+int StartUp::installedBuild(const QString& workingDir, bool* readable) {
     int build = 0;
-    ActionGuard::run(nullptr, [&] {
+    const bool ok = ActionGuard::run(nullptr, [&] {
         build = VersionFile::readBuildNumber(
             QDir(workingDir).filePath(QStringLiteral("pelmoralise.xml")));
     });
+    if (readable)
+        *readable = ok;
     return build;
 }
 
@@ -73,11 +80,12 @@ int StartUp::run(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("pelmoralise"));
     QApplication::setApplicationVersion(QStringLiteral("2.04"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ProgramLocale::install();
     // Qt's own dialogs (file dialogs, standard buttons) in Turkish when the translations
     // are installed; without them the program's own texts are still Turkish.
     QTranslator qtTurkish;
-    if (qtTurkish.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
-                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTurkish.load(ProgramLocale::locale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTurkish);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(9);
@@ -90,7 +98,8 @@ int StartUp::run(int argc, char** argv) {
     if (!writable)
         DialogService::instance().error(nullptr, TMain::caption(), noWriteAccessMessage());
 
-    const int build = writable ? installedBuild(QDir::currentPath()) : 0;
+    bool versionReadable = false;
+    const int build = writable ? installedBuild(QDir::currentPath(), &versionReadable) : 0;
 
     std::unique_ptr<TDM> dm;
     ActionGuard::run(nullptr, [&] {
@@ -100,6 +109,9 @@ int StartUp::run(int argc, char** argv) {
     });
     if (!writable || !dm)
         return 1;
+
+    // Small choices remembered between runs (the camera's picture size) live beside the data.
+    CameraFrameSource::setPreferencesFile(dm->dataDir() + QStringLiteral("/tercihler.ini"));
 
     WindowRegistry registry;
     WindowCatalog::fill(registry);
@@ -111,6 +123,19 @@ int StartUp::run(int argc, char** argv) {
         main.setGeometry(screen->availableGeometry());
     main.showMaximized();
     main.banner()->load(TMain::bannerUrl());
+    // The update check runs once the main window is on the screen and never holds it up;
+    // an unreadable version file skips it.
+    if (versionReadable) {
+        const UpdateSettings settings = UpdateSettings::load(programDir);
+        UpdateConfig update;
+        update.programDir = programDir;
+        update.executable = QCoreApplication::applicationFilePath();
+        update.versionFile = QDir::current().filePath(QStringLiteral("pelmoralise.xml"));
+        update.installedBuild = build;
+        update.manifestUrl = settings.manifestUrl();
+        update.publicKey = settings.publicKey();
+        QTimer::singleShot(0, &main, [&main, update] { TUpdateFrm::startCheck(&main, update); });
+    }
     const int code = QApplication::exec();
     return code;
 }

@@ -16,6 +16,6 @@ public:
     static bool canWrite(const QString& dir);
     static QString noWriteAccessMessage();
     // The build number from "pelmoralise.xml" in the folder; a file that cannot be read or
-    // holds no number is shown by the general error handler and gives 0.
-    static int installedBuild(const QString& workingDir);
+    // holds no number is shown by the general error handler and gives 0 (*readable false).
+    static int installedBuild(const QString& workingDir, bool* readable = nullptr);
 };

@@ -297,16 +297,9 @@ void ScanSession::cameraSettings() {
                                "için listeden bir kamera seçiniz."));
         return;
     }
-    QList<CameraSettingsDialog::Property> properties;
-    for (const CameraFrameSource::Setting& s : m_camera->settings())
-        properties.append(
-            {s.key, s.label, s.minimum, s.maximum, s.value, s.canBeAutomatic, s.automatic});
-    CameraFrameSource* camera = m_camera;
-    CameraSettingsDialog dialog(
-        camera->deviceName(), properties,
-        [camera](const QString& key, double value) { return camera->setSetting(key, value); },
-        [camera](const QString& key, bool on) { return camera->setAutomatic(key, on); }, m_window);
-    dialog.exec();
+    const std::unique_ptr<CameraSettingsDialog> dialog =
+        CameraSettingsDialog::forCamera(*m_camera, m_window);
+    dialog->exec();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "TYGSSNVALT.h"
 
 #include "ActionGuard.h"
+#include "DateEdit.h"
 #include "DialogService.h"
 #include "FieldBinder.h"
 #include "TDM.h"
@@ -10,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -79,10 +79,9 @@ TYGSSNVALT::TYGSSNVALT(TDM& dm, QWidget* parent) : QWidget(parent), m_dm(dm) {
     m_name->setObjectName(QStringLiteral("SinavAdi"));
     m_name->setMaxLength(50);
     m_name->setValidator(new UpperCaseValidator(m_name));
-    m_date = new QDateEdit;
+    m_date = new DateEdit;
     m_date->setObjectName(QStringLiteral("SinavTar"));
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(FieldBinder::dateFormat());
+    m_date->setMaximumWidth(160);
     m_dy = new QSpinBox;
     m_dy->setObjectName(QStringLiteral("DY"));
     m_dy->setRange(-99, 99);
@@ -356,6 +355,8 @@ void TYGSSNVALT::showFormulas() {
 
 bool TYGSSNVALT::save() {
     if (!checkIdentity())
+        return false;
+    if (!m_date->check())
         return false;
     Table& exams = *m_dm.TYGSSNV();
     const int sinif = m_sinif->currentData().toInt();

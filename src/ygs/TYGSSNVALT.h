@@ -6,7 +6,7 @@
 
 class FieldBinder;
 class QComboBox;
-class QDateEdit;
+class DateEdit;
 class QDoubleSpinBox;
 class QLineEdit;
 class QSpinBox;
@@ -62,7 +62,7 @@ private:
     QComboBox* m_sinif = nullptr;
     QLineEdit* m_code = nullptr;
     QLineEdit* m_name = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateEdit* m_date = nullptr;
     QSpinBox* m_dy = nullptr;
     QDoubleSpinBox* m_cells[6][kColumns] = {};
     bool m_saved = false;

@@ -40,8 +40,10 @@ void TestStartUp::installedBuildNumber() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(contents);
     }
-    QCOMPARE(StartUp::installedBuild(dir.path()), build);
+    bool readable = false;
+    QCOMPARE(StartUp::installedBuild(dir.path(), &readable), build);
     QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Error), errorShown ? 1 : 0);
+    QCOMPARE(readable, !errorShown); // an unreadable file skips the update check
 }
 
 void TestStartUp::writeProbe() {
