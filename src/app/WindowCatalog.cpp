@@ -7,6 +7,8 @@
 #include "TSMSKullanicifrm.h"
 #include "TSMSgonderim.h"
 #include "TSmsSablon.h"
+#include "TYGSOku.h"
+#include "TYGSSNV.h"
 #include "WindowRegistry.h"
 
 // One line per window:
@@ -27,6 +29,10 @@ void WindowCatalog::fill(WindowRegistry& r) {
         w->setProgramDir(c.programDir);
         return w;
     });
+    r.add(B::Definitions, F::Ygs, "YGSSNV", P::MaximisedChild,
+          [](const WindowContext& c) { return new TYGSSNV(*c.dm); });
+    r.add(B::Reading, F::Ygs, "YGSOku", P::CentredWindow,
+          [](const WindowContext& c) { return new TYGSOku(*c.dm); });
     r.add(B::Students, F::Any, "OgrFrm", P::MaximisedChild,
           [](const WindowContext& c) { return new TOgrFrm(c.dm); });
     r.add(B::SmsUser, F::Any, "SMSKullanicifrm", P::CentredWindow,

@@ -2,26 +2,22 @@
 
 #include "ActionGuard.h"
 #include "AnswerChecker.h"
-#include "CameraFrameSource.h"
-#include "CameraSettingsDialog.h"
 #include "DialogService.h"
-#include "FileFrameSource.h"
 #include "KttFilters.h"
 #include "KttReEvaluator.h"
 #include "KttSheetReader.h"
 #include "Query.h"
+#include "ScanSession.h"
 #include "SoundPlayer.h"
 #include "StatusLamp.h"
 #include "TDM.h"
 #include "Table.h"
 #include "TableModel.h"
-#include "WavSoundPlayer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -31,11 +27,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QSpinBox>
 #include <QStyle>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,7 +38,6 @@ const QString kNoKey = QStringLiteral("Seçilen Sınava Ait Cevap Anahtarı Giri
                                       "ÖNCELİKLE CEVAP ANAHTARINI GİRİNİZ.!");
 const QString kIdleCaption = QStringLiteral("TARAMAYI BAŞLAT");
 const QString kScanCaption = QStringLiteral("TARAMAYI DURDUR");
-constexpr qint64 kCameraWarmUpMs = 5000;
 const QString kRuler = QStringLiteral("1234567890").repeated(10);
 
 QFont fixedFont(int pointSize, bool bold) {
@@ -72,12 +64,6 @@ QLabel* valueLabel(const QString& name, const QString& text = QStringLiteral("0"
     return l;
 }
 
-QPixmap scaledInto(const QImage& image, const QSize& box) {
-    if (image.isNull())
-        return {};
-    return QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
 // "\r" of the program's captions is a line break on a button.
 QString caption(const char* text) {
     return QString::fromUtf8(text).replace(u'\r', u'\n');
@@ -92,26 +78,10 @@ TKTTOkuFrm::TKTTOkuFrm(TDM& dm, QWidget* parent)
     setWindowTitle(QStringLiteral("KTT Optik Form Okuma"));
     m_programDir = QCoreApplication::applicationDirPath();
 
-    m_scanTimer = new QTimer(this);
-    m_scanTimer->setObjectName(QStringLiteral("scanTimer"));
-    m_scanTimer->setInterval(1000);
-    // A failing tick stops the scan before its error is shown: otherwise the next ticks would
-    // pile up a message box every second behind the first one.
-    connect(m_scanTimer, &QTimer::timeout, this, ActionGuard::wrap(this, [this] {
-                try {
-                    scanTick();
-                } catch (...) {
-                    stopScanning();
-                    throw;
-                }
-            }));
-    m_previewTimer = new QTimer(this);
-    m_previewTimer->setObjectName(QStringLiteral("previewTimer"));
-    m_previewTimer->setInterval(100);
-    connect(m_previewTimer, &QTimer::timeout, this, [this] { previewTick(); });
-
-    auto* player = new WavSoundPlayer(this);
-    m_sound = player;
+    m_session = new ScanSession(dm, this);
+    m_session->setScanCaptions(kIdleCaption, kScanCaption);
+    m_session->setStartHandler([this] { return prepareScan(); });
+    m_session->setTickHandler([this](const cv::Mat& frame) { readFrame(frame); });
 
     buildUi();
 
@@ -126,21 +96,38 @@ TKTTOkuFrm::TKTTOkuFrm(TDM& dm, QWidget* parent)
     refreshDevices();
 }
 
-TKTTOkuFrm::~TKTTOkuFrm() {
-    m_scanTimer->stop();
-    m_previewTimer->stop();
-}
+TKTTOkuFrm::~TKTTOkuFrm() = default;
 
 QString TKTTOkuFrm::folderEntryText() {
-    return QStringLiteral("Klasördeki Taranmış Formlar...");
+    return ScanSession::folderEntryText();
 }
 
 void TKTTOkuFrm::setSoundPlayer(SoundPlayer* player) {
-    m_sound = player;
+    m_session->setSoundPlayer(player);
 }
 
 bool TKTTOkuFrm::isScanning() const {
-    return m_scanTimer->isActive();
+    return m_session->isScanning();
+}
+
+bool TKTTOkuFrm::isCameraOn() const {
+    return m_session->isCameraOn();
+}
+
+bool TKTTOkuFrm::isReEvaluating() const {
+    return m_session->isBusy();
+}
+
+void TKTTOkuFrm::scanTick() {
+    m_session->scanTick();
+}
+
+void TKTTOkuFrm::previewTick() {
+    m_session->previewTick();
+}
+
+void TKTTOkuFrm::refreshDevices() {
+    m_session->refreshDevices();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -184,59 +171,18 @@ void TKTTOkuFrm::buildUi() {
             ActionGuard::wrap(this, [this] { branchChosen(); }));
 
     auto* cam = new QHBoxLayout;
-    m_devices = new QComboBox;
-    m_devices->setObjectName(QStringLiteral("cbDevices"));
-    m_devices->setMinimumWidth(180);
-    m_cameraBtn = new QPushButton(caption("Kamera \rAç"));
-    m_cameraBtn->setObjectName(QStringLiteral("btnKamera"));
-    m_cameraBtn->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
-    // Wide enough for its longest caption, so switching the camera on never cuts the text.
-    m_cameraBtn->setMinimumWidth(
-        m_cameraBtn->fontMetrics().horizontalAdvance(QStringLiteral("Kamerayı KAPAT")) + 48);
-    m_cameraSettingsBtn = new QPushButton(caption("Kamera \rAyarları"));
-    m_cameraSettingsBtn->setObjectName(QStringLiteral("btnKameraAyar"));
-    m_cameraSettingsBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_led = new StatusLamp;
-    m_led->setObjectName(QStringLiteral("ledDurum"));
-    m_scanBtn = new QPushButton;
-    m_scanBtn->setObjectName(QStringLiteral("btnTarama"));
-    m_scanBtn->setMinimumHeight(40);
-    QFont sf = m_scanBtn->font();
-    sf.setBold(true);
-    m_scanBtn->setFont(sf);
-    setIdleButton();
-    cam->addWidget(m_devices, 1);
-    cam->addWidget(m_cameraBtn);
-    cam->addWidget(m_cameraSettingsBtn);
-    cam->addWidget(m_led);
-    cam->addWidget(m_scanBtn);
+    cam->addWidget(m_session->devices(), 1);
+    cam->addWidget(m_session->cameraButton());
+    cam->addWidget(m_session->cameraSettingsButton());
+    cam->addWidget(m_session->lamp());
+    cam->addWidget(m_session->scanButton());
     left->addLayout(cam);
-    connect(m_cameraBtn, &QPushButton::clicked, this,
-            ActionGuard::wrap(this, [this] { cameraButton(); }));
-    connect(m_cameraSettingsBtn, &QPushButton::clicked, this,
-            ActionGuard::wrap(this, [this] { cameraSettings(); }));
-    connect(m_scanBtn, &QPushButton::clicked, this,
-            ActionGuard::wrap(this, [this] { startStop(); }));
 
     auto* views = new QHBoxLayout;
-    m_preview = new QLabel;
-    m_preview->setObjectName(QStringLiteral("imgPreview"));
-    m_resultView = new QLabel;
-    m_resultView->setObjectName(QStringLiteral("imgSonuc"));
-    for (QLabel* v : {m_preview, m_resultView}) {
-        v->setFixedSize(404, 330);
-        v->setAlignment(Qt::AlignCenter);
-        v->setFrameShape(QFrame::Box);
-        v->setStyleSheet(QStringLiteral("background:#202020;color:#c0c0c0"));
-    }
-    m_preview->setToolTip(QStringLiteral("Kamera görüntüsü"));
-    m_resultView->setToolTip(QStringLiteral("Okunan form: kırmızı dolu, sarı boş işaret"));
-    views->addWidget(m_preview);
-    views->addWidget(m_resultView);
+    views->addWidget(m_session->preview());
+    views->addWidget(m_session->sheetView());
     left->addLayout(views);
-    m_status = new QLabel;
-    m_status->setObjectName(QStringLiteral("lblDurum"));
-    left->addWidget(m_status);
+    left->addWidget(m_session->statusLine());
 
     // Strings under the 100-digit ruler, in a fixed-pitch font so each character sits under
     // its question number.
@@ -284,51 +230,7 @@ void TKTTOkuFrm::buildUi() {
     ag->addWidget(m_checkLbl, 3, 1);
     left->addWidget(answers);
 
-    // Reading settings: the two thresholds of the settings record and this session's shifts.
-    m_settingsPanel = new QGroupBox(QStringLiteral("Okuma Ayarları"));
-    m_settingsPanel->setObjectName(QStringLiteral("pnlOkumaAyarlari"));
-    auto* sg = new QGridLayout(m_settingsPanel);
-    auto spin = [](const QString& name, int lo, int hi, int value) {
-        auto* s = new QSpinBox;
-        s->setObjectName(name);
-        s->setRange(lo, hi);
-        s->setValue(value);
-        return s;
-    };
-    m_minOkuma = spin(QStringLiteral("spMinOkuma"), 0, 81, 10);
-    m_ciftark = spin(QStringLiteral("spCiftark"), 0, 81, 3);
-    m_hShift = spin(QStringLiteral("spDikey"), -10, 10, 0);
-    m_vShift = spin(QStringLiteral("spYatay"), -10, 10, 0);
-    m_contrast = spin(QStringLiteral("spKontrast"), -100, 100, 20);
-    sg->addWidget(new QLabel(QStringLiteral("Minimum Okuma Değeri ")), 0, 0);
-    sg->addWidget(m_minOkuma, 0, 1);
-    sg->addWidget(new QLabel(QStringLiteral("Çift İşaret Fark Değeri ")), 1, 0);
-    sg->addWidget(m_ciftark, 1, 1);
-    sg->addWidget(new QLabel(QStringLiteral("Dikey Okuma Alanı")), 0, 2);
-    sg->addWidget(m_hShift, 0, 3);
-    sg->addWidget(new QLabel(QStringLiteral("Yatay Okuma Alanı")), 1, 2);
-    sg->addWidget(m_vShift, 1, 3);
-    sg->addWidget(new QLabel(QStringLiteral("Kontrast Değeri")), 2, 2);
-    sg->addWidget(m_contrast, 2, 3);
-    auto* closeSettings = new QPushButton(QStringLiteral("KAPAT"));
-    closeSettings->setObjectName(QStringLiteral("btnAyarKapat"));
-    sg->addWidget(closeSettings, 2, 0, 1, 2);
-    connect(closeSettings, &QPushButton::clicked, this,
-            ActionGuard::wrap(this, [this] { closeSettingsPanel(); }));
-    // Threshold edits go straight into the settings record's edit buffer, so the next tick
-    // reads with them.
-    connect(m_minOkuma, &QSpinBox::valueChanged, this, [this](int v) {
-        Table& ayar = *m_dm.TAyar();
-        if (m_settingsPanel->isVisible() && ayar.state() != Table::State::Browse)
-            ActionGuard::run(this, [&] { ayar.setValue(QStringLiteral("MinOkuma"), v); });
-    });
-    connect(m_ciftark, &QSpinBox::valueChanged, this, [this](int v) {
-        Table& ayar = *m_dm.TAyar();
-        if (m_settingsPanel->isVisible() && ayar.state() != Table::State::Browse)
-            ActionGuard::run(this, [&] { ayar.setValue(QStringLiteral("Ciftark"), v); });
-    });
-    m_settingsPanel->hide();
-    left->addWidget(m_settingsPanel);
+    left->addWidget(m_session->settingsPanel());
     left->addStretch(1);
 
     // Right: student, counters, results and the result actions.
@@ -434,9 +336,7 @@ void TKTTOkuFrm::buildUi() {
     m_deleteAllBtn->setObjectName(QStringLiteral("btnTumunuSil"));
     m_reEvalBtn = new QPushButton(caption("Yeniden \rDeğerlendir"));
     m_reEvalBtn->setObjectName(QStringLiteral("btnYeniden"));
-    m_settingsBtn = new QPushButton(caption("Okuma\rAyarları"));
-    m_settingsBtn->setObjectName(QStringLiteral("btnOkumaAyarlari"));
-    for (QPushButton* b : {m_deleteBtn, m_deleteAllBtn, m_reEvalBtn, m_settingsBtn}) {
+    for (QPushButton* b : {m_deleteBtn, m_deleteAllBtn, m_reEvalBtn, m_session->settingsButton()}) {
         b->setMinimumHeight(42);
         actions->addWidget(b);
     }
@@ -447,8 +347,6 @@ void TKTTOkuFrm::buildUi() {
             ActionGuard::wrap(this, [this] { deleteAll(); }));
     connect(m_reEvalBtn, &QPushButton::clicked, this,
             ActionGuard::wrap(this, [this] { reEvaluate(); }));
-    connect(m_settingsBtn, &QPushButton::clicked, this,
-            ActionGuard::wrap(this, [this] { toggleSettingsPanel(); }));
 
     // The enlarged strings, over the views; hidden until asked for.
     m_bigPanel = new QFrame(this);
@@ -640,139 +538,11 @@ bool TKTTOkuFrm::checkLessonAndExam() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Camera session
+// Scanning
 
-void TKTTOkuFrm::refreshDevices() {
-    const QString keep = m_devices->currentText();
-    m_devices->clear();
-    const QStringList cameras = CameraFrameSource::deviceNames();
-    m_devices->addItems(cameras);
-    m_devices->addItem(folderEntryText());
-    if (cameras.isEmpty() && !m_source)
-        m_status->setText(QStringLiteral("Bağlı bir kamera bulunamadı. Taranmış formlar "
-                                         "klasörden okunabilir."));
-    const int i = m_devices->findText(keep);
-    m_devices->setCurrentIndex(i >= 0 ? i : 0);
-}
-
-bool TKTTOkuFrm::connectSource() {
-    if (m_source)
-        return true;
-    const int index = m_devices->currentIndex();
-    if (m_devices->currentText() == folderEntryText()) {
-        const QString dir = DialogService::instance().existingDirectory(
-            this, QStringLiteral("Taranmış Formların Bulunduğu Klasör"), QDir::homePath());
-        if (dir.isEmpty())
-            return false;
-        auto files = std::make_unique<FileFrameSource>();
-        if (!files->open(dir)) {
-            message(QStringLiteral("Klasörden form okunamıyor: ") + files->errorString());
-            return false;
-        }
-        m_files = files.get();
-        m_source = std::move(files);
-        m_status->setText(QStringLiteral("Klasör: ") + QDir::toNativeSeparators(dir));
-        return true;
-    }
-    auto camera = std::make_unique<CameraFrameSource>();
-    if (index < 0 || !camera->open(index)) {
-        QString why = camera->errorString();
-        message(QStringLiteral("Kamera açılamadı. Lütfen kameranızın takılı olduğundan emin "
-                               "olunuz.") +
-                (why.isEmpty() ? QString() : QStringLiteral("\n") + why));
-        return false;
-    }
-    m_camera = camera.get();
-    m_sinceConnect.start();
-    m_source = std::move(camera);
-    m_status->setText(QStringLiteral("Kamera: ") + m_camera->deviceName());
-    return true;
-}
-
-void TKTTOkuFrm::disconnectSource() {
-    if (m_source)
-        m_source->stop();
-    m_source.reset();
-    m_camera = nullptr;
-    m_files = nullptr;
-}
-
-bool TKTTOkuFrm::cameraButton() {
-    if (!m_source) {
-        if (!connectSource())
-            return false;
-        m_cameraBtn->setText(QStringLiteral("Kamerayı KAPAT"));
-        m_cameraBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-        m_previewTimer->start();
-        return true;
-    }
-    stopScanning();
-    m_cameraBtn->setText(QStringLiteral("Kamerayı AÇ"));
-    m_cameraBtn->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
-    disconnectSource();
-    m_previewTimer->stop();
-    m_preview->clear();
-    m_led->setLit(false);
-    m_status->clear();
-    return true;
-}
-
-void TKTTOkuFrm::previewTick() {
-    if (!m_source)
-        return;
-    const QImage img = m_source->latestImage();
-    if (!img.isNull())
-        m_preview->setPixmap(scaledInto(img, m_preview->size()));
-}
-
-void TKTTOkuFrm::cameraSettings() {
-    // Only ever stops a running scan: the operator adjusts the camera, then starts again.
-    if (isScanning())
-        stopScanning();
-    if (!m_source && m_devices->currentText() != folderEntryText()) {
-        if (!cameraButton())
-            return;
-    }
-    if (!m_camera) {
-        message(QStringLiteral("Klasörden okurken ayarlanacak bir kamera yok. Kamera ayarları "
-                               "için listeden bir kamera seçiniz."));
-        return;
-    }
-    QList<CameraSettingsDialog::Property> properties;
-    for (const CameraFrameSource::Setting& s : m_camera->settings())
-        properties.append(
-            {s.key, s.label, s.minimum, s.maximum, s.value, s.canBeAutomatic, s.automatic});
-    CameraFrameSource* camera = m_camera;
-    CameraSettingsDialog dialog(
-        camera->deviceName(), properties,
-        [camera](const QString& key, double value) { return camera->setSetting(key, value); },
-        [camera](const QString& key, bool on) { return camera->setAutomatic(key, on); }, this);
-    dialog.exec();
-}
-
-void TKTTOkuFrm::setIdleButton() {
-    m_scanBtn->setText(kIdleCaption);
-    m_scanBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-}
-
-void TKTTOkuFrm::setScanningButton() {
-    m_scanBtn->setText(kScanCaption);
-    m_scanBtn->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
-}
-
-void TKTTOkuFrm::stopScanning() {
-    setIdleButton();
-    m_scanTimer->stop();
-    m_led->setLit(false);
-}
-
-void TKTTOkuFrm::startStop() {
-    if (isScanning()) {
-        stopScanning();
-        return;
-    }
+bool TKTTOkuFrm::prepareScan() {
     if (!checkLessonAndExam())
-        return;
+        return false;
     const KttExam exam = currentExam();
     if (!exam.keys[0].trimmed().isEmpty()) {
         m_bookletLbl->setText(QStringLiteral("A Kitapçığı S. No"));
@@ -789,63 +559,30 @@ void TKTTOkuFrm::startStop() {
         students.setFiltered(false);
     }
     applyResultFilter();
-    startScanning();
-}
-
-void TKTTOkuFrm::startScanning() {
-    if (!m_source && !cameraButton())
-        return; // no camera: the message was shown, the window stays idle
-    setScanningButton();
-    m_scanTimer->start();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
 // Scan tick
 
-void TKTTOkuFrm::scanTick() {
-    // A re-evaluation lets window events run between its rows; a tick must not write into
-    // the results table in the middle of it.
-    if (m_reEvaluating || m_inTick || !m_source || !m_exam)
+void TKTTOkuFrm::readFrame(const cv::Mat& frame) {
+    if (!m_exam)
         return;
-    m_inTick = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{m_inTick};
-
-    QElapsedTimer clock;
-    clock.start();
-    if (m_files && !m_files->next() && m_files->atEnd())
-        m_status->setText(QStringLiteral("Klasördeki son form okundu."));
-
-    const cv::Mat frame = m_source->latestFrame();
-    // A webcam needs a moment after switching on before its first picture; only a camera
-    // that stays silent past that is reported as delivering none.
-    if (frame.empty() && m_camera && m_camera->isActive() && m_sinceConnect.isValid() &&
-        m_sinceConnect.elapsed() < kCameraWarmUpMs)
-        return;
-    const KttSheetRead read = KttSheetReader::read(
-        frame, KttSheetReader::settingsFrom(m_dm, m_hShift->value(), m_vShift->value()),
-        m_contrast->value());
-
+    const KttSheetRead read =
+        KttSheetReader::read(frame, m_session->readSettings(), m_session->contrast());
     if (read.status == KttSheetRead::Status::NoPicture) {
-        stopScanning();
-        m_previewTimer->stop();
-        message(QStringLiteral("Kameradan Görüntü Alınamıyor Lütfen\nKameranızın Takılı oldğundan "
-                               "veya \nDriver Yazılımının Yüklü Olduğundan Emin Olunuz. "));
+        m_session->showNoPicture();
+        return;
+    }
+    if (read.status == KttSheetRead::Status::Uncertain) {
+        m_session->showUncertain(read.view);
         return;
     }
     if (read.status != KttSheetRead::Status::Sheet) {
-        m_led->setLit(false);
-        if (read.status == KttSheetRead::Status::Uncertain) {
-            m_status->setText(QStringLiteral("Form net okunamadı, formu sabit tutunuz."));
-            if (!read.view.empty())
-                m_resultView->setPixmap(
-                    scaledInto(FrameSource::toImage(read.view), m_resultView->size()));
-        }
+        m_session->showNoSheet();
         return;
     }
-    m_led->setLit(true);
+    m_session->showSheet(cv::Mat());
 
     const KttExam exam = currentExam();
     m_booklet = read.decoded.booklet;
@@ -858,10 +595,8 @@ void TKTTOkuFrm::scanTick() {
     } else {
         showStored(r);
     }
-    m_resultView->setPixmap(scaledInto(FrameSource::toImage(read.view), m_resultView->size()));
-
-    const qint64 ms = clock.elapsed();
-    setWindowTitle(QStringLiteral("%1:%2.%3").arg(ms / 60000).arg((ms / 1000) % 60).arg(ms % 1000));
+    m_session->showSheet(read.view);
+    m_session->showElapsed();
 }
 
 void TKTTOkuFrm::showStored(const KttStoreResult& r) {
@@ -894,8 +629,8 @@ void TKTTOkuFrm::showStored(const KttStoreResult& r) {
     const bool soundOn = ayar.recordCount() > 0 &&
                          ayar.asString(QStringLiteral("Sesuyari")) == QLatin1String("True");
     // Only a new record sounds, so a sheet left under the camera is heard once.
-    if (soundOn && r.appended && r.band != KttBand::None && m_sound)
-        m_sound->play(QDir(m_programDir).filePath(KttBands::soundFile(r.band)));
+    if (soundOn && r.appended && r.band != KttBand::None && m_session->soundPlayer())
+        m_session->soundPlayer()->play(QDir(m_programDir).filePath(KttBands::soundFile(r.band)));
 }
 
 void TKTTOkuFrm::showBand(KttBand band) {
@@ -928,7 +663,7 @@ void TKTTOkuFrm::setCounters(const QString& ss, const QString& d, const QString&
 void TKTTOkuFrm::deleteOne() {
     if (!checkLessonAndExam())
         return;
-    stopScanning();
+    m_session->stopScanning();
     Table& results = *m_dm.TSnvSonuc();
     if (results.recordCount() == 0 || results.recNo() < 0)
         return;
@@ -943,7 +678,7 @@ void TKTTOkuFrm::deleteOne() {
 void TKTTOkuFrm::deleteAll() {
     if (!checkLessonAndExam())
         return;
-    stopScanning();
+    m_session->stopScanning();
     const QString code = m_exam->code;
     const QString lesson = m_ders->currentText();
     if (!DialogService::instance().question(
@@ -966,7 +701,7 @@ void TKTTOkuFrm::deleteAll() {
 }
 
 void TKTTOkuFrm::reEvaluate() {
-    if (m_reEvaluating)
+    if (m_session->isBusy())
         return;
     if (!checkLessonAndExam())
         return;
@@ -974,58 +709,11 @@ void TKTTOkuFrm::reEvaluate() {
     Table& results = *m_dm.TSnvSonuc();
     applyResultFilter(); // never re-score anything but this exam's listed results
 
-    m_reEvaluating = true;
-    const QList<QWidget*> blocked = {
-        m_ders,      m_sinav,       m_sube,    m_deleteBtn, m_deleteAllBtn,
-        m_reEvalBtn, m_settingsBtn, m_scanBtn, m_cameraBtn, m_cameraSettingsBtn};
-    for (QWidget* w : blocked)
-        w->setEnabled(false);
-    m_progress->show();
     m_progress->setRange(0, std::max(1, results.recordCount()));
-    m_progress->setValue(0);
-    struct Restore {
-        TKTTOkuFrm* self;
-        QList<QWidget*> widgets;
-        ~Restore() {
-            for (QWidget* w : widgets)
-                w->setEnabled(true);
-            self->m_progress->hide();
-            self->m_reEvaluating = false;
-        }
-    } restore{this, blocked};
-
-    KttReEvaluator::run(results, exam, [this](int done, int total) {
-        m_progress->setMaximum(std::max(1, total));
-        m_progress->setValue(done);
-        // Paint the grid and the bar; user input waits until the loop ends, so no other
-        // action can write into the table meanwhile.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return true;
-    });
-}
-
-void TKTTOkuFrm::toggleSettingsPanel() {
-    if (m_settingsPanel->isVisible()) {
-        closeSettingsPanel();
-        return;
-    }
-    Table& ayar = *m_dm.TAyar();
-    if (ayar.recordCount() == 0)
-        m_dm.ensureSettings();
-    ayar.first();
-    ayar.edit();
-    const QSignalBlocker b1(m_minOkuma);
-    const QSignalBlocker b2(m_ciftark);
-    m_minOkuma->setValue(ayar.asInteger(QStringLiteral("MinOkuma")));
-    m_ciftark->setValue(ayar.asInteger(QStringLiteral("Ciftark")));
-    m_settingsPanel->show();
-}
-
-void TKTTOkuFrm::closeSettingsPanel() {
-    Table& ayar = *m_dm.TAyar();
-    if (ayar.state() != Table::State::Browse)
-        ayar.post();
-    m_settingsPanel->hide();
+    m_session->runExclusive({m_ders, m_sinav, m_sube, m_deleteBtn, m_deleteAllBtn, m_reEvalBtn},
+                            m_progress, [&](const ScanSession::Progress& progress) {
+                                KttReEvaluator::run(results, exam, progress);
+                            });
 }
 
 void TKTTOkuFrm::toggleBigPanel() {
@@ -1034,7 +722,7 @@ void TKTTOkuFrm::toggleBigPanel() {
         return;
     }
     m_bigPanel->adjustSize();
-    m_bigPanel->move(m_preview->mapTo(this, QPoint(0, 0)));
+    m_bigPanel->move(m_session->preview()->mapTo(this, QPoint(0, 0)));
     m_bigPanel->raise();
     m_bigPanel->show();
 }
@@ -1055,39 +743,22 @@ bool TKTTOkuFrm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TKTTOkuFrm::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_centred)
-        return;
-    m_centred = true;
-    if (QScreen* s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
-}
-
 void TKTTOkuFrm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // Each activation only refreshes the lists; a running session keeps its device.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_reEvaluating) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_session->isBusy()) {
         refreshDevices();
         ActionGuard::run(this, [this] { refreshLists(); });
     }
 }
 
 void TKTTOkuFrm::closeEvent(QCloseEvent* event) {
-    if (m_reEvaluating) {
+    if (m_session->isBusy()) {
         event->ignore(); // the loop still walks the results; closing waits for its end
         return;
     }
-    m_scanTimer->stop();
-    m_previewTimer->stop();
-    disconnectSource();
     ActionGuard::run(this, [this] {
-        Table& ayar = *m_dm.TAyar();
-        if (ayar.state() != Table::State::Browse)
-            ayar.post();
+        m_session->shutdown();
         // The exams' lesson filter stays for the next window; these two are this window's.
         m_dm.TOgrenci()->setFiltered(false);
         m_dm.TSnvSonuc()->setFiltered(false);

@@ -3,10 +3,10 @@
 #include "KttExam.h"
 #include "KttSheetScorer.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <opencv2/core.hpp>
 #include <optional>
 
 class QComboBox;
@@ -15,15 +15,10 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
 class QTableView;
-class QTimer;
 class QToolButton;
-class CameraFrameSource;
-class FileFrameSource;
-class FrameSource;
+class ScanSession;
 class SoundPlayer;
-class StatusLamp;
 class TDM;
 class TableModel;
 
@@ -46,8 +41,8 @@ public:
     static QString folderEntryText();
 
     bool isScanning() const;
-    bool isCameraOn() const { return m_source != nullptr; }
-    bool isReEvaluating() const { return m_reEvaluating; }
+    bool isCameraOn() const;
+    bool isReEvaluating() const;
     const KttStoreResult& lastResult() const { return m_last; }
 
 public slots:
@@ -59,7 +54,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -74,19 +68,13 @@ private:
     void examChosen();
     void branchChosen();
 
-    void startStop();
-    void startScanning();
-    void stopScanning();
-    bool cameraButton();
-    bool connectSource();
-    void disconnectSource();
-    void cameraSettings();
+    // Checks the choices and sets the filters before the session starts scanning.
+    bool prepareScan();
+    void readFrame(const cv::Mat& frame);
 
     void deleteOne();
     void deleteAll();
     void reEvaluate();
-    void toggleSettingsPanel();
-    void closeSettingsPanel();
     void toggleBigPanel();
 
     // Lesson and exam chosen; otherwise shows the message, focuses the selector, false.
@@ -101,8 +89,6 @@ private:
     void showBand(KttBand band);
     void setCounters(const QString& ss, const QString& d, const QString& y, const QString& n,
                      const QString& yuzde, const QString& puan);
-    void setIdleButton();
-    void setScanningButton();
     void message(const QString& text);
 
     TDM& m_dm;
@@ -114,29 +100,11 @@ private:
     QString m_booklet;
     QString m_answers;
 
-    std::unique_ptr<FrameSource> m_source;
-    CameraFrameSource* m_camera = nullptr; // m_source when it is a camera
-    FileFrameSource* m_files = nullptr;    // m_source when it reads a folder
-    SoundPlayer* m_sound = nullptr;
-    bool m_reEvaluating = false;
-    bool m_inTick = false;
-    bool m_centred = false;
-    QElapsedTimer m_sinceConnect; // since the camera was switched on
-
-    QTimer* m_scanTimer = nullptr;
-    QTimer* m_previewTimer = nullptr;
+    ScanSession* m_session = nullptr;
 
     QComboBox* m_ders = nullptr;
     QComboBox* m_sinav = nullptr;
     QComboBox* m_sube = nullptr;
-    QComboBox* m_devices = nullptr;
-    QPushButton* m_cameraBtn = nullptr;
-    QPushButton* m_cameraSettingsBtn = nullptr;
-    QPushButton* m_scanBtn = nullptr;
-    StatusLamp* m_led = nullptr;
-    QLabel* m_preview = nullptr;
-    QLabel* m_resultView = nullptr;
-    QLabel* m_status = nullptr;
 
     QLabel* m_photo = nullptr;
     QLabel* m_nameLbl = nullptr;
@@ -168,13 +136,5 @@ private:
     QPushButton* m_deleteBtn = nullptr;
     QPushButton* m_deleteAllBtn = nullptr;
     QPushButton* m_reEvalBtn = nullptr;
-    QPushButton* m_settingsBtn = nullptr;
     QProgressBar* m_progress = nullptr;
-
-    QGroupBox* m_settingsPanel = nullptr;
-    QSpinBox* m_minOkuma = nullptr;
-    QSpinBox* m_ciftark = nullptr;
-    QSpinBox* m_hShift = nullptr;
-    QSpinBox* m_vShift = nullptr;
-    QSpinBox* m_contrast = nullptr;
 };

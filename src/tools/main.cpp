@@ -1,5 +1,6 @@
 #include "KttBatchReader.h"
 #include "OmrReadCommand.h"
+#include "YgsBatchReader.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -13,6 +14,12 @@ int main(int argc, char* argv[]) {
         QTextStream out(stdout);
         QTextStream err(stderr);
         return KttBatchReader::main(args, out, err);
+    }
+    // --ygs: the same for YGS sheets and the YGS reading window.
+    if (YgsBatchReader::wants(args)) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return YgsBatchReader::main(args, out, err);
     }
     OmrReadCommand::Config config;
     QString error;

@@ -1,0 +1,14 @@
+#include "YgsKeyValidator.h"
+
+QValidator::State YgsKeyValidator::validate(QString& input, int& pos) const {
+    Q_UNUSED(pos);
+    if (input.size() > 40)
+        return Invalid;
+    for (QChar& c : input) {
+        const QChar u = c.toUpper();
+        if (u != QLatin1Char('*') && (u < QLatin1Char('A') || u > QLatin1Char('E')))
+            return Invalid;
+        c = u;
+    }
+    return Acceptable;
+}

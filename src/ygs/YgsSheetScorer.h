@@ -1,0 +1,42 @@
+#pragma once
+
+#include "YgsScoring.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TDM;
+struct YgsExam;
+struct YgsFormulas;
+
+// What happened to one decoded YGS sheet.
+struct YgsStoreResult {
+    enum class Status { Stored, StudentNotFound };
+    Status status = Status::StudentNotFound;
+    QString numberText;    // canonical integer text of the decoded number ("0" when unreadable)
+    bool appended = false; // a new result record was created
+    YgsScore score;
+    int ogrNo = 0;
+    QString ad;
+    QString soyad;
+    QString sinif;
+    QString sube;
+    QByteArray photo; // RESIMJPG, empty when none
+};
+
+// Looks up the student of a decoded YGS sheet and appends or overwrites the one result
+// record per exam, class and student. Shared by the reading window and the batch reader.
+// Works within the filters currently on the shared student and result tables (the caller
+// restricts students to the class and branch, and results to the exam and class).
+class YgsSheetScorer {
+public:
+    explicit YgsSheetScorer(TDM& dm);
+
+    YgsStoreResult store(const QString& decodedNumber, const QString& decodedBooklet,
+                         const QStringList& answers, const YgsExam& exam,
+                         const YgsFormulas& formulas);
+
+private:
+    TDM& m_dm;
+};
