@@ -85,7 +85,19 @@ QString yksResults() {
 
 TableDef def(const QString& name, const QString& fields,
              const QMap<QString, QStringList>& indexes = {}) {
-    return TableDef{name, parseFields(fields), indexes};
+    return TableDef{name, parseFields(fields), indexes, {}};
+}
+
+// One result per exam, lesson (KTT) or class (YGS, YKS), and student.
+void setIdentities(QList<TableDef>& tables) {
+    for (TableDef& t : tables) {
+        if (t.name == QLatin1String("SnvSonuc"))
+            t.identity = {QStringLiteral("SinavKd"), QStringLiteral("Ders"),
+                          QStringLiteral("OgrNo")};
+        else if (t.name == QLatin1String("YGSSONUC") || t.name == QLatin1String("YKSSONUC"))
+            t.identity = {QStringLiteral("SinavKd"), QStringLiteral("Sinif"),
+                          QStringLiteral("OgrNo")};
+    }
 }
 
 QList<TableDef> build() {
@@ -157,6 +169,7 @@ QList<TableDef> build() {
                             "FSS:SI TTarSS:SI TCogSS:SI TFelSS:SI TDinSS:SI TFizSS:SI TKimSS:SI "
                             "TBioSS:SI EdSS:SI TarihSS:SI CogSS:SI Tarih2SS:SI Cog2SS:SI FelSS:SI "
                             "DinSS:I MatSS:SI GeoSS:SI FizSS:SI KimSS:SI BioSS:SI MaxPuan:F"));
+    setIdentities(t);
     return t;
 }
 

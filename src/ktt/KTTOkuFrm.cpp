@@ -4,6 +4,7 @@
 #include "AnswerChecker.h"
 #include "CameraFrameSource.h"
 #include "CameraSettingsDialog.h"
+#include "DatabaseBusyError.h"
 #include "DialogService.h"
 #include "FileFrameSource.h"
 #include "KttFilters.h"
@@ -46,6 +47,10 @@ const QString kNoKey = QStringLiteral("Seçilen Sınava Ait Cevap Anahtarı Giri
 const QString kIdleCaption = QStringLiteral("TARAMAYI BAŞLAT");
 const QString kScanCaption = QStringLiteral("TARAMAYI DURDUR");
 constexpr qint64 kCameraWarmUpMs = 5000;
+// A tick waits this long for another station's write lock; the sheet under the camera is
+// read again next second anyway, so the window never freezes for long.
+constexpr int kTickWriteBudgetMs = 600;
+const QString kBusyText = QStringLiteral("Veritabanı meşgul, tekrar deneniyor…");
 const QString kRuler = QStringLiteral("1234567890").repeated(10);
 
 QFont fixedFont(int pointSize, bool bold) {
@@ -86,7 +91,7 @@ QString caption(const char* text) {
 } // namespace
 
 TKTTOkuFrm::TKTTOkuFrm(TDM& dm, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm) {
+    : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm, kTickWriteBudgetMs) {
     setObjectName(QStringLiteral("KTTOkuFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("KTT Optik Form Okuma"));
@@ -850,7 +855,17 @@ void TKTTOkuFrm::scanTick() {
     const KttExam exam = currentExam();
     m_booklet = read.decoded.booklet;
     m_answers = read.answers();
-    const KttStoreResult r = m_scorer.store(read.decoded.number, m_booklet, m_answers, exam);
+    KttStoreResult r;
+    try {
+        r = m_scorer.store(read.decoded.number, m_booklet, m_answers, exam);
+    } catch (const DatabaseBusyError&) {
+        // Another station is writing: a line in the status bar, not a box every second; the
+        // sheet is still under the camera and the next tick stores it.
+        m_status->setText(kBusyText);
+        return;
+    }
+    if (m_status->text() == kBusyText)
+        m_status->clear();
     m_numberText = r.numberText;
     m_last = r;
     if (r.status == KttStoreResult::Status::StudentNotFound) {
