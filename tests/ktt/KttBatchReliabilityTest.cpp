@@ -1,7 +1,11 @@
 // The KTT batch reader as a school runs it: two stations (two omr-read processes) reading the
 // same pile of sheets into one exam, and bad files among the good ones.
 
+#include "Database.h"
 #include "KttBatchReader.h"
+#include "KttExam.h"
+#include "KttFilters.h"
+#include "KttSheetScorer.h"
 #include "KttTestData.h"
 #include "Query.h"
 #include "TDM.h"
@@ -182,6 +186,35 @@ TEST_F(KttBatchReliability, AStationHoldingTheLockIsWaitedForNotGivenUpOn) {
     EXPECT_TRUE(said.contains("Veritabanı meşgul, tekrar deneniyor…")) << said.toStdString();
     EXPECT_EQ(batch.exitCode(), 0) << said.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SnvSonuc")), 1);
+}
+
+// A student who moved to another branch after the first read: the result is found by lesson,
+// exam and student wherever the results' filter looks, and overwritten, not stored twice.
+TEST_F(KttBatchReliability, AResultIsFoundOutsideTheResultsFilterAndOverwritten) {
+    addStudents(1);
+    TDM dm(dataDir());
+    const KttExam exam = *KttExam::find(dm, kLesson, kExam);
+    KttSheetScorer scorer(dm);
+    ASSERT_TRUE(scorer.store(QStringLiteral("1"), QStringLiteral("A"), kKey, exam).appended);
+    Table& students = *dm.TOgrenci();
+    ASSERT_TRUE(students.locate(QStringLiteral("OgrNo"), {1}));
+    students.edit();
+    students.setValue(QStringLiteral("Sube"), QStringLiteral("B"));
+    students.post();
+    dm.TSnvSonuc()->setFilter(
+        KttFilters::branchResults(kLesson, kExam, QStringLiteral("B"), QStringLiteral("10")));
+    dm.TSnvSonuc()->setFiltered(true);
+    ASSERT_EQ(dm.TSnvSonuc()->recordCount(), 0); // the first result is under branch A
+
+    const KttStoreResult again = scorer.store(QStringLiteral("1"), QStringLiteral("A"), kKey, exam);
+    EXPECT_EQ(again.status, KttStoreResult::Status::Stored);
+    EXPECT_FALSE(again.appended);
+    EXPECT_EQ(dm.database()->scalar(QStringLiteral("SELECT COUNT(*) FROM SnvSonuc")).toInt(), 1);
+    EXPECT_EQ(dm.database()->scalar(QStringLiteral("SELECT Sube FROM SnvSonuc")).toString(),
+              QStringLiteral("B"));
+    // The grid of branch B shows it now, as the current record.
+    EXPECT_EQ(dm.TSnvSonuc()->recordCount(), 1);
+    EXPECT_EQ(dm.TSnvSonuc()->asInteger(QStringLiteral("OgrNo")), 1);
 }
 
 TEST(KttBatchArgumentsLength, ATextLongerThanItsFieldIsRefusedNotCut) {

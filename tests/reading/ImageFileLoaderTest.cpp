@@ -1,6 +1,7 @@
 // The one picture loader of every reading path: each kind of bad file is refused with its own
 // reason before it can hang the reader, eat its memory or decode into garbage.
 
+#include "FileFrameSource.h"
 #include "ImageFileLoader.h"
 
 #include "OmrReadCommand.h"
@@ -148,6 +149,32 @@ TEST_F(ImageFileLoaderTest, LimitsAreCheckedBeforeReadingOrDecoding) {
     EXPECT_EQ(ImageFileLoader::read(path, fewPixels).failure, Failure::TooLarge);
     fewPixels.maxPixels = 400 * 300;
     EXPECT_TRUE(ImageFileLoader::read(path, fewPixels).ok());
+}
+
+// The windows' folder source takes its pictures through the same loader.
+TEST_F(ImageFileLoaderTest, TheFolderSourceRefusesWhatTheLoaderRefuses) {
+    const QString fifo = m_dir.filePath(QStringLiteral("camera.avi"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    FileFrameSource source;
+    EXPECT_FALSE(source.open(fifo)); // would block in the video decoder
+    EXPECT_TRUE(source.errorString().contains(QStringLiteral("Normal bir dosya değil")));
+
+    const QString folder = m_dir.filePath(QStringLiteral("forms"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile bomb(folder + QStringLiteral("/1.png"));
+    ASSERT_TRUE(bomb.open(QIODevice::WriteOnly));
+    bomb.write(pngBomb(30000, 30000));
+    bomb.close();
+    QFile good(folder + QStringLiteral("/2.png"));
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+    good.write(encoded(".png"));
+    good.close();
+    ASSERT_TRUE(source.open(folder));
+    EXPECT_FALSE(source.next());
+    EXPECT_TRUE(source.errorString().contains(QStringLiteral("resim çok büyük")))
+        << source.errorString().toStdString();
+    EXPECT_TRUE(source.next()); // the next picture is read as usual
+    EXPECT_EQ(source.latestFrame().cols, 64);
 }
 
 // Runs `body` with the process's stderr going to a file, and returns what landed there.
