@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <mutex>
 #include <new>
 #include <opencv2/core/utils/logger.hpp>
@@ -20,6 +21,9 @@
 namespace {
 
 using Failure = ImageFileLoader::Failure;
+
+// Enough for every format's signature.
+constexpr qint64 kSniffBytes = 16;
 
 ImageFileLoader::Result failed(Failure failure, const QString& detail = QString()) {
     ImageFileLoader::Result r;
@@ -59,10 +63,21 @@ Failure readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes,
         *detail = megabytes(st.st_size);
         return Failure::TooLarge;
     }
-    bytes->resize(qsizetype(st.st_size));
+    bytes->resize(qsizetype(std::min<qint64>(kSniffBytes, st.st_size)));
     qint64 done = 0;
+    bool sniffed = false;
     while (done < st.st_size) {
-        const ssize_t n = ::read(fd, bytes->data() + done, std::size_t(st.st_size - done));
+        // The first bytes name the format: anything else is refused before the rest is read.
+        if (!sniffed && done >= std::min<qint64>(kSniffBytes, st.st_size)) {
+            sniffed = true;
+            if (PictureHeader::inspect(bytes->left(qsizetype(done))).format ==
+                PictureHeader::Format::Unknown)
+                return Failure::NotPicture;
+            bytes->resize(qsizetype(st.st_size));
+        }
+        const qint64 want =
+            sniffed ? st.st_size - done : std::min<qint64>(kSniffBytes, st.st_size) - done;
+        const ssize_t n = ::read(fd, bytes->data() + done, std::size_t(want));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {

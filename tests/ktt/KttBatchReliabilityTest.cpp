@@ -37,7 +37,7 @@ const QString kKey = QStringLiteral("ABCDEABCDEABCDEABCDEABCDE");
 cv::Mat sheetPicture(int number) {
     const SheetRenderer renderer(SheetRenderer::Sheet::Ktt25);
     const QImage image =
-        renderer.render(2.0, content(SheetRenderer::Sheet::Ktt25, {number, QLatin1Char('A'), kKey}))
+        renderer.render(0.75, content(SheetRenderer::Sheet::Ktt25, {number, QLatin1Char('A'), kKey}))
             .convertToFormat(QImage::Format_RGB888);
     const cv::Mat rgb(image.height(), image.width(), CV_8UC3, const_cast<uchar*>(image.constBits()),
                       std::size_t(image.bytesPerLine()));
