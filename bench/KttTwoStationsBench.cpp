@@ -5,6 +5,7 @@
 //   Arg 0: different students (2,000 rows expected)
 //   Arg 1: the same 1,000 students (1,000 rows expected: one per student)
 
+#include "Database.h"
 #include "KttExam.h"
 #include "KttSheetScorer.h"
 #include "TDM.h"

@@ -157,8 +157,9 @@ TEST_F(KttBatchReliability, BadFilesGetTheirReasonAndTheBatchGoesOn) {
         EXPECT_EQ(o[QStringLiteral("file")].toString(), files[i]);
         EXPECT_EQ(o[QStringLiteral("failure")].toString(), codes[i]) << lines[i].toStdString();
         EXPECT_EQ(o[QStringLiteral("stored")].toBool(), codes[i].isEmpty());
-        if (!codes[i].isEmpty())
+        if (!codes[i].isEmpty()) {
             EXPECT_FALSE(o[QStringLiteral("reason")].toString().isEmpty());
+        }
     }
     EXPECT_FALSE(errText.contains(QStringLiteral("imread"))); // no OpenCV text among ours
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SnvSonuc")), 1);
