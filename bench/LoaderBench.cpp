@@ -1,6 +1,7 @@
-// Refusing bad picture files: time per refusal, and the process's peak memory afterwards
-// (ru_maxrss; run this executable alone so nothing else has raised it). Every refused kind
-// must stay far below a decoder's appetite: under 1 s and 200 MB.
+// Refusing bad picture files: time per refusal. Every refused kind must stay far below a
+// decoder's appetite (under 1 s and 200 MB); the peak memory of a whole omr-read process per
+// refused file is measured with /usr/bin/time, since preparing these files here takes memory
+// of its own.
 
 #include "ImageFileLoader.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -83,6 +83,10 @@ void prepare() {
     writeFile(path("bomb.jpg"), jpeg + QByteArray(1000, '\0') + QByteArray("\xFF\xD9", 2));
     // 99 MB that is no picture: read whole (under the byte limit), then refused.
     writeFile(path("noise.png"), QByteArray(99 * 1024 * 1024, 'x'));
+    // 99 MB behind a PNG signature and a plausible header: read whole, then refused as cut short.
+    QByteArray sig("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x0F\xA0\0\0\x0B\xB8\x08\x02\0\0\0\0\0\0\0",
+                   33);
+    writeFile(path("sig99.png"), sig + QByteArray(99 * 1024 * 1024, '\xAB'));
     // A 300 MB sparse file: refused by its size without reading a byte.
     QFile big(path("big.png"));
     big.open(QIODevice::WriteOnly);
@@ -101,9 +105,6 @@ void BM_RefuseBadFile(benchmark::State& state, const char* name) {
             state.SkipWithError("accepted");
         benchmark::DoNotOptimize(r.failure);
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK_CAPTURE(BM_RefuseBadFile, png_bomb_20000, "bomb20000.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RefuseBadFile, png_bomb_32000, "bomb32000.png")->Unit(benchmark::kMillisecond);
@@ -112,6 +113,7 @@ BENCHMARK_CAPTURE(BM_RefuseBadFile, fifo, "pipe.png")->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_RefuseBadFile, dev_zero, "/dev/zero")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RefuseBadFile, sparse_300MB, "big.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RefuseBadFile, noise_99MB, "noise.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RefuseBadFile, png_signature_99MB, "sig99.png")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -22,8 +22,8 @@ namespace {
 
 using Failure = ImageFileLoader::Failure;
 
-// Enough for every format's signature.
-constexpr qint64 kSniffBytes = 16;
+// Enough for every format's signature and, but for JPEGs with large metadata, its size.
+constexpr qint64 kSniffBytes = 64 * 1024;
 
 ImageFileLoader::Result failed(Failure failure, const QString& detail = QString()) {
     ImageFileLoader::Result r;
@@ -38,7 +38,9 @@ QString megabytes(qint64 bytes) {
 
 // Reads the whole regular file behind `path`, refusing anything else before a byte is read.
 #ifdef Q_OS_UNIX
-Failure readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* detail) {
+Failure readRegularFile(const QString& path, const ImageFileLoader::Limits& limits,
+                        QByteArray* bytes, QString* detail) {
+    const qint64 maxBytes = limits.maxFileBytes;
     const QByteArray name = QFile::encodeName(path);
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -67,12 +69,17 @@ Failure readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes,
     qint64 done = 0;
     bool sniffed = false;
     while (done < st.st_size) {
-        // The first bytes name the format: anything else is refused before the rest is read.
+        // The head names the format and, for most pictures, the size: a file that is no picture
+        // or claims too many pixels is refused before the rest of it is read.
         if (!sniffed && done >= std::min<qint64>(kSniffBytes, st.st_size)) {
             sniffed = true;
-            if (PictureHeader::inspect(bytes->left(qsizetype(done))).format ==
-                PictureHeader::Format::Unknown)
+            const PictureHeader head = PictureHeader::inspect(bytes->left(qsizetype(done)));
+            if (head.format == PictureHeader::Format::Unknown)
                 return Failure::NotPicture;
+            if (head.hasSize() && head.width * head.height > limits.maxPixels) {
+                *detail = QStringLiteral("%1 x %2").arg(head.width).arg(head.height);
+                return Failure::TooLarge;
+            }
             bytes->resize(qsizetype(st.st_size));
         }
         const qint64 want =
@@ -92,7 +99,9 @@ Failure readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes,
     return Failure::None;
 }
 #else
-Failure readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* detail) {
+Failure readRegularFile(const QString& path, const ImageFileLoader::Limits& limits,
+                        QByteArray* bytes, QString* detail) {
+    const qint64 maxBytes = limits.maxFileBytes;
     const QFileInfo info(path);
     if (!info.exists())
         return Failure::Missing;
@@ -132,7 +141,7 @@ ImageFileLoader::Result ImageFileLoader::read(const QString& path, const Limits&
         return failed(Failure::Missing);
     QByteArray bytes;
     QString detail;
-    const Failure f = readRegularFile(path, limits.maxFileBytes, &bytes, &detail);
+    const Failure f = readRegularFile(path, limits, &bytes, &detail);
     if (f != Failure::None)
         return failed(f, detail);
     if (bytes.isEmpty())
