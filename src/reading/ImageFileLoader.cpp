@@ -80,6 +80,17 @@ Failure readRegularFile(const QString& path, const ImageFileLoader::Limits& limi
                 *detail = QStringLiteral("%1 x %2").arg(head.width).arg(head.height);
                 return Failure::TooLarge;
             }
+            // A JPEG or PNG cut short lacks its end marker: one read of the tail tells.
+            const bool jpeg = head.format == PictureHeader::Format::Jpeg;
+            if ((jpeg || head.format == PictureHeader::Format::Png) && st.st_size > kSniffBytes) {
+                char tail[64];
+                const ssize_t n = ::pread(fd, tail, sizeof tail, st.st_size - qint64(sizeof tail));
+                const QByteArray end = n > 0 ? QByteArray(tail, qsizetype(n)) : QByteArray();
+                if (!end.contains(jpeg ? QByteArray("\xFF\xD9", 2) : QByteArrayLiteral("IEND"))) {
+                    *detail = head.formatName();
+                    return Failure::Truncated;
+                }
+            }
             bytes->resize(qsizetype(st.st_size));
         }
         const qint64 want =
