@@ -4,6 +4,7 @@
 #include "BackgroundMdiArea.h"
 #include "BackupArchiver.h"
 #include "BannerView.h"
+#include "Database.h"
 #include "DialogService.h"
 #include "Query.h"
 #include "ShellArt.h"
@@ -403,6 +404,10 @@ void TMain::backup() {
         target += QStringLiteral(".zip");
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Committed writes may still sit in the database's write-ahead log; the archive is
+        // to hold them in the database file itself.
+        if (m_dm && m_dm->database())
+            m_dm->database()->checkpoint();
         BackupArchiver(QDir::currentPath(), target).write();
         QApplication::restoreOverrideCursor();
         dialogs.information(this, caption(),

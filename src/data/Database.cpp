@@ -1,6 +1,9 @@
 #include "Database.h"
 
 #include "DataError.h"
+#include "DatabaseBusyError.h"
+#include "DatabaseErrorText.h"
+#include "DatabaseLog.h"
 #include "TurkishFold.h"
 
 #include <QAtomicInt>
@@ -50,16 +53,60 @@ void Database::open(const QString& dataDir) {
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connectionName);
             m_connectionName.clear();
-            throw DataError(QStringLiteral("Veritabanı açılamadı: %1\n%2").arg(filePath(), text));
+            DatabaseLog::write(m_dataDir, QStringLiteral("%1 açılamadı: %2").arg(filePath(), text));
+            throw DataError(DatabaseErrorText::sentence(DatabaseErrorText::Kind::CannotOpen));
         }
     }
     if (!TurkishFold::registerSqlFunction(handle())) {
         close();
-        throw DataError(QStringLiteral("Veritabanı açılamadı: %1").arg(filePath()));
+        throw DataError(DatabaseErrorText::sentence(DatabaseErrorText::Kind::CannotOpen));
     }
+    // Result codes that tell a busy lock from a full disk or a damaged file.
+    sqlite3_extended_result_codes(handle(), 1);
     // LIKE compares exactly like "="; case-insensitive filters fold both sides themselves.
     exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
-    exec(QStringLiteral("PRAGMA busy_timeout = 2000"));
+    setBusyTimeout(kDefaultBusyTimeoutMs);
+    // Several reading stations may share one data folder: with a write-ahead log readers
+    // never wait for a writer and a writer waits only for the other writer.
+    try {
+        exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    } catch (const DataError&) {
+        // A read-only folder keeps its journal mode; the log has the reason.
+    }
+}
+
+bool Database::checkpoint() {
+    try {
+        QSqlQuery q = exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        return q.next() && q.value(0).toInt() == 0;
+    } catch (const DataError&) {
+        return false;
+    }
+}
+
+void Database::setBusyTimeout(int ms) {
+    m_busyTimeoutMs = qMax(0, ms);
+    if (sqlite3* h = handle())
+        sqlite3_busy_timeout(h, m_busyTimeoutMs);
+}
+
+void Database::raise(const QSqlError& error, const QString& sql) const {
+    bool ok = false;
+    int code = error.nativeErrorCode().toInt(&ok);
+    if (!ok || code == 0) {
+        sqlite3* h = m_connectionName.isEmpty() ? nullptr : handle();
+        code = h ? sqlite3_extended_errcode(h) : 0;
+    }
+    const QString text = errorText(error);
+    const DatabaseErrorText::Kind kind = DatabaseErrorText::kindOf(code);
+    const QString sentence = DatabaseErrorText::sentence(kind, text);
+    // A lock held by another station is an ordinary moment of shared work, met again and
+    // again while a writer waits; whoever finally gives up logs that once.
+    if (kind == DatabaseErrorText::Kind::Busy)
+        throw DatabaseBusyError(sentence);
+    DatabaseLog::write(m_dataDir,
+                       QStringLiteral("SQLite %1: %2 | %3").arg(code).arg(text, sql.simplified()));
+    throw DataError(sentence);
 }
 
 void Database::close() {
@@ -130,11 +177,11 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& values) {
     QSqlQuery q(connection());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DataError(errorText(q.lastError()));
+        raise(q.lastError(), sql);
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw DataError(errorText(q.lastError()));
+        raise(q.lastError(), sql);
     return q;
 }
 
@@ -145,7 +192,7 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) {
 
 void Database::transaction() {
     if (m_depth == 0) {
-        exec(QStringLiteral("BEGIN"));
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
         m_rollbackOnly = false;
     }
     ++m_depth;

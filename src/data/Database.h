@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
 
@@ -40,10 +41,26 @@ public:
     // Convenience: first column of the first row (null when there is no row).
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 
+    // Every write transaction takes the write lock at its start (BEGIN IMMEDIATE): two
+    // stations then wait for each other instead of both reading and then failing to write.
     void transaction();
     void commit();
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
+
+    // How long one statement waits for another connection's lock before it fails busy.
+    void setBusyTimeout(int ms);
+    int busyTimeout() const { return m_busyTimeoutMs; }
+    static constexpr int kDefaultBusyTimeoutMs = 5000;
+
+    // Logs the engine's text and `sql` to the data folder's log and throws the user's
+    // sentence for it: DatabaseBusyError for a lock held by another writer, DataError else.
+    [[noreturn]] void raise(const QSqlError& error, const QString& sql) const;
+
+    // Moves everything the write-ahead log holds into the database file and empties the log,
+    // so that a copy of the file alone (a backup) has every committed write. False when
+    // another connection kept part of the log in use; never throws.
+    bool checkpoint();
 
     // Called after a statement changed data outside the Table objects (Query::execute),
     // so that open tables drop their cached row contents.
@@ -58,5 +75,6 @@ private:
     QString m_dataDir;
     QString m_connectionName;
     int m_depth = 0;
+    int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
     bool m_rollbackOnly = false;
 };

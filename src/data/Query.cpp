@@ -14,13 +14,6 @@
 #include <sqlite3.h>
 
 namespace {
-QString errorText(const QSqlError& e) {
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    return t;
-}
-
 QVariant bindable(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().toString(Qt::ISODate);
@@ -111,12 +104,13 @@ void Query::open() {
     const Prepared p = prepareStatement(statements.last(), m_bindings);
     QSqlQuery q(m_db->connection());
     q.setForwardOnly(true);
+    // Engine errors reach the user as a sentence; the statement goes to the log.
     if (!q.prepare(p.sql))
-        throw DataError(errorText(q.lastError()) + QStringLiteral("\n") + statements.last());
+        m_db->raise(q.lastError(), p.sql);
     for (const QVariant& v : p.values)
         q.addBindValue(v);
     if (!q.exec())
-        throw DataError(errorText(q.lastError()) + QStringLiteral("\n") + statements.last());
+        m_db->raise(q.lastError(), p.sql);
 
     // Declared types of result columns give sizes, dates and autoinc like a table's fields.
     QStringList declared;
@@ -208,19 +202,24 @@ void Query::execute() {
     if (statements.isEmpty())
         throw DataError(QStringLiteral("Sorgu metni boş."));
     int affected = 0;
+    if (statements.size() == 1) {
+        // An upgrade whose columns are already there has nothing to run: it must not take the
+        // write lock (and wait for another station) at every start.
+        const Prepared p = prepareStatement(statements.front(), m_bindings);
+        if (SqlDialect::translate(p.sql, *m_db).isEmpty()) {
+            m_rowsAffected = 0;
+            return;
+        }
+    }
     try {
         TransactionGuard guard(*m_db);
         for (const QString& statement : statements) {
             const Prepared p = prepareStatement(statement, m_bindings);
             const QStringList engine = SqlDialect::translate(p.sql, *m_db);
             for (const QString& sql : engine) {
-                try {
-                    QSqlQuery q = m_db->exec(sql, sql == p.sql ? p.values : QVariantList());
-                    if (q.numRowsAffected() > 0)
-                        affected += q.numRowsAffected();
-                } catch (const DataError& e) {
-                    throw DataError(e.message() + QStringLiteral("\n") + statement);
-                }
+                QSqlQuery q = m_db->exec(sql, sql == p.sql ? p.values : QVariantList());
+                if (q.numRowsAffected() > 0)
+                    affected += q.numRowsAffected();
             }
         }
         guard.commit();

@@ -85,7 +85,19 @@ QString yksResults() {
 
 TableDef def(const QString& name, const QString& fields,
              const QMap<QString, QStringList>& indexes = {}) {
-    return TableDef{name, parseFields(fields), indexes};
+    return TableDef{name, parseFields(fields), indexes, {}};
+}
+
+// One result per exam, lesson (KTT) or class (YGS, YKS), and student.
+void setIdentities(QList<TableDef>& tables) {
+    for (TableDef& t : tables) {
+        if (t.name == QLatin1String("SnvSonuc"))
+            t.identity = {QStringLiteral("SinavKd"), QStringLiteral("Ders"),
+                          QStringLiteral("OgrNo")};
+        else if (t.name == QLatin1String("YGSSONUC") || t.name == QLatin1String("YKSSONUC"))
+            t.identity = {QStringLiteral("SinavKd"), QStringLiteral("Sinif"),
+                          QStringLiteral("OgrNo")};
+    }
 }
 
 QList<TableDef> build() {
@@ -162,6 +174,7 @@ QList<TableDef> build() {
     t << def(QStringLiteral("SMSGONDERIM"),
              QStringLiteral("ID:A GONDERIM:I ZAMAN:S19 GID:S50 OgrNo:I TELEFON:S15 MESAJ:S0 "
                             "YANIT:S0 DURUM:S100"));
+    setIdentities(t);
     return t;
 }
 

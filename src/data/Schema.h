@@ -11,6 +11,8 @@
 //   SnvTanim "IDXSinavKD" -> SinavKd
 //   Frekans  "IDXFr"      -> KT, SoruNo     (booklet, then question)
 // Rows that tie keep their order of entry.
+// Result tables carry a unique identity (TableDef::identity):
+//   SnvSonuc: SinavKd, Ders, OgrNo      YGSSONUC, YKSSONUC: SinavKd, Sinif, OgrNo
 class Schema {
 public:
     static const QList<TableDef>& tables();

@@ -2,6 +2,8 @@
 
 #include "DataError.h"
 #include "Database.h"
+#include "DatabaseLog.h"
+#include "ImmediateWrite.h"
 #include "Query.h"
 #include "Schema.h"
 #include "Table.h"
@@ -164,6 +166,62 @@ void TDM::upgrade() {
     } catch (const DataError&) {
     }
     m_Query1->clear();
+    enforceResultIdentities();
+}
+
+void TDM::enforceResultIdentities() {
+    // Older folders (and two stations racing before the rule existed) may hold a result twice.
+    // A folder where this cannot be done now (read-only, locked) still opens: the storing code
+    // keeps one row per student under its write lock, and the next start tries again.
+    for (const TableDef& def : Schema::tables()) {
+        if (def.identity.isEmpty())
+            continue;
+        try {
+            mergeDuplicates(def.name);
+        } catch (const DataError& e) {
+            DatabaseLog::write(m_db->dataDir(),
+                               QStringLiteral("%1: benzersiz sonuç dizini kurulamadı: %2")
+                                   .arg(def.name, e.message()));
+        }
+    }
+}
+
+int TDM::mergeDuplicates(const QString& tableName) {
+    const TableDef& def = Schema::table(tableName);
+    if (def.identity.isEmpty() || !m_db->tableExists(def.name))
+        return 0;
+    const bool indexed =
+        m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
+                                    "AND name = ? COLLATE NOCASE"),
+                     {def.identityIndexName()})
+            .toInt() > 0;
+    if (indexed)
+        return 0;
+    const QString table = Database::quoteIdentifier(def.name);
+    QStringList cols, present;
+    for (const QString& f : def.identity) {
+        cols << Database::quoteIdentifier(f);
+        present << Database::quoteIdentifier(f) + QStringLiteral(" IS NOT NULL");
+    }
+    // Rows with an empty part of the identity are not the same result (the unique index
+    // does not treat them as equal either) and stay.
+    const QString removeOlder =
+        QStringLiteral("DELETE FROM %1 WHERE %2 AND rowid NOT IN (SELECT MAX(rowid) FROM %1 "
+                       "WHERE %2 GROUP BY %3)")
+            .arg(table, present.join(QStringLiteral(" AND ")), cols.join(QStringLiteral(", ")));
+    int removed = 0;
+    ImmediateWrite write(*m_db, 5000);
+    write.run([&] {
+        removed = m_db->exec(removeOlder).numRowsAffected();
+        m_db->exec(def.identityIndexSql());
+    });
+    DatabaseLog::write(m_db->dataDir(),
+                       QStringLiteral("%1: tek sonuç kuralı kuruldu; %2 yinelenen kayıt "
+                                      "birleştirildi (en yenisi kaldı).")
+                           .arg(def.name)
+                           .arg(removed));
+    m_db->notifyChanged();
+    return removed;
 }
 
 void TDM::openExpected(bool fresh) {

@@ -68,12 +68,19 @@ public:
     Query* Query1() const { return m_Query1; }
     Query* QCompare() const { return m_QCompare; }
 
+    // Merges results stored twice for the same identity (keeping the newest, the last one
+    // inserted) and puts the unique index on the table. Returns how many rows were removed.
+    // Runs at start-up for each result table; a table that already has the index is left as it
+    // is. Throws DataError (DatabaseBusyError when another station keeps the lock).
+    int mergeDuplicates(const QString& tableName);
+
     // The settings record "Ayar" with its defaults when missing (also run at start-up).
     void ensureSettings();
 
 private:
     void createAndOpen(bool fresh);
     void upgrade();
+    void enforceResultIdentities();
     void openExpected(bool fresh);
     void createSmsTemplates();
     void createYksFormulas();

@@ -45,7 +45,7 @@ Table::Table(Database* db, const TableDef& def, QObject* parent)
 }
 
 Table::Table(Database* db, const QString& tableName, QObject* parent)
-    : Table(db, TableDef{tableName, {}, {}}, parent) {}
+    : Table(db, TableDef{tableName, {}, {}, {}}, parent) {}
 
 Table::~Table() = default;
 
@@ -60,15 +60,39 @@ void Table::create() {
     m_db->exec(m_def.createSql());
     for (const QString& sql : m_def.supportSql())
         m_db->exec(sql);
+    if (!m_def.identity.isEmpty())
+        m_db->exec(m_def.identityIndexSql());
     guard.commit();
 }
 
 void Table::ensureSupport() {
     if (m_def.supportSql().isEmpty() || !m_db->tableExists(m_def.name))
         return;
+    // Only what is missing is created, so an up-to-date folder is opened without taking the
+    // write lock (another station may be writing).
+    QStringList present;
+    {
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN "
+                                                "('index','trigger')"));
+        while (q.next())
+            present << q.value(0).toString().toLower();
+    }
+    QStringList missing;
+    const QString marker = QStringLiteral("IF NOT EXISTS \"");
+    for (const QString& sql : m_def.supportSql()) {
+        const int at = int(sql.indexOf(marker));
+        const int from = at + int(marker.size());
+        const int to = at < 0 ? -1 : int(sql.indexOf(QLatin1Char('"'), from));
+        const QString name = to < 0 ? QString() : sql.mid(from, to - from).replace(
+                                                      QStringLiteral("\"\""), QStringLiteral("\""));
+        if (name.isEmpty() || !present.contains(name.toLower()))
+            missing << sql;
+    }
+    if (missing.isEmpty())
+        return;
     try {
         TransactionGuard guard(*m_db);
-        for (const QString& sql : m_def.supportSql())
+        for (const QString& sql : missing)
             m_db->exec(sql);
         guard.commit();
     } catch (const DataError&) {

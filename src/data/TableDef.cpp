@@ -60,6 +60,17 @@ QStringList TableDef::supportSql() const {
     return out;
 }
 
+QString TableDef::identityIndexSql() const {
+    if (identity.isEmpty())
+        return {};
+    QStringList cols;
+    for (const QString& f : identity)
+        cols << Database::quoteIdentifier(f);
+    return QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(Database::quoteIdentifier(identityIndexName()), Database::quoteIdentifier(name),
+             cols.join(QStringLiteral(", ")));
+}
+
 QStringList TableDef::fieldNames() const {
     QStringList names;
     for (const FieldDef& f : fields)

@@ -12,6 +12,9 @@ struct TableDef {
     QString name;
     QList<FieldDef> fields;
     QMap<QString, QStringList> indexes;
+    // Fields that name one record of the table (a result: exam, lesson or class, student).
+    // Backed by a unique index, so no writer, however it races another, can store it twice.
+    QStringList identity;
 
     QString createSql() const;
     // Statements that keep the field rules for rows written by any SQL statement: autoinc
@@ -19,6 +22,9 @@ struct TableDef {
     // texts are cut at their field's size. All are "IF NOT EXISTS": running them again
     // changes nothing.
     QStringList supportSql() const;
+    // "CREATE UNIQUE INDEX IF NOT EXISTS" for the identity; empty when there is none.
+    QString identityIndexSql() const;
+    QString identityIndexName() const { return name + QStringLiteral("_identity"); }
     QStringList fieldNames() const;
     QStringList indexFields(const QString& indexName, bool* found = nullptr) const;
 };

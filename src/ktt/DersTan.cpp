@@ -1,6 +1,7 @@
 #include "DersTan.h"
 
 #include "ActionGuard.h"
+#include "LengthLimit.h"
 #include "TDM.h"
 #include "Table.h"
 #include "TableModel.h"
@@ -77,7 +78,7 @@ TDersTan::TDersTan(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     buttons->addWidget(close);
     layout->addLayout(buttons);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    name->setMaxLength(30);
+    LengthLimit::apply(name, 30);
     m_name = name;
     connect(name, &QLineEdit::textEdited, this, ActionGuard::wrap(this, [this] { storeName(); }));
     connect(m_dm.TDersler(), &Table::currentChanged, this, [this] { showName(); });

@@ -38,6 +38,9 @@ const QString kNoKey = QStringLiteral("Seçilen Sınava Ait Cevap Anahtarı Giri
                                       "ÖNCELİKLE CEVAP ANAHTARINI GİRİNİZ.!");
 const QString kIdleCaption = QStringLiteral("TARAMAYI BAŞLAT");
 const QString kScanCaption = QStringLiteral("TARAMAYI DURDUR");
+// A tick waits this long for another station's write lock; the sheet under the camera is
+// read again next second anyway, so the window never freezes for long.
+constexpr int kTickWriteBudgetMs = 600;
 const QString kRuler = QStringLiteral("1234567890").repeated(10);
 
 QFont fixedFont(int pointSize, bool bold) {
@@ -72,7 +75,7 @@ QString caption(const char* text) {
 } // namespace
 
 TKTTOkuFrm::TKTTOkuFrm(TDM& dm, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm) {
+    : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm, kTickWriteBudgetMs) {
     setObjectName(QStringLiteral("KTTOkuFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("KTT Optik Form Okuma"));

@@ -6,6 +6,7 @@
 #include "DialogService.h"
 #include "KttExamValidator.h"
 #include "KttKeyValidator.h"
+#include "LengthLimit.h"
 #include "Query.h"
 #include "TDM.h"
 #include "TExcelToSnv.h"
@@ -213,7 +214,7 @@ QLineEdit* TKTTSNVFRM::makeKeyEdit(const QString& objectName) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(objectName);
     edit->setFont(keyFont());
-    edit->setMaxLength(100);
+    LengthLimit::apply(edit, 100);
     auto* validator = new KttKeyValidator(edit);
     edit->setValidator(validator);
     edit->setToolTip(
@@ -244,14 +245,14 @@ QWidget* TKTTSNVFRM::buildDetailPage() {
 
     m_code = new QLineEdit(page);
     m_code->setObjectName(QStringLiteral("SinavKd"));
-    m_code->setMaxLength(30);
+    LengthLimit::apply(m_code, 30);
     m_code->setMinimumWidth(220);
     m_code->setValidator(new UpperCaseValidator(m_code));
     form->addRow(QStringLiteral("Sınav Kodu :"), m_code);
 
     m_name = new QLineEdit(page);
     m_name->setObjectName(QStringLiteral("SinavAdi"));
-    m_name->setMaxLength(50);
+    LengthLimit::apply(m_name, 50);
     m_name->setMinimumWidth(420);
     m_name->setValidator(new UpperCaseValidator(m_name));
     form->addRow(QStringLiteral("Açıklama :"), m_name);

@@ -1,17 +1,21 @@
 #include "KttBatchReader.h"
 
+#include "DataError.h"
+#include "Database.h"
+#include "ImageFileLoader.h"
 #include "KttExam.h"
 #include "KttFilters.h"
 #include "KttSheetReader.h"
 #include "KttSheetScorer.h"
+#include "Schema.h"
 #include "TDM.h"
 #include "Table.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QSqlQuery>
 #include <QTextStream>
-#include <opencv2/imgcodecs.hpp>
 
 bool KttBatchReader::wants(const QStringList& args) {
     return args.contains(QStringLiteral("--ktt"));
@@ -20,7 +24,7 @@ bool KttBatchReader::wants(const QStringList& args) {
 QString KttBatchReader::usage() {
     return QStringLiteral(
         "Kullanım: omr-read --data KLASÖR --ktt DERS SINAVKODU [--class SINIF --branch ŞUBE] "
-        "DOSYA...");
+        "[--] DOSYA...");
 }
 
 std::optional<KttBatchReader::Options> KttBatchReader::parse(const QStringList& args,
@@ -51,6 +55,10 @@ std::optional<KttBatchReader::Options> KttBatchReader::parse(const QStringList& 
             if (!needs(1))
                 return fail(QStringLiteral("--branch bir şube ister"));
             o.branch = args.at(++i);
+        } else if (a == QLatin1String("--")) {
+            // Everything after it is a file, even a name that starts with "--".
+            for (++i; i < args.size(); ++i)
+                o.files << args.at(i);
         } else if (a.startsWith(QLatin1String("--"))) {
             return fail(QStringLiteral("bilinmeyen seçenek: ") + a);
         } else {
@@ -65,20 +73,45 @@ std::optional<KttBatchReader::Options> KttBatchReader::parse(const QStringList& 
         return fail(QStringLiteral("--class ve --branch birlikte verilmeli"));
     if (o.files.isEmpty())
         return fail(QStringLiteral("okunacak dosya yok"));
+    // A value longer than its field would be cut when stored and then match a different
+    // exam (or none): refuse it here, where it was typed.
+    const QList<std::pair<QString, QString>> sized = {{QStringLiteral("Ders"), o.lesson},
+                                                      {QStringLiteral("SinavKd"), o.examCode},
+                                                      {QStringLiteral("Sinif"), o.cls},
+                                                      {QStringLiteral("Sube"), o.branch}};
+    const TableDef& results = Schema::table(QStringLiteral("SnvSonuc"));
+    const QStringList labels = {QStringLiteral("ders adı"), QStringLiteral("sınav kodu"),
+                                QStringLiteral("sınıf"), QStringLiteral("şube")};
+    for (int k = 0; k < sized.size(); ++k) {
+        for (const FieldDef& f : results.fields) {
+            if (f.name == sized[k].first && f.size > 0 && sized[k].second.size() > f.size)
+                return fail(QStringLiteral("%1 en fazla %2 karakter olabilir: %3")
+                                .arg(labels[k])
+                                .arg(f.size)
+                                .arg(sized[k].second));
+        }
+    }
     return o;
 }
 
 namespace {
 
-QJsonObject storedRecord(Table& results) {
+// The stored row as the database holds it, whatever the results' filter shows.
+QJsonObject storedRecord(Database& db, qint64 rowId) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT OgrNo, KT, Cevap, DCevap, Kontrol, SS, D, Y, N, "
+                                         "Puan, Yuzde FROM SnvSonuc WHERE rowid = ?"),
+                          {rowId});
     QJsonObject o;
-    o.insert(QStringLiteral("OgrNo"), results.asInteger(QStringLiteral("OgrNo")));
+    if (!q.next())
+        return o;
+    o.insert(QStringLiteral("OgrNo"), q.value(0).toInt());
+    int i = 1;
     for (const char* f : {"KT", "Cevap", "DCevap", "Kontrol"})
-        o.insert(QLatin1String(f), results.asString(QLatin1String(f)));
+        o.insert(QLatin1String(f), q.value(i++).toString());
     for (const char* f : {"SS", "D", "Y"})
-        o.insert(QLatin1String(f), results.asInteger(QLatin1String(f)));
+        o.insert(QLatin1String(f), q.value(i++).toInt());
     for (const char* f : {"N", "Puan", "Yuzde"})
-        o.insert(QLatin1String(f), results.asFloat(QLatin1String(f)));
+        o.insert(QLatin1String(f), q.value(i++).toDouble());
     return o;
 }
 
@@ -90,6 +123,10 @@ int KttBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
         return 2;
     }
     TDM dm(options.dataDir, nullptr);
+    if (!dm.startupError().isEmpty()) {
+        err << dm.startupError() << Qt::endl;
+        return 2;
+    }
 
     const std::optional<KttExam> found = KttExam::find(dm, options.lesson, options.examCode);
     if (!found) {
@@ -115,39 +152,61 @@ int KttBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
     results.setFiltered(true);
 
     KttSheetScorer scorer(dm);
+    QString current;
+    QString toldBusy;
+    // Another station holding the lock: waited for (up to 30 s a file), said once per file.
+    scorer.setRetryObserver([&](int, qint64) {
+        if (toldBusy == current)
+            return;
+        toldBusy = current;
+        err << current << ": Veritabanı meşgul, tekrar deneniyor…" << Qt::endl;
+    });
+    int status = 0;
     for (const QString& file : options.files) {
+        current = file;
         QJsonObject line;
         line.insert(QStringLiteral("file"), file);
-        const cv::Mat frame = cv::imread(QFile::encodeName(file).toStdString(), cv::IMREAD_COLOR);
-        if (frame.empty()) {
+        const ImageFileLoader::Result loaded = ImageFileLoader::read(file);
+        if (!loaded.ok()) {
+            status = 1;
             line.insert(QStringLiteral("stored"), false);
-            line.insert(QStringLiteral("reason"), QStringLiteral("dosya okunamadı"));
+            line.insert(QStringLiteral("failure"), loaded.code());
+            line.insert(QStringLiteral("reason"), loaded.turkishText());
         } else {
-            const KttSheetRead read = KttSheetReader::read(frame, KttSheetReader::settingsFrom(dm));
+            const KttSheetRead read =
+                KttSheetReader::read(loaded.image, KttSheetReader::settingsFrom(dm));
             if (read.status != KttSheetRead::Status::Sheet) {
                 line.insert(QStringLiteral("stored"), false);
                 line.insert(QStringLiteral("reason"), read.reason);
             } else {
-                const KttStoreResult r =
-                    scorer.store(read.decoded.number, read.decoded.booklet, read.answers(), exam);
-                if (r.status == KttStoreResult::Status::StudentNotFound) {
+                try {
+                    const KttStoreResult r = scorer.store(read.decoded.number, read.decoded.booklet,
+                                                          read.answers(), exam);
+                    if (r.status == KttStoreResult::Status::StudentNotFound) {
+                        line.insert(QStringLiteral("stored"), false);
+                        line.insert(QStringLiteral("OgrNo"), r.numberText.toInt());
+                        line.insert(QStringLiteral("reason"),
+                                    r.numberText + QStringLiteral(" Nolu Öğrenci Bulunamadı"));
+                    } else {
+                        const QJsonObject rec = storedRecord(*dm.database(), r.rowId);
+                        for (auto it = rec.begin(); it != rec.end(); ++it)
+                            line.insert(it.key(), it.value());
+                        line.insert(QStringLiteral("stored"), true);
+                        line.insert(QStringLiteral("new"), r.appended);
+                    }
+                } catch (const DataError& e) {
+                    // This file is lost, the next ones may well be stored: go on.
+                    status = 1;
                     line.insert(QStringLiteral("stored"), false);
-                    line.insert(QStringLiteral("OgrNo"), r.numberText.toInt());
-                    line.insert(QStringLiteral("reason"),
-                                r.numberText + QStringLiteral(" Nolu Öğrenci Bulunamadı"));
-                } else {
-                    const QJsonObject rec = storedRecord(results);
-                    for (auto it = rec.begin(); it != rec.end(); ++it)
-                        line.insert(it.key(), it.value());
-                    line.insert(QStringLiteral("stored"), true);
-                    line.insert(QStringLiteral("new"), r.appended);
+                    line.insert(QStringLiteral("failure"), QStringLiteral("database"));
+                    line.insert(QStringLiteral("reason"), e.message());
                 }
             }
         }
         out << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) << '\n';
         out.flush();
     }
-    return 0;
+    return status;
 }
 
 int KttBatchReader::main(const QStringList& args, QTextStream& out, QTextStream& err) {

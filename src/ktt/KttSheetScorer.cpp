@@ -1,11 +1,14 @@
 #include "KttSheetScorer.h"
 
+#include "IdentityUpsert.h"
+#include "ImmediateWrite.h"
 #include "KttExam.h"
 #include "MarkReader.h"
 #include "TDM.h"
 #include "Table.h"
 
-KttSheetScorer::KttSheetScorer(TDM& dm) : m_dm(dm) {}
+KttSheetScorer::KttSheetScorer(TDM& dm, int writeBudgetMs)
+    : m_dm(dm), m_writeBudgetMs(writeBudgetMs) {}
 
 int KttSheetScorer::numberFromDecoded(const QString& decodedNumber) {
     return MarkReader::studentNumber(decodedNumber);
@@ -29,49 +32,45 @@ KttStoreResult KttSheetScorer::store(const QString& decodedNumber, const QString
     r.sinif = students.asString(QStringLiteral("Sinif"));
     r.sube = students.asString(QStringLiteral("Sube"));
     r.photo = students.asBlob(QStringLiteral("RESIMJPG"));
+    r.score = KttScoring::score(decodedBooklet, answers, exam);
 
     Table& results = *m_dm.TSnvSonuc();
+    // Never leave a half-written record of another action in the shared table's edit buffer.
     if (results.state() != Table::State::Browse)
         results.cancel();
-    if (results.locate(QStringLiteral("Ders;SinavKd;OgrNo"), {exam.lesson, exam.code, number})) {
-        results.edit();
-        r.appended = false;
-    } else {
-        results.append();
-        r.appended = true;
-    }
-    try {
-        results.setValue(QStringLiteral("SinavKd"), exam.code);
-        results.setValue(QStringLiteral("SinavAd"), exam.name);
-        if (exam.date.isValid())
-            results.setValue(QStringLiteral("SinavTar"), exam.date);
-        else
-            results.clearField(QStringLiteral("SinavTar"));
-        results.setValue(QStringLiteral("Ders"), exam.lesson);
-        results.setValue(QStringLiteral("Ad"), r.ad);
-        results.setValue(QStringLiteral("Soyad"), r.soyad);
-        results.setValue(QStringLiteral("CepTel"), students.value(QStringLiteral("CepTel")));
-        results.setValue(QStringLiteral("OgrNo"), number);
-        results.setValue(QStringLiteral("OgrRef"), students.value(QStringLiteral("REF")));
-        results.setValue(QStringLiteral("Sinif"), r.sinif);
-        results.setValue(QStringLiteral("Sube"), r.sube);
 
-        r.score = KttScoring::score(decodedBooklet, answers, exam);
-        results.setValue(QStringLiteral("KT"), r.score.booklet);
-        results.setValue(QStringLiteral("DCevap"), r.score.key);
-        results.setValue(QStringLiteral("Cevap"), r.score.answers);
-        results.setValue(QStringLiteral("Kontrol"), r.score.check);
-        results.setValue(QStringLiteral("SS"), r.score.ss);
-        results.setValue(QStringLiteral("D"), r.score.d);
-        results.setValue(QStringLiteral("Y"), r.score.y);
-        results.setValue(QStringLiteral("N"), r.score.n);
-        results.setValue(QStringLiteral("Puan"), r.score.puan);
-        results.setValue(QStringLiteral("Yuzde"), r.score.yuzde);
-        results.post();
-    } catch (...) {
-        // Never leave a half-written record in the shared table's edit buffer.
-        results.cancel();
-        throw;
+    IdentityUpsert row(*m_dm.database(), results.definition());
+    row.set(QStringLiteral("SinavKd"), exam.code);
+    row.set(QStringLiteral("SinavAd"), exam.name);
+    row.set(QStringLiteral("SinavTar"), exam.date.isValid() ? QVariant(exam.date) : QVariant());
+    row.set(QStringLiteral("Ders"), exam.lesson);
+    row.set(QStringLiteral("Ad"), r.ad);
+    row.set(QStringLiteral("Soyad"), r.soyad);
+    row.set(QStringLiteral("CepTel"), students.value(QStringLiteral("CepTel")));
+    row.set(QStringLiteral("OgrNo"), number);
+    row.set(QStringLiteral("OgrRef"), students.value(QStringLiteral("REF")));
+    row.set(QStringLiteral("Sinif"), r.sinif);
+    row.set(QStringLiteral("Sube"), r.sube);
+    row.set(QStringLiteral("KT"), r.score.booklet);
+    row.set(QStringLiteral("DCevap"), r.score.key);
+    row.set(QStringLiteral("Cevap"), r.score.answers);
+    row.set(QStringLiteral("Kontrol"), r.score.check);
+    row.set(QStringLiteral("SS"), r.score.ss);
+    row.set(QStringLiteral("D"), r.score.d);
+    row.set(QStringLiteral("Y"), r.score.y);
+    row.set(QStringLiteral("N"), r.score.n);
+    row.set(QStringLiteral("Puan"), r.score.puan);
+    row.set(QStringLiteral("Yuzde"), r.score.yuzde);
+
+    ImmediateWrite write(*m_dm.database(), m_writeBudgetMs);
+    write.setRetryObserver(m_observer);
+    const IdentityUpsert::Outcome stored = row.store(write);
+    r.appended = stored.inserted;
+    r.rowId = stored.rowId;
+
+    if (results.isOpen()) {
+        results.refresh();
+        results.locate(QStringLiteral("Ders;SinavKd;OgrNo"), {exam.lesson, exam.code, number});
     }
     r.band = KttBands::forPercent(r.score.yuzde);
     return r;

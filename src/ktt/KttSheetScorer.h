@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class TDM;
 struct KttExam;
@@ -15,6 +16,7 @@ struct KttStoreResult {
     Status status = Status::StudentNotFound;
     QString numberText;    // canonical integer text of the decoded number ("0" when unreadable)
     bool appended = false; // true when a new result record was created (a first read)
+    qint64 rowId = 0;      // the stored result row
     KttScore score;
     KttBand band = KttBand::None;
     // The student as stored.
@@ -28,11 +30,23 @@ struct KttStoreResult {
 
 // Looks up the student of a decoded sheet and appends or overwrites the one result record
 // per lesson, exam and student. Shared by the reading window and the batch reader so both
-// store exactly the same thing. Works within the filters currently on the shared student and
-// result tables (the caller sets the branch filter when a branch is chosen).
+// store exactly the same thing. The student is looked up within the filter currently on the
+// shared student table (the caller sets the branch filter when a branch is chosen).
+//
+// The result is found by lesson, exam and student in the whole table, not only among the rows
+// the results' filter shows, and written in one write transaction begun with BEGIN IMMEDIATE
+// (IdentityUpsert), so several stations reading into one data folder keep one row per student.
+// A lock held by another station is waited for up to `writeBudgetMs`; then DatabaseBusyError.
+// Afterwards the shared result table is refreshed and its current record is the stored row
+// when its filter shows it.
 class KttSheetScorer {
 public:
-    explicit KttSheetScorer(TDM& dm);
+    explicit KttSheetScorer(TDM& dm, int writeBudgetMs = 30000);
+
+    // Told before each pause while another station holds the lock.
+    void setRetryObserver(std::function<void(int attempt, qint64 elapsedMs)> observer) {
+        m_observer = std::move(observer);
+    }
 
     KttStoreResult store(const QString& decodedNumber, const QString& decodedBooklet,
                          const QString& answers, const KttExam& exam);
@@ -42,4 +56,6 @@ public:
 
 private:
     TDM& m_dm;
+    int m_writeBudgetMs;
+    std::function<void(int, qint64)> m_observer;
 };

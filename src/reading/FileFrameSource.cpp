@@ -1,5 +1,7 @@
 #include "FileFrameSource.h"
 
+#include "ImageFileLoader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,22 +15,14 @@ namespace {
 const QStringList kImageSuffixes = {"png",  "jpg",  "jpeg", "bmp", "tif",
                                     "tiff", "webp", "pgm",  "ppm"};
 
-// imread takes a path in the local 8-bit encoding, which breaks on Turkish letters in folder
-// names; decoding the file's bytes ourselves works for any name.
-cv::Mat readImage(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
-        return {};
-    const cv::Mat buffer(1, static_cast<int>(bytes.size()), CV_8UC1,
-                         const_cast<char*>(bytes.constData()));
-    try {
-        return cv::imdecode(buffer, cv::IMREAD_COLOR);
-    } catch (const cv::Exception&) {
-        return {};
-    }
+// One loader for every path a picture file takes into the reader: it refuses FIFOs, devices,
+// bombs and files cut short with a reason, and decodes the file's bytes itself so Turkish
+// letters in folder names work.
+cv::Mat readImage(const QString& path, QString* reason) {
+    const ImageFileLoader::Result r = ImageFileLoader::read(path);
+    if (!r.ok())
+        *reason = r.turkishText();
+    return r.image;
 }
 
 } // namespace
@@ -55,6 +49,11 @@ bool FileFrameSource::open(const QString& path) {
         return false;
     }
     m_path = info.absoluteFilePath();
+    // A FIFO or a device would block or never end, whatever its name says.
+    if (!info.isDir() && !info.isFile()) {
+        setError(QStringLiteral("Normal bir dosya değil: %1").arg(path));
+        return false;
+    }
     if (info.isDir()) {
         QStringList patterns;
         for (const QString& suffix : kImageSuffixes)
@@ -76,6 +75,7 @@ bool FileFrameSource::open(const QString& path) {
         m_mode = Mode::Image;
         return true;
     }
+    ImageFileLoader::quietOpenCvLog();
     m_video = std::make_unique<cv::VideoCapture>();
     bool opened = false;
     try {
@@ -138,9 +138,10 @@ bool FileFrameSource::next() {
             emit frameArrived();
             return true;
         }
-        const cv::Mat image = readImage(m_files.front());
+        QString reason;
+        const cv::Mat image = readImage(m_files.front(), &reason);
         if (image.empty()) {
-            setError(QStringLiteral("Resim okunamadı: %1").arg(m_files.front()));
+            setError(QStringLiteral("Resim okunamadı: %1 (%2)").arg(m_files.front(), reason));
             return false;
         }
         return deliver(image, m_files.front());
@@ -151,9 +152,10 @@ bool FileFrameSource::next() {
             return false;
         }
         const QString file = m_files.at(m_nextIndex++);
-        const cv::Mat image = readImage(file);
+        QString reason;
+        const cv::Mat image = readImage(file, &reason);
         if (image.empty()) {
-            setError(QStringLiteral("Resim okunamadı: %1").arg(file));
+            setError(QStringLiteral("Resim okunamadı: %1 (%2)").arg(file, reason));
             return false;
         }
         return deliver(image, file);

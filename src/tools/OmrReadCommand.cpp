@@ -102,14 +102,15 @@ bool OmrReadCommand::parse(const QStringList& args, Config& config, QString* err
 QJsonObject OmrReadCommand::readFile(const SheetReader& reader, const QString& file,
                                      const QString& annotateDir, bool* failed, QString* message) {
     *failed = false;
-    QString error;
-    const cv::Mat image = ImageFileLoader::load(file, &error);
-    if (image.empty()) {
+    const ImageFileLoader::Result loaded = ImageFileLoader::read(file);
+    if (!loaded.ok()) {
         *failed = true;
-        *message = QStringLiteral("%1: %2").arg(file, error);
-        return SheetResultJson::errorJson(file, error);
+        *message = QStringLiteral("%1: %2").arg(file, loaded.text());
+        QJsonObject o = SheetResultJson::errorJson(file, loaded.text());
+        o.insert(QStringLiteral("failure"), loaded.code());
+        return o;
     }
-    SheetReadResult result = reader.read(image);
+    SheetReadResult result = reader.read(loaded.image);
     if (!annotateDir.isEmpty() && !result.sheet.view.empty()) {
         QDir dir(annotateDir);
         if (dir.mkpath(QStringLiteral("."))) {

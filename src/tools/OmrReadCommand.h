@@ -23,7 +23,8 @@ public:
     static QString usage();
 
     // Reads every file; prints JSON lines to `out`, messages to `err`. Exit status: 0 when
-    // every file could be read, 1 when any could not.
+    // every file could be read (a picture without a recognised sheet included), 1 when any
+    // could not be loaded; its line then carries "error" and a "failure" key.
     static int run(const Config& config, std::FILE* out, std::FILE* err);
 
     // Reads one file into its JSON object; `failed` tells whether the file was unreadable.

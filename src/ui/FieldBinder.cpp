@@ -2,6 +2,7 @@
 
 #include "ActionGuard.h"
 #include "DateEdit.h"
+#include "LengthLimit.h"
 #include "PictureView.h"
 #include "Table.h"
 
@@ -35,7 +36,7 @@ void FieldBinder::bind(QLineEdit* edit, const QString& field) {
     if (m_table && m_table->isOpen() && m_table->hasField(field)) {
         const FieldDef def = m_table->fieldDef(field);
         if (def.isText() && def.size > 0)
-            edit->setMaxLength(def.size);
+            LengthLimit::apply(edit, def.size);
     }
     connect(edit, &QLineEdit::textEdited, this,
             [this, edit](const QString& text) { store(edit, text); });

@@ -3,6 +3,7 @@
 #include "ActionGuard.h"
 #include "CameraFrameSource.h"
 #include "CameraSettingsDialog.h"
+#include "DatabaseBusyError.h"
 #include "DialogService.h"
 #include "FileFrameSource.h"
 #include "StatusLamp.h"
@@ -29,6 +30,7 @@
 namespace {
 
 constexpr qint64 kCameraWarmUpMs = 5000;
+const QString kBusyText = QStringLiteral("Veritabanı meşgul, tekrar deneniyor…");
 
 QPixmap scaledInto(const QImage& image, const QSize& box) {
     if (image.isNull())
@@ -351,6 +353,13 @@ void ScanSession::scanTick() {
         return;
     try {
         m_tickHandler(frame);
+        if (m_status->text() == kBusyText)
+            m_status->clear();
+    } catch (const DatabaseBusyError&) {
+        // Another station holds the write lock past the tick's wait: a line in the status bar,
+        // not a box every second. The sheet is still under the camera; the next tick stores it.
+        m_lamp->setLit(false);
+        m_status->setText(kBusyText);
     } catch (const std::exception& e) {
         const std::optional<QString> passing =
             m_tickErrorFilter ? m_tickErrorFilter(e) : std::nullopt;

@@ -338,7 +338,8 @@ TEST_F(KttCore, BatchReadsStoresAndReportsEveryFile) {
          QStringLiteral("--branch"), QStringLiteral("A"), good, unknown, other, blank,
          dir + QStringLiteral("/missing.png")},
         out, err);
-    ASSERT_EQ(rc, 0) << errText.toStdString();
+    // Every file gets its line; the missing one makes the batch report a failure at the end.
+    ASSERT_EQ(rc, 1) << errText.toStdString();
     const QStringList lines = outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5) << outText.toStdString();
     const QJsonObject first = QJsonDocument::fromJson(lines[0].toUtf8()).object();

@@ -1,0 +1,3 @@
+#include "DatabaseBusyError.h"
+
+DatabaseBusyError::DatabaseBusyError(const QString& message) : DataError(message) {}
