@@ -29,6 +29,9 @@
 
 namespace {
 
+// A tick waits this long for another station's write lock; the sheet under the camera is
+// read again next second anyway, so the window never freezes for long.
+constexpr int kTickWriteBudgetMs = 600;
 const QString kRuler = QStringLiteral("1234567890").repeated(4);
 // Rows of the score table and the answer panel, as test indices (Türkçe, Matematik, Fen,
 // Sosyal).
@@ -63,7 +66,7 @@ QString caption(const char* text) {
 
 } // namespace
 
-TYGSOku::TYGSOku(TDM& dm, QWidget* parent) : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm) {
+TYGSOku::TYGSOku(TDM& dm, QWidget* parent) : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm, kTickWriteBudgetMs) {
     setObjectName(QStringLiteral("YGSOku"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("YGS SINAVLARI OKUMA ÖLÇME ve DEĞERLENDİRME EKRANI"));

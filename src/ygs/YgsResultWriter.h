@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+#include <QVariant>
+#include <functional>
+
 struct YgsScore;
 class Table;
 
@@ -9,4 +13,7 @@ class Table;
 class YgsResultWriter {
 public:
     static void write(Table& results, const YgsScore& score);
+    // The same fields through any setter (a row stored by its identity, for instance).
+    static void write(const std::function<void(const QString&, const QVariant&)>& set,
+                      const YgsScore& score);
 };

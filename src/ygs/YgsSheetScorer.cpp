@@ -1,12 +1,15 @@
 #include "YgsSheetScorer.h"
 
+#include "IdentityUpsert.h"
+#include "ImmediateWrite.h"
 #include "MarkReader.h"
 #include "TDM.h"
 #include "Table.h"
 #include "YgsExam.h"
 #include "YgsResultWriter.h"
 
-YgsSheetScorer::YgsSheetScorer(TDM& dm) : m_dm(dm) {}
+YgsSheetScorer::YgsSheetScorer(TDM& dm, int writeBudgetMs)
+    : m_dm(dm), m_writeBudgetMs(writeBudgetMs) {}
 
 YgsStoreResult YgsSheetScorer::store(const QString& decodedNumber, const QString& decodedBooklet,
                                      const QStringList& answers, const YgsExam& exam,
@@ -29,31 +32,30 @@ YgsStoreResult YgsSheetScorer::store(const QString& decodedNumber, const QString
     r.photo = students.asBlob(QStringLiteral("RESIMJPG"));
 
     Table& results = *m_dm.TYGSSONUC();
+    // Never leave a half-written record of another action in the shared table's edit buffer.
     if (results.state() != Table::State::Browse)
         results.cancel();
-    // One record per exam, class and student, whatever else the grid's filter shows.
-    if (results.locate(QStringLiteral("SinavKd;Sinif;OgrNo"), {exam.code, exam.sinif, number})) {
-        results.edit();
-        r.appended = false;
-    } else {
-        results.append();
-        r.appended = true;
-    }
-    try {
-        results.setValue(QStringLiteral("SinavKd"), exam.code);
-        results.setValue(QStringLiteral("Sinavad"), exam.name);
-        results.setValue(QStringLiteral("Sinif"), r.sinif);
-        results.setValue(QStringLiteral("Sube"), r.sube);
-        results.setValue(QStringLiteral("OgrNo"), number);
-        results.setValue(QStringLiteral("AD"), r.ad);
-        results.setValue(QStringLiteral("Soyad"), r.soyad);
-        r.score = YgsScoring::scoreRead(decodedBooklet, answers, exam, formulas);
-        YgsResultWriter::write(results, r.score);
-        results.post();
-    } catch (...) {
-        // Never leave a half-written record in the shared table's edit buffer.
-        results.cancel();
-        throw;
+    r.score = YgsScoring::scoreRead(decodedBooklet, answers, exam, formulas);
+
+    // One record per exam, class and student, whatever the grid's filter shows; the look-up
+    // and the write hold the write lock together, so two stations never both insert.
+    IdentityUpsert row(*m_dm.database(), results.definition());
+    row.set(QStringLiteral("SinavKd"), exam.code);
+    row.set(QStringLiteral("Sinavad"), exam.name);
+    row.set(QStringLiteral("Sinif"), r.sinif);
+    row.set(QStringLiteral("Sube"), r.sube);
+    row.set(QStringLiteral("OgrNo"), number);
+    row.set(QStringLiteral("AD"), r.ad);
+    row.set(QStringLiteral("Soyad"), r.soyad);
+    YgsResultWriter::write(
+        [&row](const QString& field, const QVariant& value) { row.set(field, value); }, r.score);
+
+    ImmediateWrite write(*m_dm.database(), m_writeBudgetMs);
+    r.appended = row.store(write).inserted;
+
+    if (results.isOpen()) {
+        results.refresh();
+        results.locate(QStringLiteral("SinavKd;Sinif;OgrNo"), {exam.code, exam.sinif, number});
     }
     return r;
 }

@@ -27,11 +27,12 @@ struct YgsStoreResult {
 
 // Looks up the student of a decoded YGS sheet and appends or overwrites the one result
 // record per exam, class and student. Shared by the reading window and the batch reader.
-// Works within the filters currently on the shared student and result tables (the caller
-// restricts students to the class and branch, and results to the exam and class).
+// Students are looked up within the filter on the shared student table (the caller restricts
+// them to the class and branch); the result is found by its identity across the whole table
+// and written under the write lock, waiting at most writeBudgetMs for another station.
 class YgsSheetScorer {
 public:
-    explicit YgsSheetScorer(TDM& dm);
+    explicit YgsSheetScorer(TDM& dm, int writeBudgetMs = 30000);
 
     YgsStoreResult store(const QString& decodedNumber, const QString& decodedBooklet,
                          const QStringList& answers, const YgsExam& exam,
@@ -39,4 +40,5 @@ public:
 
 private:
     TDM& m_dm;
+    int m_writeBudgetMs;
 };
