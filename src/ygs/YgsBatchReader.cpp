@@ -1,6 +1,8 @@
 #include "YgsBatchReader.h"
 
+#include "DataError.h"
 #include "ImageFileLoader.h"
+#include "Schema.h"
 #include "TDM.h"
 #include "Table.h"
 #include "YgsExam.h"
@@ -22,7 +24,7 @@ bool YgsBatchReader::wants(const QStringList& args) {
 
 QString YgsBatchReader::usage() {
     return QStringLiteral(
-        "Kullanım: omr-read --data KLASÖR --ygs SINIF SINAVKODU [--branch ŞUBE] DOSYA...");
+        "Kullanım: omr-read --data KLASÖR --ygs SINIF SINAVKODU [--branch ŞUBE] [--] DOSYA...");
 }
 
 std::optional<YgsBatchReader::Options> YgsBatchReader::parse(const QStringList& args,
@@ -52,6 +54,10 @@ std::optional<YgsBatchReader::Options> YgsBatchReader::parse(const QStringList& 
             if (!needs(1))
                 return fail(QStringLiteral("--branch bir şube ister"));
             o.branch = args.at(++i);
+        } else if (a == QLatin1String("--")) {
+            // Everything after it is a file, even a name that starts with "--".
+            for (++i; i < args.size(); ++i)
+                o.files << args.at(i);
         } else if (a.startsWith(QLatin1String("--"))) {
             return fail(QStringLiteral("bilinmeyen seçenek: ") + a);
         } else {
@@ -64,6 +70,21 @@ std::optional<YgsBatchReader::Options> YgsBatchReader::parse(const QStringList& 
         return fail(QStringLiteral("--ygs eksik"));
     if (o.files.isEmpty())
         return fail(QStringLiteral("okunacak dosya yok"));
+    // A value longer than its field would be cut when stored and then match a different
+    // exam (or none): refuse it here, where it was typed.
+    const TableDef& results = Schema::table(QStringLiteral("YGSSONUC"));
+    const QList<std::pair<QString, QString>> sized = {{QStringLiteral("SinavKd"), o.examCode},
+                                                      {QStringLiteral("Sube"), o.branch}};
+    const QStringList labels = {QStringLiteral("sınav kodu"), QStringLiteral("şube")};
+    for (int k = 0; k < sized.size(); ++k) {
+        for (const FieldDef& f : results.fields) {
+            if (f.name == sized[k].first && f.size > 0 && sized[k].second.size() > f.size)
+                return fail(QStringLiteral("%1 en fazla %2 karakter olabilir: %3")
+                                .arg(labels[k])
+                                .arg(f.size)
+                                .arg(sized[k].second));
+        }
+    }
     return o;
 }
 
@@ -91,6 +112,10 @@ int YgsBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
         return 2;
     }
     TDM dm(options.dataDir, nullptr);
+    if (!dm.startupError().isEmpty()) {
+        err << dm.startupError() << Qt::endl;
+        return 2;
+    }
 
     const std::optional<YgsExam> found = YgsExam::find(dm, options.sinif, options.examCode);
     if (!found) {
@@ -110,39 +135,51 @@ int YgsBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
 
     YgsSheetScorer scorer(dm);
     const ReadSettings settings = YgsSheetReader::settingsFrom(dm);
+    int status = 0;
     for (const QString& file : options.files) {
         QJsonObject line;
         line.insert(QStringLiteral("file"), file);
-        QString loadError;
-        const cv::Mat frame = ImageFileLoader::load(file, &loadError);
-        if (frame.empty()) {
+        const ImageFileLoader::Result loaded = ImageFileLoader::read(file);
+        if (!loaded.ok()) {
+            status = 1;
             line.insert(QStringLiteral("stored"), false);
-            line.insert(QStringLiteral("reason"), QStringLiteral("dosya okunamadı"));
+            line.insert(QStringLiteral("failure"), loaded.code());
+            line.insert(QStringLiteral("reason"), loaded.turkishText());
         } else {
-            const YgsSheetRead read = YgsSheetReader::read(frame, settings);
+            const YgsSheetRead read = YgsSheetReader::read(loaded.image, settings);
             if (read.status != YgsSheetRead::Status::Sheet) {
                 line.insert(QStringLiteral("stored"), false);
                 line.insert(QStringLiteral("reason"), read.reason);
             } else {
-                const YgsStoreResult r = scorer.store(read.decoded.number, read.decoded.booklet,
-                                                      read.answers(), exam, formulas);
-                if (r.status == YgsStoreResult::Status::StudentNotFound) {
+                try {
+                    const YgsStoreResult r = scorer.store(read.decoded.number,
+                                                          read.decoded.booklet, read.answers(),
+                                                          exam, formulas);
+                    if (r.status == YgsStoreResult::Status::StudentNotFound) {
+                        line.insert(QStringLiteral("stored"), false);
+                        line.insert(QStringLiteral("OgrNo"), r.numberText.toInt());
+                        line.insert(QStringLiteral("reason"),
+                                    QStringLiteral("Öğrenci Bulunamadı."));
+                    } else {
+                        const QJsonObject rec = storedRecord(results);
+                        for (auto it = rec.begin(); it != rec.end(); ++it)
+                            line.insert(it.key(), it.value());
+                        line.insert(QStringLiteral("stored"), true);
+                        line.insert(QStringLiteral("new"), r.appended);
+                    }
+                } catch (const DataError& e) {
+                    // This file is lost, the next ones may well be stored: go on.
+                    status = 1;
                     line.insert(QStringLiteral("stored"), false);
-                    line.insert(QStringLiteral("OgrNo"), r.numberText.toInt());
-                    line.insert(QStringLiteral("reason"), QStringLiteral("Öğrenci Bulunamadı."));
-                } else {
-                    const QJsonObject rec = storedRecord(results);
-                    for (auto it = rec.begin(); it != rec.end(); ++it)
-                        line.insert(it.key(), it.value());
-                    line.insert(QStringLiteral("stored"), true);
-                    line.insert(QStringLiteral("new"), r.appended);
+                    line.insert(QStringLiteral("failure"), QStringLiteral("database"));
+                    line.insert(QStringLiteral("reason"), e.message());
                 }
             }
         }
         out << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) << '\n';
         out.flush();
     }
-    return 0;
+    return status;
 }
 
 int YgsBatchReader::main(const QStringList& args, QTextStream& out, QTextStream& err) {

@@ -28,8 +28,10 @@ public:
     static std::optional<Options> parse(const QStringList& args, QString* error);
     static QString usage();
 
-    // Exit code: 0 when every file was handled (stored or not), 2 for a setup error (data
-    // folder, unknown exam), reported on err.
+    // Exit code: 0 when every file was read, stored or refused by the reader (no sheet, an
+    // uncertain sheet, a student not in the register); 1 when any file could not be loaded or
+    // its result could not be stored (its line says why and the batch goes on); 2 for a setup
+    // error (data folder, database, unknown exam), reported on err.
     static int run(const Options& options, QTextStream& out, QTextStream& err);
     // Entry point for omr-read's main: parse + run, usage on a parse error (exit 2).
     static int main(const QStringList& args, QTextStream& out, QTextStream& err);

@@ -663,7 +663,8 @@ TEST_F(YgsCore, BatchReadingStoresAsTheWindowDoes) {
     o.sinif = 10;
     o.examCode = kCode;
     o.files = files;
-    ASSERT_EQ(YgsBatchReader::run(o, out, err), 0) << errText.toStdString();
+    // The missing file makes the batch end with 1, after every other file was handled.
+    ASSERT_EQ(YgsBatchReader::run(o, out, err), 1) << errText.toStdString();
     const QStringList lines = outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5);
     auto json = [&](int i) { return QJsonDocument::fromJson(lines[i].toUtf8()).object(); };
@@ -679,7 +680,8 @@ TEST_F(YgsCore, BatchReadingStoresAsTheWindowDoes) {
     EXPECT_EQ(json(2).value("reason").toString(), "YKS formu, YGS ekranında okunamaz");
     EXPECT_TRUE(json(3).value("stored").toBool());
     EXPECT_EQ(json(3).value("KT").toString(), "B"); // decided from the answers
-    EXPECT_EQ(json(4).value("reason").toString(), "dosya okunamadı");
+    EXPECT_FALSE(json(4).value("stored").toBool());
+    EXPECT_EQ(json(4).value("failure").toString(), "missing");
 
     QStringList args = {QStringLiteral("--data"), o.dataDir, QStringLiteral("--ygs"),
                         QStringLiteral("13"),     kCode,     files[0]};
@@ -687,6 +689,15 @@ TEST_F(YgsCore, BatchReadingStoresAsTheWindowDoes) {
     EXPECT_FALSE(YgsBatchReader::parse(args, &error));
     args[3] = QStringLiteral("10");
     EXPECT_TRUE(YgsBatchReader::parse(args, &error));
+    // An exam code longer than its field would be cut and then name another exam.
+    args[4] = QString(31, QLatin1Char('X'));
+    EXPECT_FALSE(YgsBatchReader::parse(args, &error));
+    // After "--" a file name may start with "--".
+    args = {QStringLiteral("--data"), o.dataDir, QStringLiteral("--ygs"), QStringLiteral("10"),
+            kCode, QStringLiteral("--"), QStringLiteral("--odd.png")};
+    const auto parsed = YgsBatchReader::parse(args, &error);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->files, QStringList{QStringLiteral("--odd.png")});
 }
 
 int main(int argc, char** argv) {
