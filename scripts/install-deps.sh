@@ -13,7 +13,7 @@ packages=(
   # image pipeline
   libopencv-dev
   # files, spreadsheets, secrets, signatures
-  libzip-dev liborcus-dev libfreexl-dev qtkeychain-qt6-dev libsodium-dev
+  libzip-dev liborcus-dev libfreexl-dev qtkeychain-qt6-dev libsodium-dev libv4l-dev
   # report export: Excel workbooks, TIFF page images
   libxlsxwriter-dev qt6-image-formats-plugins
   # tests and benchmarks

@@ -39,7 +39,27 @@ void BannerView::load(const QUrl& url) {
 }
 
 void BannerView::showPage(const QByteArray& html) {
+    m_showsOwnText = false;
     setHtml(QString::fromUtf8(html));
+    verticalScrollBar()->setValue(0);
+}
+
+void BannerView::setOwnText(const QString& name, const QString& version) {
+    m_name = name;
+    m_version = version;
+    if (m_showsOwnText || toPlainText().isEmpty())
+        showOwnText();
+}
+
+void BannerView::showOwnText() {
+    m_showsOwnText = true;
+    setHtml(QStringLiteral("<table width='100%' height='100%' cellpadding='0'><tr>"
+                           "<td valign='middle' style='padding-left:12px'>"
+                           "<span style='font-size:13pt; font-weight:bold; color:#0f2f5c'>%1</span>"
+                           "&nbsp;&nbsp;<span style='color:#51627a'>%2</span>"
+                           "&nbsp;&nbsp;&nbsp;<span style='color:#51627a'>Optik form okuma ve "
+                           "sınav değerlendirme</span></td></tr></table>")
+                .arg(m_name.toHtmlEscaped(), m_version.toHtmlEscaped()));
     verticalScrollBar()->setValue(0);
 }
 
@@ -50,7 +70,7 @@ void BannerView::finished(QNetworkReply* reply) {
         setSource(QUrl()); // relative links resolve against nothing local
         showPage(reply->read(kMaxPageBytes));
     } else {
-        clear();
+        showOwnText();
     }
     emit loaded(ok);
 }

@@ -2,8 +2,10 @@
 
 #include "ActionGuard.h"
 #include "BannerView.h"
+#include "CameraFrameSource.h"
 #include "DialogService.h"
 #include "GuardedApplication.h"
+#include "ProgramLocale.h"
 #include "TDM.h"
 #include "TMain.h"
 #include "VersionFile.h"
@@ -73,11 +75,12 @@ int StartUp::run(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("pelmoralise"));
     QApplication::setApplicationVersion(QStringLiteral("2.04"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ProgramLocale::install();
     // Qt's own dialogs (file dialogs, standard buttons) in Turkish when the translations
     // are installed; without them the program's own texts are still Turkish.
     QTranslator qtTurkish;
-    if (qtTurkish.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
-                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTurkish.load(ProgramLocale::locale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTurkish);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(9);
@@ -100,6 +103,9 @@ int StartUp::run(int argc, char** argv) {
     });
     if (!writable || !dm)
         return 1;
+
+    // Small choices remembered between runs (the camera's picture size) live beside the data.
+    CameraFrameSource::setPreferencesFile(dm->dataDir() + QStringLiteral("/tercihler.ini"));
 
     WindowRegistry registry;
     WindowCatalog::fill(registry);

@@ -101,6 +101,7 @@ TMain::TMain(TDM* dm, const WindowRegistry& registry, const QString& programDir,
 
     m_banner = new BannerView(central);
     m_banner->setFixedHeight(kBannerHeight);
+    m_banner->setOwnText(caption(), versionText());
     column->addWidget(m_banner);
 
     auto* body = new QHBoxLayout;
@@ -446,6 +447,14 @@ void TMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+QString TMain::helpWithoutBrowserMessage() {
+    return QStringLiteral("Yardım sayfası açılamadı: bu bilgisayarda web sayfalarını açacak bir "
+                          "tarayıcı bulunamadı.\n\nYardım sayfasının adresi:\n%1")
+        .arg(helpUrl().toString());
+}
+
 void TMain::openHelp() {
-    QDesktopServices::openUrl(helpUrl());
+    const bool opened = m_openUrl ? m_openUrl(helpUrl()) : QDesktopServices::openUrl(helpUrl());
+    if (!opened)
+        DialogService::instance().information(this, caption(), helpWithoutBrowserMessage());
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QUrl>
+#include <functional>
 
 class BackgroundMdiArea;
 class BannerView;
@@ -51,7 +52,12 @@ public:
 
     // The "Yedek Al" action: confirmation, file choice, zip of the working folder.
     void backup();
+    // Opens the help page in the browser; without one, says where the page is.
     void openHelp();
+    static QString helpWithoutBrowserMessage();
+    // How web addresses are opened (the system's browser); tests put their own.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
 
     // The build number of the installed release, for the update check.
     int installedBuild() const { return m_installedBuild; }
@@ -88,4 +94,5 @@ private:
     QToolButton* m_smsButton = nullptr;
     QHash<int, QAbstractButton*> m_buttons;
     QHash<int, QAction*> m_menuActions;
+    UrlOpener m_openUrl;
 };

@@ -1,6 +1,7 @@
 #include "KTTSNVFRM.h"
 
 #include "ActionGuard.h"
+#include "DateEdit.h"
 #include "DersTan.h"
 #include "DialogService.h"
 #include "KttExamValidator.h"
@@ -17,7 +18,6 @@
 #include <QCloseEvent>
 #include <QCollator>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFontDatabase>
 #include <QFormLayout>
@@ -42,9 +42,6 @@ namespace {
 
 const char* const kKeyFields[4] = {"CevapA", "CevapB", "CevapC", "CevapD"};
 const char* const kBooklets[4] = {"A", "B", "C", "D"};
-
-// The date edit shows this date as an empty box: an exam date may stay unset.
-const QDate kNoDate(1900, 1, 1);
 
 QString messageTitle() {
     return QStringLiteral("Pelmora LİSE");
@@ -259,15 +256,11 @@ QWidget* TKTTSNVFRM::buildDetailPage() {
     m_name->setValidator(new UpperCaseValidator(m_name));
     form->addRow(QStringLiteral("Açıklama :"), m_name);
 
-    m_date = new QDateEdit(page);
+    // An exam date may stay unset: the box is then empty.
+    m_date = new DateEdit(page);
     m_date->setObjectName(QStringLiteral("SinavTar"));
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    m_date->setMinimumDate(kNoDate);
-    m_date->setSpecialValueText(QStringLiteral(" "));
     m_date->setMinimumWidth(140);
-    m_date->setToolTip(QStringLiteral("Delete tuşu tarihi boşaltır"));
-    m_date->installEventFilter(this);
+    m_date->setMaximumWidth(160);
     form->addRow(QStringLiteral("Tarih :"), m_date);
 
     m_lesson = new QComboBox(page);
@@ -436,7 +429,7 @@ void TKTTSNVFRM::loadEdits() {
     m_name->setText(t.asString(QStringLiteral("SinavAdi")));
     const QDate date =
         t.isNull(QStringLiteral("SinavTar")) ? QDate() : t.asDate(QStringLiteral("SinavTar"));
-    m_date->setDate(date.isValid() ? date : kNoDate);
+    m_date->setDate(date);
     int index = m_lesson->findText(m_originalLesson);
     if (index < 0 && !m_originalLesson.isEmpty()) {
         // A lesson renamed or deleted since: the exam keeps its name until changed here.
@@ -466,7 +459,7 @@ void TKTTSNVFRM::storeEdits() {
     m_code->setText(m_code->text().trimmed());
     t.setValue(QStringLiteral("SinavKd"), m_code->text());
     t.setValue(QStringLiteral("SinavAdi"), m_name->text());
-    if (m_date->date() == kNoDate || !m_date->date().isValid())
+    if (!m_date->date().isValid())
         t.clearField(QStringLiteral("SinavTar"));
     else
         t.setValue(QStringLiteral("SinavTar"), m_date->date());
@@ -518,6 +511,9 @@ bool TKTTSNVFRM::saveExam() {
         showListPage();
         return false;
     }
+    // A date that is no date is refused, never stored as an unset one.
+    if (!m_date->check())
+        return false;
     storeEdits();
 
     KttExamValidator::Exam exam;
@@ -632,10 +628,6 @@ bool TKTTSNVFRM::eventFilter(QObject* watched, QEvent* event) {
         if (watched == m_lessonFilter && clearKey) {
             m_lessonFilter->setCurrentIndex(-1);
             ActionGuard::run(this, [this] { applyLessonFilter(QString()); });
-            return true;
-        }
-        if (watched == m_date && key == Qt::Key_Delete) {
-            m_date->setDate(kNoDate);
             return true;
         }
     }

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class QComboBox;
-class QDateEdit;
+class DateEdit;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -75,7 +75,7 @@ private:
     // detail page
     QLineEdit* m_code = nullptr;
     QLineEdit* m_name = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateEdit* m_date = nullptr;
     QComboBox* m_lesson = nullptr;
     QDoubleSpinBox* m_maxPuan = nullptr;
     QSpinBox* m_dy = nullptr;

@@ -14,6 +14,12 @@ void StatusLamp::setLit(bool lit) {
     update();
 }
 
+void StatusLamp::showFrame(Frame frame) {
+    if (frame == Frame::ZeroHeight)
+        return;
+    setLit(frame == Frame::Sheet);
+}
+
 void StatusLamp::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

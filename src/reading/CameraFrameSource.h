@@ -5,10 +5,14 @@
 #include <QCamera>
 #include <QList>
 #include <QMediaCaptureSession>
+#include <QSize>
 #include <QStringList>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <memory>
+
+class V4l2Controls;
+class VideoDeviceIo;
 
 // A webcam on Qt Multimedia. Frames arrive through a video sink on the UI thread, where the
 // scan tick also runs, so the latest frame needs no lock. A machine without a camera lists no
@@ -34,7 +38,8 @@ public:
     // Names of the video inputs, in the system's order; empty without a camera.
     static QStringList deviceNames();
 
-    // Opens the input at this index of deviceNames() in its default format and starts it.
+    // Opens the input at this index of deviceNames() and starts it, in the picture size
+    // chosen last for this camera, else 1280 x 720 where offered, else its default.
     bool open(int deviceIndex);
     bool isOpen() const { return m_camera != nullptr; }
     void close();
@@ -45,15 +50,31 @@ public:
     cv::Mat latestFrame() const override;
     QImage latestImage() const override;
 
-    // Properties the opened camera supports (none while closed).
+    // Properties the opened camera supports (none while closed): Qt Multimedia's, and the
+    // device's own V4L2 controls (keys "v4l2:...") for what Qt Multimedia does not offer.
     QList<Setting> settings() const;
     bool setSetting(const QString& key, double value);
     bool setAutomatic(const QString& key, bool automatic);
+
+    // Picture sizes of the opened camera, largest first; the one in use; a change is
+    // applied at once and remembered for this camera.
+    QList<QSize> resolutions() const;
+    QSize resolution() const;
+    bool setResolution(const QSize& size);
+
+    // Where the chosen picture sizes are kept (an ini file; set at start-up). Without one
+    // they are remembered for this run only.
+    static void setPreferencesFile(const QString& path);
+    static QSize rememberedResolution(const QByteArray& cameraId);
+    static void rememberResolution(const QByteArray& cameraId, const QSize& size);
 
 private:
     void onFrame(const QVideoFrame& frame);
 
     std::unique_ptr<QCamera> m_camera;
+    QByteArray m_deviceId;
+    std::unique_ptr<VideoDeviceIo> m_v4l2Device;
+    std::unique_ptr<V4l2Controls> m_v4l2;
     QMediaCaptureSession m_session;
     QVideoSink m_sink;
     QString m_deviceName;

@@ -1,10 +1,13 @@
 #include "TExcelToOgr.h"
 
 #include "ActionGuard.h"
+#include "AnswerForAll.h"
 #include "DialogService.h"
 #include "ImportError.h"
+#include "ImportMemory.h"
 #include "SheetGridModel.h"
 #include "SpreadsheetReader.h"
+#include "StudentHeaderRow.h"
 #include "StudentImporter.h"
 #include "TDM.h"
 #include "WholeNumber.h"
@@ -66,6 +69,10 @@ TExcelToOgr::TExcelToOgr(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     browse->setToolTip(QStringLiteral("Dosya Seç"));
     fileRow->addWidget(browse);
     layout->addLayout(fileRow);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("lblNot"));
+    m_note->setStyleSheet(QStringLiteral("color: #1d3f63;"));
+    layout->addWidget(m_note);
     connect(browse, &QToolButton::clicked, this, ActionGuard::wrap(this, [this] { chooseFile(); }));
     connect(m_fileName, &QLineEdit::returnPressed, this,
             ActionGuard::wrap(this, [this] { loadWorkbook(); }));
@@ -110,6 +117,11 @@ TExcelToOgr::TExcelToOgr(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     auto* exitButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
                                        QStringLiteral("Çıkış"), settings);
     exitButton->setObjectName(QStringLiteral("RzBitBtn2"));
+    // Enter in a box (the file box above all) never presses "Aktar".
+    for (QPushButton* b : {transferButton, exitButton}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     form->addWidget(transferButton, row++, 0, 1, 3);
     form->addWidget(exitButton, row++, 0, 1, 3);
     connect(transferButton, &QPushButton::clicked, this,
@@ -134,6 +146,18 @@ TExcelToOgr::TExcelToOgr(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
         if (edit->text().isEmpty())
             edit->setText(QStringLiteral("0"));
     });
+    QLineEdit* sheetBox = m_boxes.value(QStringLiteral("Sayfa"));
+    connect(sheetBox, &QLineEdit::textChanged, this,
+            ActionGuard::wrap(this, [this] { showChosenSheet(); }));
+    connect(sheetBox, &QLineEdit::editingFinished, this,
+            ActionGuard::wrap(this, [this] { reportSheetNumber(); }));
+
+    // The columns of the last import, for the next list of the same school.
+    if (m_dm) {
+        if (const std::optional<StudentImportMapping> last =
+                ImportMemory(m_dm->dataDir()).students())
+            setMapping(*last, false);
+    }
     updateHeadersAndColours();
     // Settle the size limits now, before a platform window exists to be told of them.
     layout->activate();
@@ -170,16 +194,80 @@ void TExcelToOgr::loadWorkbook() {
     const QString path = m_fileName->text();
     if (path.isEmpty())
         return;
+    m_reader.reset();
+    m_note->clear();
     try {
-        SpreadsheetReader reader;
-        reader.open(path);
-        const std::optional<int> sheetNumber =
-            WholeNumber::parse(m_boxes.value(QStringLiteral("Sayfa"))->text());
-        const SheetContents& sheet = reader.sheet(sheetNumber.value_or(1) - 1);
-        m_model->showSheet(sheet);
+        auto reader = std::make_unique<SpreadsheetReader>();
+        reader->open(path);
+        m_reader = std::move(reader);
     } catch (const SpreadsheetError& e) {
         DialogService::instance().error(this, windowTitle(), e.message());
+        return;
     }
+    showChosenSheet();
+    reportSheetNumber();
+}
+
+void TExcelToOgr::showChosenSheet() {
+    if (!m_reader)
+        return;
+    const std::optional<int> number =
+        WholeNumber::parse(m_boxes.value(QStringLiteral("Sayfa"))->text());
+    if (!number || *number < 1 || *number > m_reader->sheetCount())
+        return; // said when the box is left (reportSheetNumber)
+    const SheetContents& sheet = m_reader->sheet(*number - 1);
+    m_model->showSheet(sheet);
+    if (sheet.usedRange().isEmpty()) {
+        m_note->setText(QStringLiteral("%1. çalışma sayfası boş.").arg(*number));
+        try {
+            m_reader->dataSheet(*number - 1);
+        } catch (const SpreadsheetError& e) {
+            DialogService::instance().information(this, windowTitle(), e.message());
+        }
+        return;
+    }
+    if (const std::optional<StudentHeaderRow::Found> header = StudentHeaderRow::find(sheet)) {
+        setMapping(header->mapping, true);
+        m_note->setText(QStringLiteral("%1. satırdaki başlıklara göre sütunlar eşlendi; "
+                                       "lütfen kontrol ediniz.")
+                            .arg(header->row));
+    } else {
+        m_note->setText(QStringLiteral("%1. çalışma sayfası: %2 satır.")
+                            .arg(*number)
+                            .arg(sheet.usedRange().lastRow + 1));
+    }
+}
+
+void TExcelToOgr::reportSheetNumber() {
+    if (!m_reader)
+        return;
+    const QString text = m_boxes.value(QStringLiteral("Sayfa"))->text();
+    const std::optional<int> number = WholeNumber::parse(text);
+    if (number && *number >= 1 && *number <= m_reader->sheetCount())
+        return;
+    DialogService::instance().information(
+        this, windowTitle(),
+        QStringLiteral("Dosyada %1 çalışma sayfası var; lütfen 1 ile %1 arasında bir sayfa "
+                       "numarası giriniz.")
+            .arg(m_reader->sheetCount()));
+}
+
+void TExcelToOgr::setMapping(const StudentImportMapping& m, bool withLastRow) {
+    auto set = [this](const char* box, const QString& text) {
+        QLineEdit* edit = m_boxes.value(QString::fromLatin1(box));
+        if (edit->text() != text)
+            edit->setText(text);
+    };
+    set("BasSatir", m.firstRow);
+    if (withLastRow)
+        set("SonSatir", m.lastRow);
+    set("OgrNo", m.number);
+    set("OgrAd", m.name);
+    set("OgrSoyad", m.surname);
+    set("Sinif", m.className);
+    set("Sube", m.branch);
+    set("VeliTel", m.parentPhone);
+    updateHeadersAndColours();
 }
 
 void TExcelToOgr::mappingChanged(const QString& objectName, const QString& text) {
@@ -225,12 +313,14 @@ void TExcelToOgr::transfer() {
         dialogs.information(this, windowTitle(), QStringLiteral("Lütfen Dosya Seçiniz"));
         return;
     }
+    StudentImporter::Result result;
     try {
         SpreadsheetReader reader;
         reader.open(m_fileName->text());
         StudentImporter importer(m_dm->TOgrenci());
-        importer.run(reader, mapping(), [this, &dialogs](const QString& question) {
-            return dialogs.question(this, windowTitle(), question);
+        AnswerForAll answers(this, windowTitle());
+        result = importer.run(reader, mapping(), [&answers](const QString& question) {
+            return answers.ask(question);
         });
     } catch (const SpreadsheetError& e) {
         dialogs.error(this, windowTitle(), e.message());
@@ -239,5 +329,19 @@ void TExcelToOgr::transfer() {
         dialogs.error(this, windowTitle(), e.message());
         return;
     }
+    ImportMemory(m_dm->dataDir()).rememberStudents(mapping());
+    dialogs.information(this, windowTitle(), summary(result));
     accept();
+}
+
+QString TExcelToOgr::summary(const StudentImporter::Result& r) {
+    return QStringLiteral("Aktarma tamamlandı.\n"
+                          "Eklenen öğrenci: %1\n"
+                          "Değiştirilen öğrenci: %2\n"
+                          "Atlanan satır: %3 (numarası boş: %4, değiştirilmeyen kayıt: %5)")
+        .arg(r.added)
+        .arg(r.updated)
+        .arg(r.skipped + r.kept)
+        .arg(r.skipped)
+        .arg(r.kept);
 }

@@ -1,9 +1,11 @@
 #include "TExcelToSnv.h"
 
 #include "ActionGuard.h"
+#include "AnswerForAll.h"
 #include "AnswerKeyImporter.h"
 #include "DialogService.h"
 #include "ImportError.h"
+#include "ImportMemory.h"
 #include "SheetGridModel.h"
 #include "SpreadsheetReader.h"
 #include "TDM.h"
@@ -72,6 +74,11 @@ TExcelToSnv::TExcelToSnv(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     fileRow->addWidget(m_fileName, 1);
     fileRow->addWidget(browse);
     steps->addLayout(fileRow);
+    m_note = new QLabel(panel);
+    m_note->setObjectName(QStringLiteral("lblNot"));
+    m_note->setWordWrap(true);
+    m_note->setStyleSheet(QStringLiteral("color: #1d3f63;"));
+    steps->addWidget(m_note);
     connect(browse, &QToolButton::clicked, this, ActionGuard::wrap(this, [this] { chooseFile(); }));
     connect(m_fileName, &QLineEdit::returnPressed, this,
             ActionGuard::wrap(this, [this] { loadWorkbook(); }));
@@ -103,6 +110,18 @@ TExcelToSnv::TExcelToSnv(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     start->setMinimumHeight(36);
     connect(start, &QPushButton::clicked, this, ActionGuard::wrap(this, [this] { transfer(); }));
     steps->addWidget(start);
+    // The window may be left without importing anything.
+    auto* exit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                 QStringLiteral("Çıkış"), panel);
+    exit->setObjectName(QStringLiteral("btnCikis"));
+    exit->setMinimumHeight(30);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    steps->addWidget(exit);
+    // Enter in a box (the file box above all) never starts the transfer.
+    for (QPushButton* b : {start, exit}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     body->addWidget(panel);
 
     m_model = new SheetGridModel(GridRows, GridColumns, this);
@@ -114,7 +133,23 @@ TExcelToSnv::TExcelToSnv(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     body->addWidget(m_grid, 1);
 
+    connect(m_sheet, &QLineEdit::textChanged, this,
+            ActionGuard::wrap(this, [this] { showChosenSheet(); }));
+    connect(m_sheet, &QLineEdit::editingFinished, this,
+            ActionGuard::wrap(this, [this] { reportSheetNumber(); }));
+
     fillLessons();
+    // The columns of the last transfer, for the next workbook of the same teacher.
+    if (m_dm) {
+        if (const std::optional<AnswerKeyImportSettings> last =
+                ImportMemory(m_dm->dataDir()).answerKeys()) {
+            m_codeColumn->setText(last->codeColumn);
+            m_nameColumn->setText(last->nameColumn);
+            m_keyColumn->setText(last->keyColumn);
+            m_firstRow->setValue(last->firstRow);
+            m_sheet->setText(last->sheet);
+        }
+    }
     // Settle the size limits now, before a platform window exists to be told of them.
     layout()->activate();
 }
@@ -156,15 +191,63 @@ void TExcelToSnv::loadWorkbook() {
     const QString path = m_fileName->text();
     if (path.isEmpty())
         return;
+    m_reader.reset();
+    m_note->clear();
     try {
-        SpreadsheetReader reader;
-        reader.open(path);
-        const SheetContents& sheet =
-            reader.sheet(WholeNumber::parse(m_sheet->text()).value_or(1) - 1);
-        m_model->showSheet(sheet);
+        auto reader = std::make_unique<SpreadsheetReader>();
+        reader->open(path);
+        m_reader = std::move(reader);
     } catch (const SpreadsheetError& e) {
         DialogService::instance().error(this, windowTitle(), e.message());
+        return;
     }
+    showChosenSheet();
+    reportSheetNumber();
+}
+
+void TExcelToSnv::showChosenSheet() {
+    if (!m_reader)
+        return;
+    const std::optional<int> number = WholeNumber::parse(m_sheet->text());
+    if (!number || *number < 1 || *number > m_reader->sheetCount())
+        return; // said when the box is left
+    const SheetContents& sheet = m_reader->sheet(*number - 1);
+    m_model->showSheet(sheet);
+    if (sheet.usedRange().isEmpty()) {
+        m_note->setText(QStringLiteral("%1. çalışma sayfası boş.").arg(*number));
+        try {
+            m_reader->dataSheet(*number - 1);
+        } catch (const SpreadsheetError& e) {
+            DialogService::instance().information(this, windowTitle(), e.message());
+        }
+        return;
+    }
+    m_note->setText(QStringLiteral("%1. çalışma sayfası: %2 satır.")
+                        .arg(*number)
+                        .arg(sheet.usedRange().lastRow + 1));
+}
+
+void TExcelToSnv::reportSheetNumber() {
+    if (!m_reader)
+        return;
+    const std::optional<int> number = WholeNumber::parse(m_sheet->text());
+    if (number && *number >= 1 && *number <= m_reader->sheetCount())
+        return;
+    DialogService::instance().information(
+        this, windowTitle(),
+        QStringLiteral("Dosyada %1 çalışma sayfası var; lütfen 1 ile %1 arasında bir sayfa "
+                       "numarası giriniz.")
+            .arg(m_reader->sheetCount()));
+}
+
+QString TExcelToSnv::summary(const AnswerKeyImporter::Result& r) {
+    return QStringLiteral("Aktarma tamamlandı.\n"
+                          "Eklenen sınav: %1\n"
+                          "Değiştirilen sınav: %2\n"
+                          "Atlanan (değiştirilmeyen) sınav: %3")
+        .arg(r.added)
+        .arg(r.updated)
+        .arg(r.kept);
 }
 
 AnswerKeyImportSettings TExcelToSnv::settings() const {
@@ -204,13 +287,14 @@ void TExcelToSnv::transfer() {
         m_lastRow->setFocus();
         return;
     }
+    AnswerKeyImporter::Result result;
     try {
         SpreadsheetReader reader;
         reader.open(m_fileName->text());
         AnswerKeyImporter importer(m_dm->TSnvTanim());
-        importer.run(reader, s, [this, &dialogs](const QString& question) {
-            return dialogs.question(this, windowTitle(), question);
-        });
+        AnswerForAll answers(this, windowTitle());
+        result = importer.run(
+            reader, s, [&answers](const QString& question) { return answers.ask(question); });
     } catch (const SpreadsheetError& e) {
         dialogs.error(this, windowTitle(), e.message());
         return;
@@ -218,5 +302,7 @@ void TExcelToSnv::transfer() {
         dialogs.error(this, windowTitle(), e.message());
         return;
     }
+    ImportMemory(m_dm->dataDir()).rememberAnswerKeys(s);
+    dialogs.information(this, windowTitle(), summary(result));
     accept();
 }

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "AnswerKeyImportSettings.h"
+#include "AnswerKeyImporter.h"
 
 #include <QDialog>
+#include <memory>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTableView;
 class SheetGridModel;
+class SpreadsheetReader;
 class TDM;
 
 // "Excel'den Sınav Paremetrelerinin Oluşturulması": creates or updates the KTT exam
@@ -28,7 +32,10 @@ public:
     static int open(TDM* dm, QWidget* parent);
 
     void chooseFile();
+    // Reads the workbook and shows sheet `Sayfa`; an empty sheet is said to be empty.
     void loadWorkbook();
+    void showChosenSheet();
+    static QString summary(const AnswerKeyImporter::Result& result);
     // "Transfer İşlemine Başla": checks, imports, closes.
     void transfer();
 
@@ -42,12 +49,16 @@ public:
     QSpinBox* lastRowBox() const { return m_lastRow; }
     QLineEdit* sheetBox() const { return m_sheet; }
     SheetGridModel* gridModel() const { return m_model; }
+    QLabel* noteLabel() const { return m_note; }
 
 private:
     void fillLessons();
+    void reportSheetNumber();
 
     TDM* m_dm;
+    std::unique_ptr<SpreadsheetReader> m_reader;
     QLineEdit* m_fileName = nullptr;
+    QLabel* m_note = nullptr;
     QComboBox* m_lesson = nullptr;
     QLineEdit* m_codeColumn = nullptr;
     QLineEdit* m_nameColumn = nullptr;

@@ -1,6 +1,10 @@
 #include "CameraSettingsDialog.h"
 
+#include "CameraFrameSource.h"
+#include "CameraResolution.h"
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -18,11 +22,12 @@ CameraSettingsDialog::CameraSettingsDialog(const QString& deviceName,
     setWindowTitle(QStringLiteral("Kamera Ayarları - ") + deviceName);
     auto* root = new QVBoxLayout(this);
     if (properties.isEmpty()) {
-        auto* none = new QLabel(QStringLiteral("Bu kamera ayarlanabilir bir özellik sunmuyor."));
-        none->setObjectName(QStringLiteral("lblAyarYok"));
-        root->addWidget(none);
+        m_none = new QLabel(QStringLiteral("Bu kamera ayarlanabilir bir özellik sunmuyor."));
+        m_none->setObjectName(QStringLiteral("lblAyarYok"));
+        root->addWidget(m_none);
     }
     auto* form = new QFormLayout;
+    m_form = form;
     root->addLayout(form);
     for (const Property& p : properties) {
         auto* row = new QHBoxLayout;
@@ -67,4 +72,46 @@ CameraSettingsDialog::CameraSettingsDialog(const QString& deviceName,
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("KAPAT"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
     root->addWidget(buttons);
+}
+
+void CameraSettingsDialog::setResolutions(const QList<QSize>& sizes, const QSize& current,
+                                          SetResolution apply) {
+    if (sizes.isEmpty())
+        return;
+    m_setResolution = std::move(apply);
+    if (!m_resolution) {
+        m_resolution = new QComboBox(this);
+        m_resolution->setObjectName(QStringLiteral("cbCozunurluk"));
+        m_resolution->setToolTip(QStringLiteral("100 soruluk formlar için en az 1280 x 720 "
+                                                "önerilir."));
+        m_form->insertRow(0, QStringLiteral("Çözünürlük"), m_resolution);
+        connect(m_resolution, &QComboBox::activated, this, [this](int index) {
+            const QSize size = m_resolution->itemData(index).toSize();
+            if (m_setResolution && size.isValid())
+                m_setResolution(size);
+        });
+    }
+    m_resolution->clear();
+    for (const QSize& size : sizes)
+        m_resolution->addItem(CameraResolution::text(size), size);
+    m_resolution->setCurrentIndex(int(sizes.indexOf(current)));
+    if (m_none)
+        m_none->setText(QStringLiteral("Bu kamera çözünürlükten başka ayarlanabilir bir özellik "
+                                       "sunmuyor."));
+}
+
+std::unique_ptr<CameraSettingsDialog> CameraSettingsDialog::forCamera(CameraFrameSource& camera,
+                                                                      QWidget* parent) {
+    QList<Property> properties;
+    for (const CameraFrameSource::Setting& s : camera.settings())
+        properties.append(
+            {s.key, s.label, s.minimum, s.maximum, s.value, s.canBeAutomatic, s.automatic});
+    CameraFrameSource* source = &camera;
+    auto dialog = std::make_unique<CameraSettingsDialog>(
+        camera.deviceName(), properties,
+        [source](const QString& key, double value) { return source->setSetting(key, value); },
+        [source](const QString& key, bool on) { return source->setAutomatic(key, on); }, parent);
+    dialog->setResolutions(camera.resolutions(), camera.resolution(),
+                           [source](const QSize& size) { return source->setResolution(size); });
+    return dialog;
 }

@@ -2,9 +2,14 @@
 
 #include <QDialog>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <functional>
+#include <memory>
 
+class CameraFrameSource;
+class QComboBox;
+class QFormLayout;
 class QLabel;
 
 // The camera's adjustable properties (exposure, focus, white balance ...) as sliders with an
@@ -26,13 +31,28 @@ public:
     using SetValue = std::function<bool(const QString& key, double value)>;
     using SetAutomatic = std::function<bool(const QString& key, bool automatic)>;
 
+    using SetResolution = std::function<bool(const QSize& size)>;
+
     CameraSettingsDialog(const QString& deviceName, const QList<Property>& properties,
                          SetValue setValue, SetAutomatic setAutomatic, QWidget* parent = nullptr);
+
+    // The dialog of an opened camera: its picture sizes and every property it offers, each
+    // change applied to the camera at once (and the size remembered for the camera).
+    static std::unique_ptr<CameraSettingsDialog> forCamera(CameraFrameSource& camera,
+                                                           QWidget* parent = nullptr);
+
+    // Offers the picture sizes (largest first) in a list above the properties.
+    void setResolutions(const QList<QSize>& sizes, const QSize& current, SetResolution apply);
+    QComboBox* resolutionBox() const { return m_resolution; }
 
     // Slider steps between minimum and maximum.
     static constexpr int steps = 1000;
 
 private:
+    QFormLayout* m_form = nullptr;
+    QLabel* m_none = nullptr;
+    QComboBox* m_resolution = nullptr;
+    SetResolution m_setResolution;
     SetValue m_setValue;
     SetAutomatic m_setAutomatic;
 };

@@ -8,6 +8,11 @@ DialogService* g_service = nullptr;
 
 DialogService::~DialogService() = default;
 
+DialogService::Answer DialogService::questionForAll(QWidget* parent, const QString& title,
+                                                    const QString& text) {
+    return question(parent, title, text) ? Answer::Yes : Answer::No;
+}
+
 DialogService& DialogService::instance() {
     if (g_service)
         return *g_service;

@@ -15,6 +15,11 @@ public:
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
     // Yes/No; true for Yes.
     virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The question asked once for each of many records: Yes and No for this one, "Tümüne
+    // Evet" and "Tümüne Hayır" for this one and every one after it. Where a service offers
+    // no such buttons it asks Yes/No.
+    enum class Answer { Yes, No, YesToAll, NoToAll };
+    virtual Answer questionForAll(QWidget* parent, const QString& title, const QString& text);
     // OK/Cancel; true for OK.
     virtual bool confirm(QWidget* parent, const QString& title, const QString& text) = 0;
     // Empty when the user cancels.

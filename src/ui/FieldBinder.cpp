@@ -1,21 +1,16 @@
 #include "FieldBinder.h"
 
 #include "ActionGuard.h"
+#include "DateEdit.h"
 #include "PictureView.h"
 #include "Table.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
-
-namespace {
-// The date a date edit shows for an empty field (drawn as blank).
-const QDate kNoDate(1900, 1, 1);
-} // namespace
 
 FieldBinder::FieldBinder(Table* table, QObject* parent) : QObject(parent), m_table(table) {
     Q_ASSERT(table);
@@ -72,13 +67,10 @@ void FieldBinder::bind(QCheckBox* box, const QString& field) {
     add(box, field, Kind::Check);
 }
 
-void FieldBinder::bind(QDateEdit* edit, const QString& field) {
-    edit->setDisplayFormat(dateFormat());
-    edit->setMinimumDate(kNoDate);
-    edit->setSpecialValueText(QStringLiteral(" "));
-    connect(edit, &QDateEdit::dateChanged, this, [this, edit](const QDate& date) {
+void FieldBinder::bind(DateEdit* edit, const QString& field) {
+    connect(edit, &DateEdit::dateChanged, this, [this, edit](const QDate& date) {
         if (!m_showing)
-            store(edit, date == kNoDate ? QVariant() : QVariant(date));
+            store(edit, date.isValid() ? QVariant(date) : QVariant());
     });
     add(edit, field, Kind::Date);
 }
@@ -168,8 +160,7 @@ void FieldBinder::show(const Binding& b) {
             ->setChecked(text.compare(trueText(), Qt::CaseInsensitive) == 0);
         break;
     case Kind::Date: {
-        const QDate d = v.toDate();
-        static_cast<QDateEdit*>(b.widget.data())->setDate(d.isValid() ? d : kNoDate);
+        static_cast<DateEdit*>(b.widget.data())->setDate(v.toDate());
         break;
     }
     case Kind::Spin:

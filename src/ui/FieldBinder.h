@@ -9,12 +9,12 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
 class QWidget;
+class DateEdit;
 class PictureView;
 
 // Ties edits of a window to fields of a shared table's current record. The edits follow
@@ -28,7 +28,6 @@ public:
     // Text stored by check boxes.
     static QString trueText() { return QStringLiteral("True"); }
     static QString falseText() { return QStringLiteral("False"); }
-    static QString dateFormat() { return QStringLiteral("dd.MM.yyyy"); }
 
     explicit FieldBinder(Table* table, QObject* parent = nullptr);
 
@@ -40,7 +39,8 @@ public:
     // for an editable combo. A stored value missing from a drop-down list shows as empty.
     void bind(QComboBox* combo, const QString& field);
     void bind(QCheckBox* box, const QString& field);
-    void bind(QDateEdit* edit, const QString& field);
+    // An empty box stores null; a text that is no date is never stored (the box says so).
+    void bind(DateEdit* edit, const QString& field);
     void bind(QSpinBox* spin, const QString& field);
     void bind(QDoubleSpinBox* spin, const QString& field);
     void bind(PictureView* view, const QString& field);

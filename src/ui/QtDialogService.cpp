@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -68,6 +69,24 @@ void QtDialogService::error(QWidget* parent, const QString& title, const QString
 bool QtDialogService::question(QWidget* parent, const QString& title, const QString& text) {
     return showBox(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
                    QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+DialogService::Answer QtDialogService::questionForAll(QWidget* parent, const QString& title,
+                                                      const QString& text) {
+    QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    nameButtons(box);
+    QAbstractButton* yesToAll = box.addButton(QStringLiteral("Tümüne Evet"), QMessageBox::YesRole);
+    QAbstractButton* noToAll = box.addButton(QStringLiteral("Tümüne Hayır"), QMessageBox::NoRole);
+    box.setEscapeButton(box.button(QMessageBox::No));
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked == yesToAll)
+        return Answer::YesToAll;
+    if (clicked == noToAll)
+        return Answer::NoToAll;
+    return clicked == box.button(QMessageBox::Yes) ? Answer::Yes : Answer::No;
 }
 
 bool QtDialogService::confirm(QWidget* parent, const QString& title, const QString& text) {

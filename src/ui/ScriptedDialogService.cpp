@@ -25,6 +25,10 @@ void ScriptedDialogService::setDefaultAnswer(bool yesOrOk) {
     m_defaultAnswer = yesOrOk;
 }
 
+void ScriptedDialogService::queueAnswerForAll(Answer answer) {
+    m_answersForAll.enqueue(answer);
+}
+
 void ScriptedDialogService::queueFileName(const QString& fileName) {
     m_fileNames.enqueue(fileName);
 }
@@ -69,6 +73,14 @@ void ScriptedDialogService::error(QWidget*, const QString& title, const QString&
 bool ScriptedDialogService::question(QWidget*, const QString& title, const QString& text) {
     m_shown.append({Kind::Question, title, text});
     return nextAnswer();
+}
+
+DialogService::Answer ScriptedDialogService::questionForAll(QWidget*, const QString& title,
+                                                            const QString& text) {
+    m_shown.append({Kind::Question, title, text});
+    if (!m_answersForAll.isEmpty())
+        return m_answersForAll.dequeue();
+    return nextAnswer() ? Answer::Yes : Answer::No;
 }
 
 bool ScriptedDialogService::confirm(QWidget*, const QString& title, const QString& text) {

@@ -36,6 +36,8 @@ public:
     // Answers for question() and confirm(), in order; when empty, defaultAnswer() is used.
     void queueAnswer(bool yesOrOk);
     void setDefaultAnswer(bool yesOrOk);
+    // Answers for questionForAll(), in order; when empty, the Yes/No answers are used.
+    void queueAnswerForAll(Answer answer);
     bool defaultAnswer() const { return m_defaultAnswer; }
     // File and folder names for the file dialogs; an empty text (or an empty queue) cancels.
     void queueFileName(const QString& fileName);
@@ -55,6 +57,7 @@ public:
     void warning(QWidget* parent, const QString& title, const QString& text) override;
     void error(QWidget* parent, const QString& title, const QString& text) override;
     bool question(QWidget* parent, const QString& title, const QString& text) override;
+    Answer questionForAll(QWidget* parent, const QString& title, const QString& text) override;
     bool confirm(QWidget* parent, const QString& title, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override;
@@ -71,6 +74,7 @@ private:
     DialogService* m_previous = nullptr;
     QList<Shown> m_shown;
     QQueue<bool> m_answers;
+    QQueue<Answer> m_answersForAll;
     QQueue<QString> m_fileNames;
     QQueue<QString> m_texts;
     bool m_defaultAnswer = false;

@@ -66,7 +66,9 @@ private slots:
     void smsSendWithEmptyAccountShowsOnlyTheMessage();
     void backupFlow_data();
     void backupFlow();
-    void bannerShowsPageOrStaysSilentlyEmpty();
+    void bannerShowsPageOrTheProgramsOwnLineSilently();
+    void helpWithoutABrowserSaysWhereThePageIs_data();
+    void helpWithoutABrowserSaysWhereThePageIs();
     void closingTheProgramSavesTheSettingsWindow();
 
 private:
@@ -336,7 +338,12 @@ void TestMainWindow::backupFlow() {
     }
 }
 
-void TestMainWindow::bannerShowsPageOrStaysSilentlyEmpty() {
+void TestMainWindow::bannerShowsPageOrTheProgramsOwnLineSilently() {
+    BannerView* banner = m_main->banner();
+    // Before any page arrives the strip is not an empty band.
+    QVERIFY(banner->showsOwnText());
+    QVERIFY(banner->toPlainText().contains(QStringLiteral("Pelmora LİSE")));
+    QVERIFY(banner->toPlainText().contains(QStringLiteral("v2.04")));
     QTemporaryDir pages;
     const QString page = pages.filePath(QStringLiteral("lisereklam.html"));
     {
@@ -344,19 +351,46 @@ void TestMainWindow::bannerShowsPageOrStaysSilentlyEmpty() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("<html><body><b>Yeni dönem kampanyası</b></body></html>");
     }
-    BannerView* banner = m_main->banner();
     QSignalSpy loaded(banner, &BannerView::loaded);
     banner->load(QUrl::fromLocalFile(page));
     QVERIFY(loaded.wait(10000));
     QCOMPARE(loaded.takeFirst().at(0).toBool(), true);
     QCOMPARE(banner->toPlainText(), QStringLiteral("Yeni dönem kampanyası"));
+    QVERIFY(!banner->showsOwnText());
 
-    // Nothing listens on port 9 of this machine: the strip empties without a message.
+    // Nothing listens on port 9 of this machine: the program's own line, without a message.
     banner->load(QUrl(QStringLiteral("http://127.0.0.1:9/reklam/lisereklam.html")));
     QVERIFY(loaded.wait(20000));
     QCOMPARE(loaded.takeFirst().at(0).toBool(), false);
-    QVERIFY(banner->toPlainText().isEmpty());
+    QVERIFY(banner->showsOwnText());
+    QVERIFY(banner->toPlainText().trimmed().startsWith(QStringLiteral("Pelmora LİSE")));
+    QVERIFY(banner->toPlainText().contains(QStringLiteral("v2.04")));
     QVERIFY(m_dialogs->shown().isEmpty());
+}
+
+void TestMainWindow::helpWithoutABrowserSaysWhereThePageIs_data() {
+    QTest::addColumn<bool>("browser");
+    QTest::newRow("browser opens the page") << true;
+    QTest::newRow("no browser") << false;
+}
+
+void TestMainWindow::helpWithoutABrowserSaysWhereThePageIs() {
+    QFETCH(bool, browser);
+    QList<QUrl> opened;
+    m_main->setUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return browser;
+    });
+    m_main->findChild<QAbstractButton*>(QStringLiteral("BtnYardim"))->click();
+    QCOMPARE(opened, QList<QUrl>{TMain::helpUrl()});
+    QCOMPARE(TMain::helpUrl().path() + '?' + TMain::helpUrl().query(),
+             QStringLiteral("/index.php?r=sss"));
+    if (browser) {
+        QVERIFY(m_dialogs->messages().isEmpty());
+    } else {
+        QCOMPARE(m_dialogs->messages(), QStringList{TMain::helpWithoutBrowserMessage()});
+        QVERIFY(TMain::helpWithoutBrowserMessage().contains(TMain::helpUrl().toString()));
+    }
 }
 
 void TestMainWindow::closingTheProgramSavesTheSettingsWindow() {

@@ -2,6 +2,7 @@
 // offscreen platform with scripted dialogs and a data folder of their own.
 
 #include "Database.h"
+#include "DateEdit.h"
 #include "DersTan.h"
 #include "KTTSNVFRM.h"
 #include "KttKeyValidator.h"
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -69,6 +69,8 @@ private slots:
     void maxPuanZeroIsStoredAs100_data();
     void maxPuanZeroIsStoredAs100();
     void examDateMayStayEmpty();
+    void typedDatesAreUnderstoodOrRefused_data();
+    void typedDatesAreUnderstoodOrRefused();
     void deleteRemovesExactlyThatExamsResults();
     void deleteAnsweredNoKeepsEverything();
     void keyValidatorRaisesAndRefuses_data();
@@ -333,7 +335,7 @@ void KttDefinitionsTest::examDateMayStayEmpty() {
 
     QVERIFY(locateExam(kChem, QStringLiteral("9")));
     click(QStringLiteral("btnDegistir"));
-    auto* date = child<QDateEdit>(QStringLiteral("SinavTar"));
+    auto* date = child<DateEdit>(QStringLiteral("SinavTar"));
     date->setDate(QDate(2026, 12, 15));
     click(QStringLiteral("btnKaydet"));
     QCOMPARE(m_dm->TSnvTanim()->asDate(QStringLiteral("SinavTar")), QDate(2026, 12, 15));
@@ -344,6 +346,62 @@ void KttDefinitionsTest::examDateMayStayEmpty() {
     QTest::keyClick(date, Qt::Key_Delete);
     click(QStringLiteral("btnKaydet"));
     QVERIFY(m_dm->database()->scalar(dateSql).isNull());
+}
+
+void KttDefinitionsTest::typedDatesAreUnderstoodOrRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("stored"); // invalid: refused
+    QTest::newRow("dotted") << QStringLiteral("13.12.2026") << QDate(2026, 12, 13);
+    QTest::newRow("digits only") << QStringLiteral("13122026") << QDate(2026, 12, 13);
+    QTest::newRow("slashes") << QStringLiteral("13/12/2026") << QDate(2026, 12, 13);
+    QTest::newRow("short year") << QStringLiteral("1-2-27") << QDate(2027, 2, 1);
+    QTest::newRow("no such day") << QStringLiteral("31.02.2026") << QDate();
+    QTest::newRow("words") << QStringLiteral("yarın") << QDate();
+    QTest::newRow("seven digits") << QStringLiteral("1312202") << QDate();
+}
+
+void KttDefinitionsTest::typedDatesAreUnderstoodOrRefused() {
+    QFETCH(QString, typed);
+    QFETCH(QDate, stored);
+    addExam(kChem, QStringLiteral("9"), QStringLiteral("ABC"));
+    const QDate before(2026, 1, 5);
+    m_dm->TSnvTanim()->edit();
+    m_dm->TSnvTanim()->setValue(QStringLiteral("SinavTar"), before);
+    m_dm->TSnvTanim()->post();
+    openWindow();
+    QVERIFY(locateExam(kChem, QStringLiteral("9")));
+    click(QStringLiteral("btnDegistir"));
+    auto* date = child<DateEdit>(QStringLiteral("SinavTar"));
+    QCOMPARE(date->text(), QStringLiteral("05.01.2026"));
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Backspace);
+    typeText(date, typed);
+    QTest::keyClick(date, Qt::Key_Return); // as leaving the box
+    if (stored.isValid()) {
+        QCOMPARE(date->text(), stored.toString(QStringLiteral("dd.MM.yyyy")));
+        QVERIFY(m_dialogs->messages().isEmpty());
+    } else {
+        QCOMPARE(m_dialogs->messages(), QStringList{DateEdit::notADateMessage(typed)});
+        QCOMPARE(date->text(), typed); // kept for correcting
+    }
+    m_dialogs->clearShown();
+    click(QStringLiteral("btnKaydet"));
+    const QDate inTable = m_dm->database()
+                              ->scalar(QStringLiteral("select SinavTar from SnvTanim where "
+                                                      "SinavKd='9'"))
+                              .toDate();
+    if (stored.isValid()) {
+        QCOMPARE(inTable, stored);
+        QVERIFY(m_dialogs->messages().isEmpty());
+        QCOMPARE(m_dm->TSnvTanim()->state(), Table::State::Browse);
+    } else {
+        // Refused at saving too: the stored date stays, the record waits for a correction.
+        QCOMPARE(m_dialogs->messages(), QStringList{DateEdit::notADateMessage(typed)});
+        QCOMPARE(inTable, before);
+        QCOMPARE(m_dm->TSnvTanim()->state(), Table::State::Edit);
+        QCOMPARE(m_window->currentPage(), int(TKTTSNVFRM::kDetailPage));
+    }
 }
 
 void KttDefinitionsTest::deleteRemovesExactlyThatExamsResults() {

@@ -4,6 +4,7 @@
 #include "QtWarningGuard.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QSlider>
 #include <QtTest>
@@ -14,6 +15,7 @@ private slots:
     void init() { failOnUnexpectedQtWarnings(); }
     void slidersAndAutomaticSwitchesApplyAtOnce();
     void aCameraWithoutPropertiesSaysSo();
+    void picturesSizesAreOfferedAndAppliedAtOnce();
 };
 
 void TestCameraSettingsDialog::slidersAndAutomaticSwitchesApplyAtOnce() {
@@ -54,6 +56,38 @@ void TestCameraSettingsDialog::slidersAndAutomaticSwitchesApplyAtOnce() {
 void TestCameraSettingsDialog::aCameraWithoutPropertiesSaysSo() {
     CameraSettingsDialog dialog(QStringLiteral("Test Kamera"), {}, {}, {});
     QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("lblAyarYok")));
+}
+
+void TestCameraSettingsDialog::picturesSizesAreOfferedAndAppliedAtOnce() {
+    // A camera that offers only picture sizes and the device's brightness.
+    CameraSettingsDialog dialog(
+        QStringLiteral("USB Kamera"),
+        {{QStringLiteral("v4l2:brightness"), QStringLiteral("Parlaklık"), -64, 64, 0, false,
+          false}},
+        [](const QString&, double) { return true; }, [](const QString&, bool) { return true; });
+    QList<QSize> applied;
+    dialog.setResolutions({{1920, 1080}, {1280, 720}, {640, 480}}, {1280, 720},
+                          [&](const QSize& size) {
+                              applied << size;
+                              return true;
+                          });
+    QComboBox* sizes = dialog.resolutionBox();
+    QVERIFY(sizes);
+    QCOMPARE(sizes->count(), 3);
+    QCOMPARE(sizes->itemText(0), QStringLiteral("1920 x 1080"));
+    QCOMPARE(sizes->currentText(), QStringLiteral("1280 x 720"));
+    QVERIFY(dialog.findChild<QSlider*>(QStringLiteral("sl_v4l2:brightness")));
+    QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("lblAyarYok")));
+    sizes->setCurrentIndex(2);
+    emit sizes->activated(2);
+    QCOMPARE(applied, QList<QSize>{QSize(640, 480)});
+
+    // Sizes and nothing else: the dialog says what it lacks, never stands empty.
+    CameraSettingsDialog bare(QStringLiteral("Basit Kamera"), {}, {}, {});
+    bare.setResolutions({{640, 480}}, {640, 480}, [](const QSize&) { return true; });
+    QCOMPARE(bare.resolutionBox()->count(), 1);
+    QCOMPARE(bare.findChild<QLabel*>(QStringLiteral("lblAyarYok"))->text(),
+             QStringLiteral("Bu kamera çözünürlükten başka ayarlanabilir bir özellik sunmuyor."));
 }
 
 QTEST_MAIN(TestCameraSettingsDialog)

@@ -1,11 +1,14 @@
 #include "AnswerKeyImporter.h"
 #include "ImportError.h"
+#include "ImportMemory.h"
 #include "SpreadsheetReader.h"
+#include "StudentHeaderRow.h"
 #include "StudentImporter.h"
 #include "StudentRegister.h"
 #include "StudentSearch.h"
 #include "StudentsFixture.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -429,6 +432,103 @@ TEST_F(KeyImport, RowsPastTheFilledOnesAreNotStored) {
     const auto result = import(2, 500);
     EXPECT_EQ(result.added, 4);
     EXPECT_TRUE(m_questions.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+struct TitleCase {
+    const char* title;
+    const char* field; // "" for no field
+};
+
+class TitleWords : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(TitleWords, UsualTitlesNameTheirField) {
+    EXPECT_EQ(StudentHeaderRow::fieldOf(QString::fromUtf8(GetParam().title)),
+              QString::fromUtf8(GetParam().field));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TitleWords,
+    testing::Values(TitleCase{"No", "OgrNo"}, TitleCase{"ÖĞRENCİ NO:", "OgrNo"},
+                    TitleCase{"Okul Numarası", "OgrNo"}, TitleCase{"Sıra No", ""},
+                    TitleCase{"ADI", "OgrAd"}, TitleCase{"Adı Soyadı", ""},
+                    TitleCase{"SOYADI", "OgrSoyad"}, TitleCase{"sınıfı", "Sinif"},
+                    TitleCase{"ŞUBE", "Sube"}, TitleCase{"Veli Tel", "VeliTel"},
+                    TitleCase{"VELİ TELEFONU", "VeliTel"}, TitleCase{"Telefon", ""},
+                    TitleCase{"", ""}));
+
+SheetContents sheetOf(const std::vector<std::vector<const char*>>& rows) {
+    SheetContents sheet(QStringLiteral("Liste"));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(rows[r].size()); ++c)
+            sheet.setCell(r, c, QString::fromUtf8(rows[r][c]));
+    return sheet;
+}
+
+TEST(StudentHeaderRow, TitlesUnderACaptionMapColumnsAndRows) {
+    // A caption row, an empty row, then the titles; "Sıra No" is not the student number.
+    const SheetContents sheet =
+        sheetOf({{"9-A SINIF LİSTESİ"},
+                 {},
+                 {"Sıra No", "Öğrenci No", "Adı", "Soyadı", "Cinsiyet", "Veli Telefonu", "Şube"},
+                 {"1", "101", "ALİ", "KAYA", "E", "5320000000", "A"},
+                 {"2", "102", "ECE", "ŞEN", "K", "5320000001", "A"}});
+    const std::optional<StudentHeaderRow::Found> found = StudentHeaderRow::find(sheet);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->row, 3);
+    const StudentImportMapping& m = found->mapping;
+    EXPECT_EQ(m.firstRow, QStringLiteral("4"));
+    EXPECT_EQ(m.lastRow, QStringLiteral("5"));
+    EXPECT_EQ(m.number, QStringLiteral("2"));
+    EXPECT_EQ(m.name, QStringLiteral("3"));
+    EXPECT_EQ(m.surname, QStringLiteral("4"));
+    EXPECT_EQ(m.className, QStringLiteral("0")); // no class column: left unmapped
+    EXPECT_EQ(m.branch, QStringLiteral("7"));
+    EXPECT_EQ(m.parentPhone, QStringLiteral("6"));
+}
+
+TEST(StudentHeaderRow, NoNumberTitleMeansNoTitleRow) {
+    EXPECT_FALSE(StudentHeaderRow::find(sheetOf({{"Adı", "Soyadı", "Sınıf"}, {"ALİ", "KAYA", "9"}}))
+                     .has_value());
+    EXPECT_FALSE(StudentHeaderRow::find(sheetOf({{"101", "ALİ"}, {"No"}})).has_value());
+    EXPECT_FALSE(StudentHeaderRow::find(SheetContents()).has_value());
+}
+
+TEST(ImportMemory, RemembersTheLastColumnsInTheDataFolder) {
+    QTemporaryDir dir;
+    ImportMemory memory(dir.path());
+    EXPECT_FALSE(memory.students().has_value());
+    EXPECT_FALSE(memory.answerKeys().has_value());
+    StudentImportMapping m;
+    m.sheet = QStringLiteral("2");
+    m.firstRow = QStringLiteral("3");
+    m.lastRow = QStringLiteral("40");
+    m.number = QStringLiteral("2");
+    m.parentPhone = QStringLiteral("7");
+    memory.rememberStudents(m);
+    AnswerKeyImportSettings k;
+    k.keyColumn = QStringLiteral("5");
+    k.firstRow = 2;
+    k.lastRow = 9;
+    memory.rememberAnswerKeys(k);
+
+    const ImportMemory again(dir.path());
+    const std::optional<StudentImportMapping> s = again.students();
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->sheet, QStringLiteral("2"));
+    EXPECT_EQ(s->firstRow, QStringLiteral("3"));
+    EXPECT_EQ(s->lastRow, QStringLiteral("0")); // belongs to one file
+    EXPECT_EQ(s->number, QStringLiteral("2"));
+    EXPECT_EQ(s->parentPhone, QStringLiteral("7"));
+    const std::optional<AnswerKeyImportSettings> keys = again.answerKeys();
+    ASSERT_TRUE(keys.has_value());
+    EXPECT_EQ(keys->keyColumn, QStringLiteral("5"));
+    EXPECT_EQ(keys->firstRow, 2);
+    EXPECT_EQ(keys->lastRow, 0);
+    EXPECT_TRUE(QFile::exists(dir.filePath(ImportMemory::fileName())));
 }
 
 } // namespace

@@ -1,8 +1,11 @@
+#include "AnswerKeyImporter.h"
+#include "DialogService.h"
 #include "PictureView.h"
 #include "QtWarningGuard.h"
 #include "ScriptedDialogService.h"
 #include "SheetGridModel.h"
 #include "SpreadsheetReader.h"
+#include "StudentImporter.h"
 #include "StudentsFixture.h"
 #include "TExcelToOgr.h"
 #include "TExcelToSnv.h"
@@ -17,6 +20,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -67,6 +71,15 @@ private slots:
     void anotherWorkbookReplacesTheGrid();
     void importWindowStopsOnANumberThatIsNotWhole();
     void importWindowReportsABrokenFile();
+
+    void changingTheSheetShowsItAndSaysWhenItIsEmpty_data();
+    void changingTheSheetShowsItAndSaysWhenItIsEmpty();
+    void enterInTheFileBoxLoadsAndNeverImports_data();
+    void enterInTheFileBoxLoadsAndNeverImports();
+    void titleRowIsMappedAndTheMappingRemembered();
+    void repeatedQuestionOffersAnswersForAll_data();
+    void repeatedQuestionOffersAnswersForAll();
+    void keyImportCanBeLeftWithoutImporting();
 
     void keyImportChecksInOrder_data();
     void keyImportChecksInOrder();
@@ -401,12 +414,17 @@ void TestStudentWindows::importWindowStoresTheClassList() {
     setBox(window, "OgrSoyad", QStringLiteral("3"));
     setBox(window, "Sinif", QStringLiteral("4"));
     setBox(window, "Sube", QStringLiteral("5"));
+    setBox(window, "VeliTel", QStringLiteral("0")); // the title row mapped it; unmapped here
     m_dialogs->queueAnswer(false);
     click(&window, "RzBitBtn1");
     QCOMPARE(window.result(), int(QDialog::Accepted));
+    StudentImporter::Result done;
+    done.added = 29;
+    done.kept = 1;
     QCOMPARE(m_dialogs->messages(),
-             QStringList{QStringLiteral(
-                 "1002 Nolu Öğrenci Zaten Mevcut\nBu Kaydı Degiştirmek İstiyormusunuz ?")});
+             (QStringList{QStringLiteral("1002 Nolu Öğrenci Zaten Mevcut\nBu Kaydı Degiştirmek "
+                                         "İstiyormusunuz ?"),
+                          TExcelToOgr::summary(done)}));
     QCOMPARE(m_data->studentCount(), 4 + 30);
     QCOMPARE(t->state(), Table::State::Browse);
     auto field = [this](int no, const char* name) {
@@ -436,6 +454,8 @@ void TestStudentWindows::importWindowNamesAndColoursTheMappedColumns() {
     window.show();
     m_dialogs->queueFileName(StudentsFixture::fixture(QStringLiteral("ogrenciler.xlsx")));
     click(&window, "FilenameButton");
+    // The list's title row mapped every column; start here from an unmapped grid.
+    window.setMapping(StudentImportMapping{}, true);
     SheetGridModel* grid = window.gridModel();
     QCOMPARE(grid->cellText(0, 0), QStringLiteral("Numara"));
     QCOMPARE(grid->rowCount(), TExcelToOgr::GridRows);
@@ -510,6 +530,201 @@ void TestStudentWindows::importWindowReportsABrokenFile() {
     click(&window, "RzBitBtn1");
     QCOMPARE(m_dialogs->count(ScriptedDialogService::Kind::Error), 2);
     QCOMPARE(m_data->studentCount(), 4);
+}
+
+// --- both import windows ---------------------------------------------------------------
+
+namespace {
+// The two import windows behind one face, for the behaviours they share.
+struct ImportWindow {
+    std::unique_ptr<QDialog> window;
+    QLineEdit* file = nullptr;
+    QLineEdit* sheet = nullptr;
+    SheetGridModel* grid = nullptr;
+    QLabel* note = nullptr;
+};
+
+ImportWindow makeImportWindow(const QString& kind, TDM* dm) {
+    ImportWindow w;
+    if (kind == QLatin1String("students")) {
+        auto* window = new TExcelToOgr(dm);
+        w.window.reset(window);
+        w.file = window->fileNameBox();
+        w.sheet = window->box(QStringLiteral("Sayfa"));
+        w.grid = window->gridModel();
+        w.note = window->noteLabel();
+    } else {
+        auto* window = new TExcelToSnv(dm);
+        w.window.reset(window);
+        w.file = window->fileNameBox();
+        w.sheet = window->sheetBox();
+        w.grid = window->gridModel();
+        w.note = window->noteLabel();
+    }
+    return w;
+}
+} // namespace
+
+void TestStudentWindows::changingTheSheetShowsItAndSaysWhenItIsEmpty_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("students") << QStringLiteral("students");
+    QTest::newRow("answer keys") << QStringLiteral("keys");
+}
+
+void TestStudentWindows::changingTheSheetShowsItAndSaysWhenItIsEmpty() {
+    QFETCH(QString, kind);
+    ImportWindow w = makeImportWindow(kind, m_data->dm());
+    w.window->show();
+    const QString path = StudentsFixture::fixture(QStringLiteral("hucreler.xlsx"));
+    SpreadsheetReader reader;
+    reader.open(path);
+    QCOMPARE(reader.sheetCount(), 3);
+    m_dialogs->queueFileName(path);
+    click(w.window.get(), "FilenameButton");
+    QCOMPARE(w.grid->cellText(0, 0), reader.sheet(0).cellText(0, 0));
+    QVERIFY(m_dialogs->messages().isEmpty());
+
+    w.sheet->setText(QStringLiteral("2")); // the preview follows at once
+    const CellRange second = reader.sheet(1).usedRange();
+    QCOMPARE(w.grid->cellText(second.firstRow, second.firstColumn),
+             reader.sheet(1).cellText(second.firstRow, second.firstColumn));
+    QVERIFY(w.grid->cellText(0, 0) != reader.sheet(0).cellText(0, 0));
+    QVERIFY(m_dialogs->messages().isEmpty());
+
+    w.sheet->setText(QStringLiteral("3")); // empty: said now, not only at the transfer
+    QCOMPARE(m_dialogs->messages(),
+             QStringList{QStringLiteral("3. çalışma sayfası boş; aktarılacak bilgi yok.")});
+    QCOMPARE(w.note->text(), QStringLiteral("3. çalışma sayfası boş."));
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            QVERIFY(w.grid->cellText(r, c).isEmpty());
+
+    // A sheet the workbook lacks is named when the box is left.
+    w.sheet->setText(QStringLiteral("7"));
+    emit w.sheet->editingFinished();
+    QVERIFY(m_dialogs->lastMessage().startsWith(QStringLiteral("Dosyada 3 çalışma sayfası var")));
+}
+
+void TestStudentWindows::enterInTheFileBoxLoadsAndNeverImports_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("students") << QStringLiteral("students");
+    QTest::newRow("answer keys") << QStringLiteral("keys");
+}
+
+void TestStudentWindows::enterInTheFileBoxLoadsAndNeverImports() {
+    QFETCH(QString, kind);
+    Table* lessons = m_data->dm()->TDersler();
+    lessons->append();
+    lessons->setAsString(QStringLiteral("DersAdi"), QStringLiteral("FİZİK"));
+    lessons->post();
+    ImportWindow w = makeImportWindow(kind, m_data->dm());
+    if (auto* keys = qobject_cast<TExcelToSnv*>(w.window.get())) {
+        // Everything a transfer needs is filled in: only Enter could start one.
+        keys->lessonBox()->setCurrentIndex(0);
+        keys->firstRowBox()->setValue(2);
+        keys->lastRowBox()->setValue(3);
+    }
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    w.file->setFocus();
+    w.file->setText(StudentsFixture::fixture(QStringLiteral("ogrenciler.xlsx")));
+    QTest::keyClick(w.file, Qt::Key_Return);
+    QCOMPARE(w.grid->cellText(1, 1), QStringLiteral("AYŞE"));
+    QVERIFY(w.window->isVisible());
+    QCOMPARE(w.window->result(), 0);
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QCOMPARE(m_data->studentCount(), 4);
+    QCOMPARE(m_data->dm()->TSnvTanim()->recordCount(), 0);
+}
+
+void TestStudentWindows::titleRowIsMappedAndTheMappingRemembered() {
+    {
+        TExcelToOgr window(m_data->dm());
+        window.show();
+        m_dialogs->queueFileName(StudentsFixture::fixture(QStringLiteral("ogrenciler.xlsx")));
+        click(&window, "FilenameButton");
+        const StudentImportMapping m = window.mapping();
+        QCOMPARE((QStringList{m.firstRow, m.lastRow, m.number, m.name, m.surname, m.className,
+                              m.branch, m.parentPhone}),
+                 (QStringList{"2", "31", "1", "2", "3", "4", "5", "6"}));
+        QVERIFY(window.noteLabel()->text().startsWith(QStringLiteral("1. satırdaki başlıklara")));
+        QCOMPARE(window.gridModel()->headerData(5, Qt::Horizontal).toString(),
+                 QStringLiteral("Veli Tel"));
+        window.box(QStringLiteral("VeliTel"))->setText(QStringLiteral("0"));
+        click(&window, "RzBitBtn1");
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(m_data->studentCount(), 4 + 30);
+    }
+    // The next window starts from that import's columns, also for a list without titles.
+    TExcelToOgr next(m_data->dm());
+    const StudentImportMapping m = next.mapping();
+    QCOMPARE((QStringList{m.firstRow, m.lastRow, m.number, m.name, m.surname, m.parentPhone}),
+             (QStringList{"2", "0", "1", "2", "3", "0"}));
+    QCOMPARE(next.gridModel()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Soyad"));
+    const QString untitled = m_data->writeCsv(QStringLiteral("basliksiz.csv"),
+                                              "5001;ALİ;VELİ;11;C\n5002;EMRE;SU;11;C\n");
+    m_dialogs->queueFileName(untitled);
+    next.show();
+    click(&next, "FilenameButton");
+    QCOMPARE(next.mapping().number, QStringLiteral("1"));
+    QCOMPARE(next.mapping().surname, QStringLiteral("3"));
+}
+
+void TestStudentWindows::repeatedQuestionOffersAnswersForAll_data() {
+    using A = DialogService::Answer;
+    QTest::addColumn<QList<int>>("answers"); // DialogService::Answer values
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("changed");
+    QTest::newRow("Tümüne Evet at once") << QList<int>{int(A::YesToAll)} << 1 << 30;
+    QTest::newRow("Hayır, then Tümüne Hayır") << QList<int>{int(A::No), int(A::NoToAll)} << 2 << 0;
+    QTest::newRow("Evet, Hayır, then Tümüne Evet")
+        << QList<int>{int(A::Yes), int(A::No), int(A::YesToAll)} << 3 << 29;
+}
+
+void TestStudentWindows::repeatedQuestionOffersAnswersForAll() {
+    QFETCH(QList<int>, answers);
+    QFETCH(int, asked);
+    QFETCH(int, changed);
+    const QString list = StudentsFixture::fixture(QStringLiteral("ogrenciler.xlsx"));
+    auto import = [&] {
+        TExcelToOgr window(m_data->dm());
+        window.show();
+        m_dialogs->queueFileName(list);
+        click(&window, "FilenameButton");
+        click(&window, "RzBitBtn1");
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+    };
+    import();
+    QCOMPARE(m_data->studentCount(), 4 + 30);
+    // Every stored student is changed by hand; the second import asks about each one.
+    m_data->dm()->database()->exec(QStringLiteral("Update Ogrenci Set Ad = 'ELLE'"));
+    m_data->students()->refresh();
+    m_dialogs->clearShown();
+    for (const int a : answers)
+        m_dialogs->queueAnswerForAll(DialogService::Answer(a));
+    import();
+    QCOMPARE(m_dialogs->count(ScriptedDialogService::Kind::Question), asked);
+    StudentImporter::Result done;
+    done.updated = changed;
+    done.kept = 30 - changed;
+    QCOMPARE(m_dialogs->lastMessage(), TExcelToOgr::summary(done));
+    QCOMPARE(m_data->dm()
+                 ->database()
+                 ->scalar(QStringLiteral("Select count(*) From Ogrenci Where Ad <> 'ELLE'"))
+                 .toInt(),
+             changed);
+}
+
+void TestStudentWindows::keyImportCanBeLeftWithoutImporting() {
+    TExcelToSnv window(m_data->dm());
+    window.show();
+    m_dialogs->queueFileName(StudentsFixture::fixture(QStringLiteral("anahtarlar.xlsx")));
+    click(&window, "FilenameButton");
+    click(&window, "btnCikis");
+    QCOMPARE(window.result(), int(QDialog::Rejected));
+    QVERIFY(!window.isVisible());
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QCOMPARE(m_data->dm()->TSnvTanim()->recordCount(), 0);
 }
 
 // --- answer-key import window ---------------------------------------------------------
@@ -590,7 +805,9 @@ void TestStudentWindows::keyImportCreatesTheExams() {
     window.lastRowBox()->setValue(3);
     click(&window, "RzBitBtn6");
     QCOMPARE(window.result(), int(QDialog::Accepted));
-    QVERIFY(m_dialogs->messages().isEmpty());
+    AnswerKeyImporter::Result done;
+    done.added = 2;
+    QCOMPARE(m_dialogs->messages(), QStringList{TExcelToSnv::summary(done)});
     QCOMPARE(
         m_data->dm()
             ->database()

@@ -1,3 +1,4 @@
+#include "DateEdit.h"
 #include "FieldBinder.h"
 #include "PictureView.h"
 #include "QtWarningGuard.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -81,7 +81,7 @@ void TestFieldBinder::cleanup() {
 
 void TestFieldBinder::editsFollowTheCurrentRecord() {
     QLineEdit name;
-    QDateEdit date;
+    DateEdit date;
     QSpinBox dy;
     QDoubleSpinBox max;
     FieldBinder binder(m_table);
@@ -126,7 +126,7 @@ void TestFieldBinder::typingPutsTableIntoEditAndOtherWindowsFollow() {
 
 void TestFieldBinder::cancelShowsStoredValuesAgain() {
     QLineEdit name;
-    QDateEdit date;
+    DateEdit date;
     FieldBinder binder(m_table);
     binder.bind(&name, QStringLiteral("SinavAdi"));
     binder.bind(&date, QStringLiteral("SinavTar"));

@@ -1,0 +1,5 @@
+#include "ProgramLocale.h"
+
+void ProgramLocale::install() {
+    QLocale::setDefault(locale());
+}
