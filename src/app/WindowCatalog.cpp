@@ -3,6 +3,7 @@
 #include "KTTOkuFrm.h"
 #include "KTTSNVFRM.h"
 #include "TAyar.h"
+#include "TFormlar.h"
 #include "TOgrFrm.h"
 #include "WindowRegistry.h"
 
@@ -26,4 +27,7 @@ void WindowCatalog::fill(WindowRegistry& r) {
     });
     r.add(B::Students, F::Any, "OgrFrm", P::MaximisedChild,
           [](const WindowContext& c) { return new TOgrFrm(c.dm); });
+    // The main window opens the student query before it shows the window.
+    r.add(B::AnswerForms, F::Any, "Formlar", P::MaximisedChild,
+          [](const WindowContext& c) { return new TFormlar(*c.dm, c.programDir); });
 }
