@@ -41,3 +41,16 @@ QVariant DataSetReportSource::value(const QString& field) const {
         return {};
     return m_dataSet->value(field);
 }
+
+int DataSetReportSource::column(const QString& field) const {
+    return m_dataSet ? m_dataSet->fieldIndex(field) : -1;
+}
+
+QVariant DataSetReportSource::columnValue(int column) const {
+    if (!m_dataSet || !m_dataSet->isOpen() || m_dataSet->recNo() < 0 || column < 0)
+        return {};
+    // While a record is edited its edit buffer is what the program shows.
+    if (m_dataSet->state() != DataSet::State::Browse)
+        return m_dataSet->value(m_dataSet->fieldNames().value(column));
+    return m_dataSet->valueAt(m_dataSet->recNo(), column);
+}

@@ -21,6 +21,8 @@ public:
     int currentRow() const override;
     void moveTo(int row) override;
     QVariant value(const QString& field) const override;
+    int column(const QString& field) const override;
+    QVariant columnValue(int column) const override;
     bool currentRecordOnly() const override { return m_currentOnly; }
 
 private:

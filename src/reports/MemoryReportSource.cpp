@@ -41,3 +41,12 @@ QVariant MemoryReportSource::value(const QString& field) const {
     const QVariantList& r = m_rows[m_row];
     return *it < r.size() ? r[*it] : QVariant();
 }
+
+int MemoryReportSource::column(const QString& field) const { return m_index.value(field.toLower(), -1); }
+
+QVariant MemoryReportSource::columnValue(int column) const {
+    if (m_row < 0 || column < 0)
+        return {};
+    const QVariantList& r = m_rows[m_row];
+    return column < r.size() ? r[column] : QVariant();
+}

@@ -21,6 +21,8 @@ public:
     int currentRow() const override { return m_row; }
     void moveTo(int row) override;
     QVariant value(const QString& field) const override;
+    int column(const QString& field) const override;
+    QVariant columnValue(int column) const override;
 
 private:
     QStringList m_fields;

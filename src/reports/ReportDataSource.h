@@ -19,6 +19,10 @@ public:
     virtual void moveTo(int row) = 0;
     // Value of the current row; null when there is none.
     virtual QVariant value(const QString& field) const = 0;
+    // Column number of a field (-1 when unknown) and the value of that column in the
+    // current row: the engine looks each field up once and reads by column after that.
+    virtual int column(const QString& field) const;
+    virtual QVariant columnValue(int column) const;
     // A source that only ever shows its current record: as a master it prints that one
     // record and is never moved.
     virtual bool currentRecordOnly() const { return false; }

@@ -551,7 +551,7 @@ public:
         case Node::Type::Field: {
             QVariant v;
             QString error;
-            if (!m_context.fieldValue(n.name, n.field, &v, &error))
+            if (!m_context.parsedFieldValue(n.name, n.field, &v, &error))
                 return ReportValue::failure(error.isEmpty() ? tr("Bilinmeyen alan: ") + n.name + QLatin1Char('.') + n.field
                                                             : error);
             return {v, {}};

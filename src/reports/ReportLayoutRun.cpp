@@ -86,6 +86,22 @@ bool ReportLayoutRun::fieldValue(const QString& dataSet, const QString& field, Q
     return true;
 }
 
+bool ReportLayoutRun::parsedFieldValue(const QString& dataSet, const QString& field, QVariant* value,
+                                       QString* error) const {
+    const auto site = m_fieldSites.constFind(&field);
+    if (site != m_fieldSites.cend()) {
+        *value = site->source->columnValue(site->column);
+        return true;
+    }
+    if (!fieldValue(dataSet, field, value, error))
+        return false;
+    ReportDataSource* source = m_data.find(dataSet);
+    const int column = source->column(field);
+    if (column >= 0)
+        m_fieldSites.insert(&field, FieldSite{source, column});
+    return true;
+}
+
 bool ReportLayoutRun::variableValue(const QString& name, QVariant* value) const {
     const QString key = name.toLower();
     if (key == QLatin1String("line")) {
@@ -506,7 +522,7 @@ double ReportLayoutRun::bottomLimit() const {
     return m_report.printableRect().bottom() - designHeight(m_pageFooter);
 }
 
-void ReportLayoutRun::placeRendered(int bandIndex, const RenderedBand& rendered, int row) {
+void ReportLayoutRun::placeRendered(int bandIndex, RenderedBand&& rendered, int row) {
     const ReportBand& band = m_report.bands[bandIndex];
     const QRectF area = m_report.printableRect();
     PreparedPage& page = m_out.pages.back();
@@ -517,10 +533,10 @@ void ReportLayoutRun::placeRendered(int bandIndex, const RenderedBand& rendered,
     pb.row = row;
     const int index = int(page.bands.size());
     page.bands << pb;
-    for (ReportPrimitive p : rendered.primitives) {
+    for (ReportPrimitive& p : rendered.primitives) {
         p.rect.translate(area.left(), m_y);
         p.band = index;
-        page.primitives << p;
+        page.primitives.append(std::move(p));
     }
     m_y += rendered.height;
 }
@@ -528,14 +544,14 @@ void ReportLayoutRun::placeRendered(int bandIndex, const RenderedBand& rendered,
 void ReportLayoutRun::placeBand(int bandIndex, int row) {
     if (bandIndex < 0 || m_cancelled)
         return;
-    const RenderedBand rendered = renderBand(bandIndex);
+    RenderedBand rendered = renderBand(bandIndex);
     const ReportBand& band = m_report.bands[bandIndex];
     if (rendered.visible) {
         if (m_y + rendered.height > bottomLimit() + 0.01 && pageHasBody()) {
             endPage();
             startPage();
         }
-        placeRendered(bandIndex, rendered, row);
+        placeRendered(bandIndex, std::move(rendered), row);
         m_bodyOnPage = true;
     }
     if (band.kind != ReportBandKind::MasterData)
@@ -565,35 +581,35 @@ void ReportLayoutRun::startPage() {
     }
     // The report title opens the first page, above the page header.
     if (m_pageNo == 1 && m_title >= 0) {
-        const RenderedBand title = renderBand(m_title);
+        RenderedBand title = renderBand(m_title);
         if (title.visible)
-            placeRendered(m_title, title, -1);
+            placeRendered(m_title, std::move(title), -1);
         resetAfter(m_title);
     }
     if (m_pageHeader >= 0) {
-        const RenderedBand header = renderBand(m_pageHeader);
+        RenderedBand header = renderBand(m_pageHeader);
         if (header.visible)
-            placeRendered(m_pageHeader, header, -1);
+            placeRendered(m_pageHeader, std::move(header), -1);
         resetAfter(m_pageHeader);
     }
     // Headers of the groups still open that repeat at the top of every page.
     for (int g = 0; g < m_openGroups && g < int(m_groups.size()); ++g) {
         const int h = m_groups[size_t(g)].header;
         if (m_report.bands[h].reprintOnNewPage) {
-            const RenderedBand header = renderBand(h);
+            RenderedBand header = renderBand(h);
             if (header.visible)
-                placeRendered(h, header, m_currentRow);
+                placeRendered(h, std::move(header), m_currentRow);
         }
     }
 }
 
 void ReportLayoutRun::endPage() {
     if (m_pageFooter >= 0) {
-        const RenderedBand footer = renderBand(m_pageFooter);
+        RenderedBand footer = renderBand(m_pageFooter);
         if (footer.visible) {
             const double saved = m_y;
             m_y = m_report.printableRect().bottom() - qMax(designHeight(m_pageFooter), footer.height);
-            placeRendered(m_pageFooter, footer, -1);
+            placeRendered(m_pageFooter, std::move(footer), -1);
             m_y = saved;
         }
         resetAfter(m_pageFooter);
@@ -749,7 +765,7 @@ PreparedReport ReportLayoutRun::run() {
         }
         ++m_line;
         ++m_lineThrough;
-        const RenderedBand row = renderBand(m_master);
+        RenderedBand row = renderBand(m_master);
         if (row.visible) {
             const double closing = closingHeight(r);
             const bool rowFits = m_y + row.height <= bottomLimit() + 0.01;
@@ -760,7 +776,7 @@ PreparedReport ReportLayoutRun::run() {
                 endPage();
                 startPage();
             }
-            placeRendered(m_master, row, r);
+            placeRendered(m_master, std::move(row), r);
             m_bodyOnPage = true;
             const ReportBand& master = m_report.bands[m_master];
             if (!master.child.isEmpty()) {

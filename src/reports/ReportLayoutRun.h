@@ -27,6 +27,8 @@ public:
     // ReportExpressionContext
     bool fieldValue(const QString& dataSet, const QString& field, QVariant* value,
                     QString* error) const override;
+    bool parsedFieldValue(const QString& dataSet, const QString& field, QVariant* value,
+                          QString* error) const override;
     bool variableValue(const QString& name, QVariant* value) const override;
     bool aggregateValue(const ReportAggregateCall* call, QVariant* value) const override;
 
@@ -81,7 +83,7 @@ private:
     double bottomLimit() const;
     // Places a band (and its child bands), breaking the page first when it does not fit.
     void placeBand(int bandIndex, int row = -1);
-    void placeRendered(int bandIndex, const RenderedBand& rendered, int row);
+    void placeRendered(int bandIndex, RenderedBand&& rendered, int row);
     double designHeight(int bandIndex) const;
     void accumulateRow();
     void resetAfter(int bandIndex);
@@ -101,6 +103,13 @@ private:
     QHash<const ReportAggregateCall*, int> m_accumulatorIndex;
     std::vector<ChartCollector> m_charts;
     QHash<QString, QVariant> m_variables; // lower-case name
+    // Field references of parsed expressions (keyed by the address of their field name,
+    // which lives as long as the parsed expression) resolved to a source and a column.
+    struct FieldSite {
+        ReportDataSource* source = nullptr;
+        int column = -1;
+    };
+    mutable QHash<const QString*, FieldSite> m_fieldSites;
     QHash<QString, QString> m_variableNames;
 
     int m_master = -1;

@@ -15,36 +15,68 @@ QFont ReportTextLayout::reportFont(const QFont& font) {
     return f;
 }
 
-const QFontMetricsF& ReportTextLayout::metrics(const QFont& font) {
+ReportTextLayout::FontMetrics& ReportTextLayout::fontMetrics(const QFont& font) {
+    if (m_lastMetrics && font == m_lastFont)
+        return *m_lastMetrics;
     const QString key = font.key();
     auto it = m_metrics.find(key);
     if (it == m_metrics.end())
-        it = m_metrics.insert(key, std::make_shared<QFontMetricsF>(reportFont(font), &m_device));
+        it = m_metrics.insert(key, std::make_shared<FontMetrics>(reportFont(font), &m_device));
+    m_lastFont = font;
+    m_lastMetrics = it->get();
     return **it;
+}
+
+const QFontMetricsF& ReportTextLayout::metrics(const QFont& font) { return fontMetrics(font).fm; }
+
+double ReportTextLayout::advance(FontMetrics& f, QChar c) {
+    auto it = f.advances.constFind(c.unicode());
+    if (it == f.advances.cend())
+        it = f.advances.insert(c.unicode(), f.fm.horizontalAdvance(c));
+    return *it;
+}
+
+double ReportTextLayout::width(const QString& text, const QFont& font, double limit) {
+    FontMetrics& f = fontMetrics(font);
+    double sum = 0;
+    for (const QChar c : text)
+        sum += advance(f, c);
+    // Shaping only narrows a text (ligatures), and only a little: a sum well inside the
+    // limit fits and a sum far beyond it does not, without shaping the text.
+    if (sum < limit * 0.97 || sum > limit * 1.1)
+        return sum;
+    return f.fm.horizontalAdvance(text);
+}
+
+int ReportTextLayout::fittingLength(const QString& text, const QFont& font, double limit) {
+    FontMetrics& f = fontMetrics(font);
+    double sum = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        sum += advance(f, text[i]);
+        if (sum > limit + 0.5)
+            return i;
+    }
+    return int(text.size());
 }
 
 QStringList ReportTextLayout::wrapLines(const QString& text, const QFont& font, double width,
                                         bool wordWrap) {
-    QString normalised = text;
-    if (normalised.contains(QLatin1Char('\r'))) {
+    QStringList paragraphs;
+    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) {
+        QString normalised = text;
         normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        paragraphs = normalised.split(QLatin1Char('\n'));
+    } else {
+        paragraphs << text;
     }
-    const QStringList paragraphs = normalised.split(QLatin1Char('\n'));
-    const QFontMetricsF& fm = metrics(font);
     QStringList out;
     for (const QString& para : paragraphs) {
-        if (!wordWrap || para.isEmpty() || fm.horizontalAdvance(para) <= width) {
-            if (!wordWrap && !para.isEmpty() && fm.horizontalAdvance(para) > width + 0.5) {
+        const double textWidth = para.isEmpty() ? 0.0 : this->width(para, font, width);
+        if (!wordWrap || textWidth <= width) {
+            if (!wordWrap && textWidth > width + 0.5) {
                 // Cut what does not fit, as a box without word wrap shows it.
-                int lo = 0, hi = int(para.size());
-                while (lo < hi) {
-                    const int mid = (lo + hi + 1) / 2;
-                    if (fm.horizontalAdvance(para.left(mid)) <= width + 0.5)
-                        lo = mid;
-                    else
-                        hi = mid - 1;
-                }
+                const int lo = fittingLength(para, font, width);
                 out << para.left(lo);
             } else {
                 out << para;

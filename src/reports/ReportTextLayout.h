@@ -34,11 +34,27 @@ public:
     double neededHeight(const QString& text, const QFont& font, double width, bool wordWrap);
 
     const QFontMetricsF& metrics(const QFont& font);
+    // Width of a one-line text; sums cached glyph advances first and shapes the text only
+    // when that sum comes close to `limit` (most cells fit with room to spare).
+    double width(const QString& text, const QFont& font, double limit);
     QPaintDevice* device() { return &m_device; }
 
 private:
     QStringList wrapLines(const QString& text, const QFont& font, double width, bool wordWrap);
 
     QImage m_device;
-    QHash<QString, std::shared_ptr<QFontMetricsF>> m_metrics;
+    struct FontMetrics {
+        explicit FontMetrics(const QFont& font, QPaintDevice* device) : fm(font, device) {}
+        QFontMetricsF fm;
+        QHash<char16_t, double> advances;
+    };
+    FontMetrics& fontMetrics(const QFont& font);
+    static double advance(FontMetrics& f, QChar c);
+    // Characters of `text` that fit in `limit` (by glyph advances).
+    int fittingLength(const QString& text, const QFont& font, double limit);
+
+    QHash<QString, std::shared_ptr<FontMetrics>> m_metrics;
+    // Neighbouring cells mostly share a font: skip building the font's key for them.
+    QFont m_lastFont;
+    FontMetrics* m_lastMetrics = nullptr;
 };

@@ -93,13 +93,10 @@ bool TRapor::hasDesigns() const {
 
 bool TRapor::pickFor(ReportDesignStore* store, ReportModuleWindows* windows,
                      ReportWindowDesign& window, const QStringList& windowKinds, QWidget* parent) {
-    if (windowKinds.contains(store->currentKind()))
-        store->filterKind(store->currentKind());
+    store->preparePicker(windowKinds);
     TRapor picker(store, windows, parent);
-    store->setPickerMode(true);
     picker.exec();
-    if (store->picked())
-        window.designName = store->currentDesignName();
+    store->pickerClosed(window);
     return store->picked();
 }
 
@@ -144,7 +141,7 @@ void TRapor::choose() {
     if (m_store->pickerMode()) {
         if (!hasDesigns())
             return;
-        m_store->setPicked(true);
+        m_store->pick();
         accept();
         return;
     }
