@@ -118,7 +118,8 @@ void TFormlar::buildLayout() {
             ActionGuard::wrap(this, [this] { listStudents(); }));
     connect(m_printButton, &QPushButton::clicked, this,
             ActionGuard::wrap(this, [this] { printForm(); }));
-    connect(m_closeButton, &QPushButton::clicked, this, [this] { close(); });
+    connect(m_closeButton, &QPushButton::clicked, this,
+            ActionGuard::wrap(this, [this] { close(); }));
 }
 
 QTableView* TFormlar::makeGrid(TableModel* model) {
