@@ -3,6 +3,7 @@
 #include "KTTOkuFrm.h"
 #include "KTTSNVFRM.h"
 #include "TAyar.h"
+#include "TFormlar.h"
 #include "TOgrFrm.h"
 #include "TSMSKullanicifrm.h"
 #include "TSMSgonderim.h"
@@ -41,4 +42,7 @@ void WindowCatalog::fill(WindowRegistry& r) {
           [](const WindowContext& c) { return new TSmsSablon(*c.dm); });
     r.add(B::SmsSend, F::Any, "SMSgonderim", P::MaximisedChild,
           [](const WindowContext& c) { return new TSMSgonderim(*c.dm); });
+    // The main window opens the student query before it shows the window.
+    r.add(B::AnswerForms, F::Any, "Formlar", P::MaximisedChild,
+          [](const WindowContext& c) { return new TFormlar(*c.dm, c.programDir); });
 }
