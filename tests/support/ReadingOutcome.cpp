@@ -30,21 +30,43 @@ ReadingOutcome ReadingOutcome::read(const cv::Mat& frame, SheetRenderer::Sheet s
         return out;
     }
     out.decoded = SheetDecoder::decode(normalised, ReadSettings{});
+    switch (CaptureSimulator::compare(sheet, content, out.decoded)) {
+    case CaptureSimulator::Match::Same:
+        out.ungated = Verdict::Exact;
+        break;
+    case CaptureSimulator::Match::DoubleResolved:
+        out.ungated = Verdict::DoubleResolved;
+        break;
+    case CaptureSimulator::Match::Different:
+        out.ungated = Verdict::Misread;
+        break;
+    }
     if (!out.decoded.confident) {
         out.reason = QStringLiteral("refused by the confidence gate (ambiguous %1)")
                          .arg(out.decoded.ambiguousShare, 0, 'f', 3);
         return out;
     }
-    switch (CaptureSimulator::compare(sheet, content, out.decoded)) {
-    case CaptureSimulator::Match::Same:
-        out.verdict = Verdict::Exact;
-        break;
-    case CaptureSimulator::Match::DoubleResolved:
-        out.verdict = Verdict::DoubleResolved;
-        break;
-    case CaptureSimulator::Match::Different:
-        out.verdict = Verdict::Misread;
-        break;
-    }
+    out.verdict = out.ungated;
     return out;
+}
+
+QChar ReadingOutcome::readAt(SheetRenderer::Sheet sheet, const DecodedSheet& decoded,
+                             const QString& field, int item) {
+    const SheetRenderer renderer(sheet);
+    const SheetLayout& layout = renderer.layout();
+    if (field == QLatin1String("number"))
+        return item < decoded.numberDigits.size() ? decoded.numberDigits.at(item) : QChar();
+    if (field == QLatin1String("booklet"))
+        return decoded.booklet.isEmpty() ? QLatin1Char(' ') : decoded.booklet.at(0);
+    const QStringList names = layout.answerFieldNames();
+    const int index = static_cast<int>(names.indexOf(field));
+    if (index < 0)
+        return QChar();
+    if (layout.family() == ExamFamily::Ktt) {
+        const QString all = decoded.answers.value(0);
+        const int at = 25 * index + item;
+        return at < all.size() ? all.at(at) : QChar();
+    }
+    const QString text = decoded.answers.value(index);
+    return item < text.size() ? text.at(item) : QChar();
 }
