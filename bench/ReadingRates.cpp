@@ -200,7 +200,9 @@ int main(int argc, char** argv) {
                                     .arg(i)
                                     .toStdString(),
                                 s.frame);
-                if (o.verdict == ReadingOutcome::Verdict::Misread && !dump.isEmpty()) {
+                if ((o.verdict == ReadingOutcome::Verdict::Misread ||
+                     o.ungated == ReadingOutcome::Verdict::Misread) &&
+                    !dump.isEmpty()) {
                     const QString base = QStringLiteral("%1/%2-%3-%4")
                                              .arg(dump, name, SheetRenderer::sheetName(sheet))
                                              .arg(i);

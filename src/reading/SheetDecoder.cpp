@@ -93,9 +93,11 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
             pitch = stepY;
         if (pitch == 0)
             pitch = 12;
-        // The inside of a bubble, clear of its printed outline: the bubbles are about 0.84 of
-        // their pitch across.
-        const double radius = std::max(1.5, 0.3 * pitch);
+        // The inside of a bubble, clear of its printed outline (the bubbles are about 0.84 of
+        // their pitch across), looked for a little around the sampling point: a pencil mark
+        // seldom sits on the bubble's centre, and the grid itself may be a pixel off.
+        const double radius = std::max(1.5, 0.26 * pitch);
+        const int search = std::max(1, static_cast<int>(std::lround(0.1 * pitch)));
         const int len = static_cast<int>(f.alphabet.size());
         auto at = [](const std::vector<int>& v, int i) {
             return i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : -1000;
@@ -115,7 +117,10 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
                 b.item = item;
                 b.choice = k;
                 b.count = reader.darkCount(s.x, s.y);
-                b.darkness = reader.darkness(s.x, s.y, radius);
+                for (int oy = -search; oy <= search; oy += search)
+                    for (int ox = -search; ox <= search; ox += search)
+                        b.darkness =
+                            std::max(b.darkness, reader.darkness(s.x + ox, s.y + oy, radius));
                 out.bubbles.push_back(b);
                 if (!printed && f.alphabet.at(k) != QLatin1Char(' '))
                     sheetDarkness.push_back(b.darkness);

@@ -44,9 +44,10 @@ public:
         int maxUncertainQuestions = 0;
         // Fill at which the calibrated count starts and reaches 81: the default minimum
         // count (10) then lies at the sheet's midpoint between empty and filled (fill 0.5),
-        // and a mark three quarters as dark as the sheet's own fills its square.
-        double countFrom = 0.465;
-        double countTo = 0.75;
+        // and a mark 60 % as dark as the sheet's own fills its square, so that the two
+        // marks of a double mark count alike however they were drawn.
+        double countFrom = 0.486;
+        double countTo = 0.6;
         // Bubbles partly covered (fill in [partialFrom, partialTo)): many of them mean the
         // grid lies across the bubbles, not on them (maxAmbiguousShare, maxAmbiguousOfInked).
         double partialFrom = 0.2;

@@ -500,14 +500,12 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
                         cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
                         cv::Scalar(255, 255, 255));
 
+    // Gain and offset, white balance three times, contrast: one pass over the sheet.
     try {
-        ImageOps::adjustGainOffset(out.work);
+        ImageOps::naturalTones(out.work, 3, m_options.contrast);
     } catch (const std::exception&) {
         return finish(NormalisedSheet::Status::NoPicture, QStringLiteral("no picture"));
     }
-    for (int i = 0; i < 3; ++i)
-        ImageOps::whiteBalanceAutoWhite(out.work);
-    ImageOps::contrast(out.work, m_options.contrast);
     growSolidMarks(out.work, bubbleShareOfWidth(*out.kind) * ow, pitchShareOfWidth(*out.kind) * ow);
     out.view = out.work.clone();
     return finish(NormalisedSheet::Status::Sheet, QString());

@@ -37,7 +37,11 @@ PencilMark PencilFiller::fillMark(const QString& field, int item, int choice, in
         m.size = 0.88 + 0.17 * unit(m_rng);
     }
     // Most marks are round-ish; some are clearly oval, at any angle.
-    m.aspect = unit(m_rng) < 0.3 ? 0.75 + 0.1 * unit(m_rng) : 0.85 + 0.15 * unit(m_rng);
+    // Both axes stay within 80 to 105 % of the bubble.
+    const double flattest = std::max(0.75, 0.8 / m.size);
+    m.aspect = flattest >= 1.0 ? 1.0
+               : unit(m_rng) < 0.3 ? flattest + 0.1 * (1 - flattest) * unit(m_rng)
+                                   : flattest + (1 - flattest) * unit(m_rng);
     m.angle = 180 * unit(m_rng);
     // Off centre by up to 15 % of the bubble, in any direction (numbers a little more careful).
     const double off = (number ? 0.1 : 0.15) * std::sqrt(unit(m_rng));

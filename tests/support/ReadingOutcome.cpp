@@ -42,8 +42,19 @@ ReadingOutcome ReadingOutcome::read(const cv::Mat& frame, SheetRenderer::Sheet s
         break;
     }
     if (!out.decoded.confident) {
-        out.reason = QStringLiteral("refused by the confidence gate (ambiguous %1)")
-                         .arg(out.decoded.ambiguousShare, 0, 'f', 3);
+        const DecodedSheet& d = out.decoded;
+        // The rule that refused it first, then the figures.
+        const QString rule = d.nearDoubles > 0           ? QStringLiteral("two marks")
+                             : d.uncertainQuestions > 0  ? QStringLiteral("uncertain bubble")
+                             : d.displacedMarks > 1      ? QStringLiteral("displaced marks")
+                                                         : QStringLiteral("partly covered bubbles");
+        out.reason = QStringLiteral("refused by the confidence gate: %1 (uncertain %2, two marks "
+                                    "%3, displaced %4, partly covered %5)")
+                         .arg(rule)
+                         .arg(d.uncertainQuestions)
+                         .arg(d.nearDoubles)
+                         .arg(d.displacedMarks)
+                         .arg(d.ambiguousShare, 0, 'f', 3);
         return out;
     }
     out.verdict = out.ungated;
