@@ -143,8 +143,12 @@ int main(int argc, char** argv) {
                 tally.add(o);
                 all.add(o);
                 byDrawing[s.drawing == CaptureSimulator::Drawing::Printed ? 1 : 0].add(o);
-                if (o.verdict == ReadingOutcome::Verdict::NotRecognised)
+                if (o.verdict == ReadingOutcome::Verdict::NotRecognised) {
                     refusals[o.reason.section(QLatin1String(" ("), 0, 0)] += 1;
+                    if (reasons && o.ungated == ReadingOutcome::Verdict::NotRecognised)
+                        std::printf("  %s #%d: %s\n", qPrintable(SheetRenderer::sheetName(sheet)),
+                                    i, qPrintable(o.reason));
+                }
                 const bool sampled = o.ungated != ReadingOutcome::Verdict::NotRecognised;
                 if (showLevels && sampled) {
                     QMap<QString, QString> work; // "field/item/choice" -> kind

@@ -225,6 +225,6 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
                     (out.uncertainQuestions <= gate.maxUncertainQuestions &&
                      out.nearDoubles == 0 && out.ambiguousShare <= gate.maxAmbiguousShare &&
                      !(partial >= 4 && ofInked > gate.maxAmbiguousOfInked) &&
-                     out.displacedMarks <= std::max(1, filled / 50));
+                     out.displacedMarks <= std::max(2, filled / 25));
     return out;
 }

@@ -25,9 +25,11 @@ public:
         // this, read as one letter, refuse the read.
         int nearDoubleMargin = 25;
         // A filled square whose dark pixels are centred further than this share of the
-        // bubble pitch from it is displaced; more than one in fifty (at least two) refuse
-        // the read.
-        double maxMarkOffset = 0.22;
+        // bubble pitch from it is displaced; more than one in twenty-five (at least three)
+        // refuse the read. Pencil marks sit up to a seventh of a pitch off their bubbles and
+        // a scribble over the outline pulls their centre further; a grid off the bubbles
+        // moves every mark.
+        double maxMarkOffset = 0.28;
         // ... but never less than this many pixels: at webcam resolution a pixel of rounding
         // in the frame and a pixel of pencil are normal.
         double minMarkOffsetPixels = 3.0;
