@@ -14,8 +14,8 @@
 class MarkLevels {
 public:
     struct Options {
-        double countFrom = 0.45;
-        double countTo = 0.7;
+        double countFrom = 0.486;
+        double countTo = 0.6;
         // Below this gap between the groups (darkness levels) the sheet has no filled group.
         double minGap = 60;
         // The filled level of a sheet without a filled group, above its empty level.
