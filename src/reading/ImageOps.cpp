@@ -390,7 +390,7 @@ double ImageOps::skewDetection(const cv::Mat& image, int resampleWidth, double r
                 mid = {sc, i};
         }
     }
-    const int half = std::max(1, middle * 4);
+    const int half = std::max(1, middle * 2);
     return rounded(bestIn(finePoints, fineBins, mid.second - half, mid.second + half).second);
 }
 
