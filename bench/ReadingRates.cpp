@@ -51,10 +51,11 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("seed"), QStringLiteral("First seed."), QStringLiteral("S"),
                       QStringLiteral("1")});
     parser.addOption({QStringLiteral("plain-crop"), QStringLiteral("Crop the plain rectangle.")});
-    parser.addOption({QStringLiteral("conditions"), QStringLiteral("Comma-separated names."),
-                      QStringLiteral("LIST"),
-                      (CaptureSimulator::conditionNames() + CaptureSimulator::pencilConditionNames())
-                          .join(QLatin1Char(','))});
+    parser.addOption(
+        {QStringLiteral("conditions"), QStringLiteral("Comma-separated names."),
+         QStringLiteral("LIST"),
+         (CaptureSimulator::conditionNames() + CaptureSimulator::pencilConditionNames())
+             .join(QLatin1Char(','))});
     parser.addOption({QStringLiteral("doubles"), QStringLiteral("Share of double-marked answers."),
                       QStringLiteral("SHARE"), QStringLiteral("0.04")});
     parser.addOption({QStringLiteral("path"),
@@ -67,12 +68,14 @@ int main(int argc, char** argv) {
                       QStringLiteral("NAME=VALUE")});
     parser.addOption({QStringLiteral("dump"), QStringLiteral("Folder for misread pictures."),
                       QStringLiteral("DIR")});
-    parser.addOption({QStringLiteral("save"),
-                      QStringLiteral("Also write the first N pictures of each sheet kind to --dump."),
-                      QStringLiteral("N"), QStringLiteral("0")});
-    parser.addOption({QStringLiteral("levels"),
-                      QStringLiteral("Spread of the bubbles' fill (on their sheet's scale) per kind "
-                                     "of pencil work.")});
+    parser.addOption(
+        {QStringLiteral("save"),
+         QStringLiteral("Also write the first N pictures of each sheet kind to --dump."),
+         QStringLiteral("N"), QStringLiteral("0")});
+    parser.addOption(
+        {QStringLiteral("levels"),
+         QStringLiteral("Spread of the bubbles' fill (on their sheet's scale) per kind "
+                        "of pencil work.")});
     parser.addOption({QStringLiteral("reasons"), QStringLiteral("Count the reasons of refusals.")});
     parser.process(app);
     cv::setNumThreads(1);
@@ -157,10 +160,10 @@ int main(int argc, char** argv) {
                         const QString key =
                             QStringLiteral("%1/%2/%3").arg(m.field).arg(m.item).arg(m.choice);
                         if (m.kind == PencilMark::Kind::Fill)
-                            work[key] = m.size < 0.88   ? QStringLiteral("fill-small")
+                            work[key] = m.size < 0.88     ? QStringLiteral("fill-small")
                                         : m.overshoot > 0 ? QStringLiteral("fill-over")
-                                        : m.grey > 70   ? QStringLiteral("fill-light")
-                                                        : QStringLiteral("fill-other");
+                                        : m.grey > 70     ? QStringLiteral("fill-light")
+                                                          : QStringLiteral("fill-other");
                         else if (m.kind == PencilMark::Kind::Erased)
                             work[key] = QStringLiteral("erased");
                         else
@@ -173,10 +176,12 @@ int main(int argc, char** argv) {
                             QStringLiteral("%1/%2/%3").arg(b.field).arg(b.item).arg(b.choice);
                         QString kind = work.value(key);
                         if (kind.isEmpty())
-                            kind = strayItems.value(QStringLiteral("%1/%2").arg(b.field).arg(b.item))
-                                       ? QStringLiteral("empty-stray")
-                                       : QStringLiteral("empty");
-                        if (b.field == QLatin1String("number") || b.field == QLatin1String("booklet"))
+                            kind =
+                                strayItems.value(QStringLiteral("%1/%2").arg(b.field).arg(b.item))
+                                    ? QStringLiteral("empty-stray")
+                                    : QStringLiteral("empty");
+                        if (b.field == QLatin1String("number") ||
+                            b.field == QLatin1String("booklet"))
                             kind += QStringLiteral("(id)");
                         fills[kind].push_back(b.fill);
                     }
@@ -245,8 +250,9 @@ int main(int argc, char** argv) {
                 auto pct = [](int n, int of) { return of == 0 ? 0.0 : 100.0 * n / of; };
                 std::printf("%-20s   %-15s questions %6d, on accepted sheets right %6.2f %% wrong "
                             "%5.2f %%, ungated wrong %5.2f %%\n",
-                            qPrintable(name), qPrintable(markVarietyName(static_cast<MarkVariety>(v))),
-                            t.total, pct(t.right, t.accepted), pct(t.wrong, t.accepted),
+                            qPrintable(name),
+                            qPrintable(markVarietyName(static_cast<MarkVariety>(v))), t.total,
+                            pct(t.right, t.accepted), pct(t.wrong, t.accepted),
                             pct(t.ungatedWrong, t.decoded));
             }
         }

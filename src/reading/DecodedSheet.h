@@ -35,7 +35,7 @@ struct DecodedSheet {
         QString field;
         int item = 0;
         int choice = 0;
-        int count = 0;     // dark pixels of the 9 x 9 square, 0..81
+        int count = 0;       // dark pixels of the 9 x 9 square, 0..81
         double darkness = 0; // mean darkness of the bubble's inside, 0..255
         double fill = 0;     // darkness on the sheet's scale: 0 empty level, 1 filled level
         int calibrated = 0;  // the fill as a count, 0..81: what the thresholds apply to

@@ -572,8 +572,7 @@ void ImageOps::naturalTones(cv::Mat& image, int whiteBalances, int amount) {
                 continue;
             std::array<int, 256> scale{};
             for (int v = 0; v < 256; ++v)
-                scale[static_cast<std::size_t>(v)] =
-                    cv::saturate_cast<uchar>(v * (255.0 / white));
+                scale[static_cast<std::size_t>(v)] = cv::saturate_cast<uchar>(v * (255.0 / white));
             for (int& v : curve)
                 v = scale[static_cast<std::size_t>(v)];
             hist = push(hist, scale);

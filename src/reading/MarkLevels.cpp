@@ -48,8 +48,7 @@ MarkLevels MarkLevels::learn(std::vector<double> v, const Options& options) {
     levels.m_empty = medianOf(v, 0, cut);
     const double filled = medianOf(v, cut, n);
     levels.m_hasFilled = cut < n && filled - levels.m_empty >= options.minGap;
-    levels.m_filled =
-        levels.m_hasFilled ? filled : levels.m_empty + options.defaultStep;
+    levels.m_filled = levels.m_hasFilled ? filled : levels.m_empty + options.defaultStep;
     if (!levels.m_hasFilled)
         levels.m_empty = medianOf(v, 0, n);
     if (!levels.m_hasFilled)
@@ -64,6 +63,7 @@ double MarkLevels::fill(double darkness) const {
 
 int MarkLevels::count(double darkness) const {
     const double f = fill(darkness);
-    const double t = (f - m_options.countFrom) / std::max(1e-6, m_options.countTo - m_options.countFrom);
+    const double t =
+        (f - m_options.countFrom) / std::max(1e-6, m_options.countTo - m_options.countFrom);
     return static_cast<int>(std::lround(81.0 * std::clamp(t, 0.0, 1.0)));
 }

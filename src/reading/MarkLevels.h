@@ -24,7 +24,9 @@ public:
 
     MarkLevels() = default;
     static MarkLevels learn(std::vector<double> darkness, const Options& options);
-    static MarkLevels learn(std::vector<double> darkness) { return learn(std::move(darkness), Options{}); }
+    static MarkLevels learn(std::vector<double> darkness) {
+        return learn(std::move(darkness), Options{});
+    }
 
     double empty() const { return m_empty; }
     double filled() const { return m_filled; }

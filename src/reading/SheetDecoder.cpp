@@ -170,8 +170,8 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
             }
         }
         const QString& name = out.bubbles[q.first].field;
-        const QChar c = MarkReader::choose(calibrated, q.alphabet, settings.minimum,
-                                           settings.difference);
+        const QChar c =
+            MarkReader::choose(calibrated, q.alphabet, settings.minimum, settings.difference);
         text[name].append(c);
         // Two marks, but the choice rule named the darker one: at webcam resolution a second
         // mark a little smaller or lighter than the first is still a mark, not an erasure.
@@ -221,10 +221,10 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
         }
     }
     const double ofInked = inked > 0 ? static_cast<double>(partial) / inked : 0.0;
-    out.confident = !gate.enabled ||
-                    (out.uncertainQuestions <= gate.maxUncertainQuestions &&
-                     out.nearDoubles == 0 && out.ambiguousShare <= gate.maxAmbiguousShare &&
-                     !(partial >= 4 && ofInked > gate.maxAmbiguousOfInked) &&
-                     out.displacedMarks <= std::max(2, filled / 25));
+    out.confident =
+        !gate.enabled || (out.uncertainQuestions <= gate.maxUncertainQuestions &&
+                          out.nearDoubles == 0 && out.ambiguousShare <= gate.maxAmbiguousShare &&
+                          !(partial >= 4 && ofInked > gate.maxAmbiguousOfInked) &&
+                          out.displacedMarks <= std::max(2, filled / 25));
     return out;
 }

@@ -138,11 +138,12 @@ TEST(ImageOps, NaturalTonesEqualsTheStepsInTurn) {
     cv::Mat m(240, 320, CV_8UC3);
     for (int y = 0; y < m.rows; ++y)
         for (int x = 0; x < m.cols; ++x)
-            m.at<cv::Vec3b>(y, x) = cv::Vec3b(static_cast<uchar>(170 - x / 8),
-                                              static_cast<uchar>(195 - x / 6 + y / 20),
-                                              static_cast<uchar>(215 - x / 5));
+            m.at<cv::Vec3b>(y, x) =
+                cv::Vec3b(static_cast<uchar>(170 - x / 8), static_cast<uchar>(195 - x / 6 + y / 20),
+                          static_cast<uchar>(215 - x / 5));
     for (int i = 0; i < 12; ++i)
-        cv::circle(m, {20 + 25 * i, 60 + 10 * (i % 5)}, 8, cv::Scalar::all(15 + 12 * i), cv::FILLED);
+        cv::circle(m, {20 + 25 * i, 60 + 10 * (i % 5)}, 8, cv::Scalar::all(15 + 12 * i),
+                   cv::FILLED);
     cv::rectangle(m, cv::Rect(10, 150, 300, 6), cv::Scalar(30, 40, 50), cv::FILLED);
     cv::Mat steps = m.clone();
     ImageOps::adjustGainOffset(steps);

@@ -49,10 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MarkLevels, CountsOnTheSheetsOwnScale) {
     const MarkLevels levels = MarkLevels::learn(sheet(400, 0, 100, 200));
     EXPECT_EQ(levels.count(0), 0);
-    EXPECT_EQ(levels.count(90), 0);     // fill 0.45: an erasure
-    EXPECT_LE(levels.count(99), 10);    // just below the midpoint: not above the default
-    EXPECT_GT(levels.count(101), 10);   // just above it: filled
-    EXPECT_EQ(levels.count(120), 81);   // 60 % of the sheet's marks
+    EXPECT_EQ(levels.count(90), 0);   // fill 0.45: an erasure
+    EXPECT_LE(levels.count(99), 10);  // just below the midpoint: not above the default
+    EXPECT_GT(levels.count(101), 10); // just above it: filled
+    EXPECT_EQ(levels.count(120), 81); // 60 % of the sheet's marks
     EXPECT_EQ(levels.count(240), 81);
     int last = -1;
     for (int d = 0; d <= 255; d += 5) { // never decreasing

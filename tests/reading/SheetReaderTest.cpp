@@ -360,7 +360,7 @@ TEST(SheetDecoder, RefusesMarksCentredOffTheGrid) {
 // bubble filled is read.
 struct ChoiceCase {
     const char* name;
-    int darkRows; // rows of the 9 x 9 square darkened from its bottom edge
+    int darkRows;     // rows of the 9 x 9 square darkened from its bottom edge
     bool wholeBubble; // the bubble filled like the others instead
     bool confident;
     QChar read; // letter read for the question when confident
@@ -410,8 +410,8 @@ INSTANTIATE_TEST_SUITE_P(
 // their darkness differs; a second mark near the midpoint refuses the read.
 struct ThresholdCase {
     const char* name;
-    int greyC;  // tone of the mark on C (255: none)
-    int greyE;  // tone of a second mark on E (255: none)
+    int greyC; // tone of the mark on C (255: none)
+    int greyE; // tone of a second mark on E (255: none)
     int minimum;
     bool confident;
     QChar read;

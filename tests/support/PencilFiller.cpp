@@ -19,7 +19,8 @@ std::vector<int> realChoices(const LayoutField& field) {
 
 PencilFiller::PencilFiller(std::uint32_t seed, Options options) : m_rng(seed), m_options(options) {}
 
-PencilMark PencilFiller::fillMark(const QString& field, int item, int choice, int grey, bool number) {
+PencilMark PencilFiller::fillMark(const QString& field, int item, int choice, int grey,
+                                  bool number) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     PencilMark m;
     m.kind = PencilMark::Kind::Fill;
@@ -39,7 +40,7 @@ PencilMark PencilFiller::fillMark(const QString& field, int item, int choice, in
     // Most marks are round-ish; some are clearly oval, at any angle.
     // Both axes stay within 80 to 105 % of the bubble.
     const double flattest = std::max(0.75, 0.8 / m.size);
-    m.aspect = flattest >= 1.0 ? 1.0
+    m.aspect = flattest >= 1.0     ? 1.0
                : unit(m_rng) < 0.3 ? flattest + 0.1 * (1 - flattest) * unit(m_rng)
                                    : flattest + (1 - flattest) * unit(m_rng);
     m.angle = 180 * unit(m_rng);
@@ -105,7 +106,8 @@ PencilFiller::Result PencilFiller::fill(SheetRenderer::Sheet sheet) {
             if (r < blank) {
                 variety = MarkVariety::Blank;
             } else if (r < blank + erased) {
-                PencilMark e = fillMark(field.name, item, first, 170 + static_cast<int>(40 * unit(m_rng)), number);
+                PencilMark e = fillMark(field.name, item, first,
+                                        170 + static_cast<int>(40 * unit(m_rng)), number);
                 e.kind = PencilMark::Kind::Erased;
                 e.size = 0.95 + 0.3 * unit(m_rng);
                 out.pencil << e;

@@ -14,12 +14,12 @@
 class PencilFiller {
 public:
     struct Options {
-        double blankShare = 0.08;   // answers left blank
-        double doubleShare = 0.03;  // answers marked twice
-        double erasedShare = 0.06;  // answers with an erased mark (half left blank, half changed)
-        double strayShare = 0.05;   // questions with a stray dot or line beside them
+        double blankShare = 0.08;  // answers left blank
+        double doubleShare = 0.03; // answers marked twice
+        double erasedShare = 0.06; // answers with an erased mark (half left blank, half changed)
+        double strayShare = 0.05;  // questions with a stray dot or line beside them
         double overFilledShare = 0.12;
-        double smallShare = 0.15;   // marks of 80 to 88 % of the bubble
+        double smallShare = 0.15;      // marks of 80 to 88 % of the bubble
         double variedSheetShare = 0.3; // sheets whose marks each have their own darkness
     };
 
@@ -30,8 +30,9 @@ public:
     };
 
     struct Result {
-        QList<SheetRenderer::Mark> intended; // the bubbles the student meant, for the expected reading
-        QList<PencilMark> pencil;           // what is drawn
+        QList<SheetRenderer::Mark>
+            intended;             // the bubbles the student meant, for the expected reading
+        QList<PencilMark> pencil; // what is drawn
         QList<QuestionVariety> varieties;
     };
 

@@ -9,16 +9,16 @@ struct PencilMark {
     enum class Kind { Fill, Erased, StrayDot, StrayLine };
 
     Kind kind = Kind::Fill;
-    QString field;  // layout field name
-    int item = 0;   // row or column of the field
-    int choice = 0; // bubble within the item
-    int grey = 60;  // tone on paper of 240: 20 near-black ... 90 medium grey, 170-210 erased
+    QString field;      // layout field name
+    int item = 0;       // row or column of the field
+    int choice = 0;     // bubble within the item
+    int grey = 60;      // tone on paper of 240: 20 near-black ... 90 medium grey, 170-210 erased
     double size = 0.95; // major axis / bubble diameter (strays: dot diameter or line length)
     double aspect = 1;  // minor / major axis
     double angle = 0;   // degrees, of the major axis (strays: direction from the bubble)
     double dx = 0;      // centre off the bubble centre, in bubble diameters
     double dy = 0;
-    double coverage = 1; // share of the ellipse the strokes blacken, 0.8 .. 1
+    double coverage = 1;  // share of the ellipse the strokes blacken, 0.8 .. 1
     double overshoot = 0; // scribbles beyond the ellipse, in bubble diameters
     unsigned seed = 1;    // stroke pattern
 };

@@ -23,7 +23,8 @@ void PencilPainter::paint(cv::Mat& raster, const QList<PencilMark>& marks) const
 
 void PencilPainter::paintOne(cv::Mat& raster, const PencilMark& m) const {
     const double d = m_diameter;
-    const cv::Point2d centre = m_centreOf(m.field, m.item, m.choice) + cv::Point2d(m.dx * d, m.dy * d);
+    const cv::Point2d centre =
+        m_centreOf(m.field, m.item, m.choice) + cv::Point2d(m.dx * d, m.dy * d);
     std::mt19937 rng(m.seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
 
@@ -43,10 +44,10 @@ void PencilPainter::paintOne(cv::Mat& raster, const PencilMark& m) const {
         break;
     }
     const int r = static_cast<int>(std::ceil(reach)) + 2;
-    const cv::Rect box = cv::Rect(static_cast<int>(std::floor(centre.x)) - r,
-                                  static_cast<int>(std::floor(centre.y)) - r, 2 * r + 1,
-                                  2 * r + 1) &
-                         cv::Rect(0, 0, raster.cols, raster.rows);
+    const cv::Rect box =
+        cv::Rect(static_cast<int>(std::floor(centre.x)) - r,
+                 static_cast<int>(std::floor(centre.y)) - r, 2 * r + 1, 2 * r + 1) &
+        cv::Rect(0, 0, raster.cols, raster.rows);
     if (box.area() <= 0)
         return;
     const int s = kOversample;
@@ -88,7 +89,8 @@ void PencilPainter::paintOne(cv::Mat& raster, const PencilMark& m) const {
                 const double v = -q.x * sa + q.y * ca;
                 const double rho = std::hypot(u / a, v / b);
                 const double theta = std::atan2(v / b, u / a);
-                const double edge = 1 + w1 * std::sin(3 * theta + p1) + w2 * std::sin(7 * theta + p2);
+                const double edge =
+                    1 + w1 * std::sin(3 * theta + p1) + w2 * std::sin(7 * theta + p2);
                 if (rho >= edge)
                     continue;
                 const double t = (-q.x * ss + q.y * sc) / spacing + 32;
@@ -105,11 +107,11 @@ void PencilPainter::paintOne(cv::Mat& raster, const PencilMark& m) const {
             const int n = 2 + static_cast<int>(unit(rng) * 3);
             for (int i = 0; i < n; ++i) {
                 const double phi = unit(rng) * 2 * kPi;
-                const cv::Point2d from(0.3 * a * std::cos(phi + 2.5), 0.3 * b * std::sin(phi + 2.5));
+                const cv::Point2d from(0.3 * a * std::cos(phi + 2.5),
+                                       0.3 * b * std::sin(phi + 2.5));
                 const double len = a + m.overshoot * d * (0.5 + 0.5 * unit(rng));
                 const cv::Point2d to(len * std::cos(phi), len * std::sin(phi));
-                cv::line(alpha, toPatch(from), toPatch(to),
-                         cv::Scalar(0.8 + 0.2 * unit(rng)),
+                cv::line(alpha, toPatch(from), toPatch(to), cv::Scalar(0.8 + 0.2 * unit(rng)),
                          std::max(1, static_cast<int>(std::lround(0.12 * d * s))), cv::LINE_AA);
             }
         }

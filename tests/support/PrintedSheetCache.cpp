@@ -44,9 +44,9 @@ cv::Mat PrintedSheetCache::paper(SheetRenderer::Sheet sheet) {
         if (!SheetRenderer::writePdf(pdf, sheet, {SheetRenderer::Content{}}))
             return {};
         QProcess process;
-        process.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                                 QStringLiteral("-singlefile"), pdf,
-                                 work.filePath(QStringLiteral("page"))});
+        process.start(pdftoppm,
+                      {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                       QStringLiteral("-singlefile"), pdf, work.filePath(QStringLiteral("page"))});
         if (!process.waitForFinished(120000) || process.exitCode() != 0)
             return {};
         // Written beside and renamed, so that a parallel run never reads half a file.

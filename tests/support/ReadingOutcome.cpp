@@ -27,16 +27,16 @@ ReadingOutcome ReadingOutcome::read(const cv::Mat& frame, SheetRenderer::Sheet s
     NormalisedSheet normalised = SheetNormaliser(options).normalise(frame);
     if (normalised.status != NormalisedSheet::Status::Sheet || !normalised.kind) {
         out.reason = normalised.reason.isEmpty() ? QStringLiteral("no sheet") : normalised.reason;
-        out.reason += QStringLiteral(" (frame %1 x %2, ratio %3, refined %4, strength %5, skew %6)")
-                          .arg(normalised.width())
-                          .arg(normalised.height())
-                          .arg(normalised.height() != 0
-                                   ? double(normalised.width()) / normalised.height()
-                                   : 0.0,
-                               0, 'f', 3)
-                          .arg(normalised.refined)
-                          .arg(normalised.frameStrength, 0, 'f', 2)
-                          .arg(normalised.skew, 0, 'f', 1);
+        out.reason +=
+            QStringLiteral(" (frame %1 x %2, ratio %3, refined %4, strength %5, skew %6)")
+                .arg(normalised.width())
+                .arg(normalised.height())
+                .arg(normalised.height() != 0 ? double(normalised.width()) / normalised.height()
+                                              : 0.0,
+                     0, 'f', 3)
+                .arg(normalised.refined)
+                .arg(normalised.frameStrength, 0, 'f', 2)
+                .arg(normalised.skew, 0, 'f', 1);
         return out;
     }
     out.decoded = SheetDecoder::decode(normalised, ReadSettings{});
@@ -54,10 +54,10 @@ ReadingOutcome ReadingOutcome::read(const cv::Mat& frame, SheetRenderer::Sheet s
     if (!out.decoded.confident) {
         const DecodedSheet& d = out.decoded;
         // The rule that refused it first, then the figures.
-        const QString rule = d.nearDoubles > 0           ? QStringLiteral("two marks")
-                             : d.uncertainQuestions > 0  ? QStringLiteral("uncertain bubble")
-                             : d.displacedMarks > 1      ? QStringLiteral("displaced marks")
-                                                         : QStringLiteral("partly covered bubbles");
+        const QString rule = d.nearDoubles > 0          ? QStringLiteral("two marks")
+                             : d.uncertainQuestions > 0 ? QStringLiteral("uncertain bubble")
+                             : d.displacedMarks > 1     ? QStringLiteral("displaced marks")
+                                                        : QStringLiteral("partly covered bubbles");
         out.reason = QStringLiteral("refused by the confidence gate: %1 (uncertain %2, two marks "
                                     "%3, displaced %4, partly covered %5)")
                          .arg(rule)
