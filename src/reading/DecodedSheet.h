@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // What one sheet says, decoded from its bubbles.
 struct DecodedSheet {
@@ -22,4 +23,22 @@ struct DecodedSheet {
     int displacedMarks = 0; // filled squares whose mark is centred off the sampling point
     int nearDoubles = 0;    // rows or columns with two clearly filled bubbles read as one letter
     bool confident = true;
+
+    // The sheet's own tones: the darkness (0..255) of its empty and of its filled bubbles.
+    double emptyLevel = 0;
+    double filledLevel = 0;
+    // Questions (rows or columns) holding a bubble neither clearly empty nor clearly filled.
+    int uncertainQuestions = 0;
+
+    // Every sampled bubble, in sampling order.
+    struct Bubble {
+        QString field;
+        int item = 0;
+        int choice = 0;
+        int count = 0;       // dark pixels of the 9 x 9 square, 0..81
+        double darkness = 0; // mean darkness of the bubble's inside, 0..255
+        double fill = 0;     // darkness on the sheet's scale: 0 empty level, 1 filled level
+        int calibrated = 0;  // the fill as a count, 0..81: what the thresholds apply to
+    };
+    std::vector<Bubble> bubbles;
 };

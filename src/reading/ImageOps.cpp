@@ -40,6 +40,26 @@ int percentile(const cv::Mat& gray8, double fraction) {
     return 255;
 }
 
+// cv::resize(src, dst, Size(), f, f, INTER_AREA), made fast for large reductions: first by a
+// whole factor (OpenCV's block-averaging path, the picture's last few rows and columns left
+// out), then the rest of the way.
+void shrink(const cv::Mat& src, cv::Mat& dst, double f) {
+    const cv::Size target(std::max(1, static_cast<int>(std::lround(src.cols * f))),
+                          std::max(1, static_cast<int>(std::lround(src.rows * f))));
+    const int k = static_cast<int>(std::floor(1.0 / f));
+    if (k < 2 || src.cols / k < target.width || src.rows / k < target.height) {
+        cv::resize(src, dst, target, 0, 0, cv::INTER_AREA);
+        return;
+    }
+    const cv::Mat roi = src(cv::Rect(0, 0, src.cols - src.cols % k, src.rows - src.rows % k));
+    cv::Mat half;
+    cv::resize(roi, half, cv::Size(roi.cols / k, roi.rows / k), 0, 0, cv::INTER_AREA);
+    if (half.size() == target)
+        dst = half;
+    else
+        cv::resize(half, dst, target, 0, 0, cv::INTER_AREA);
+}
+
 double skewScore(const std::vector<cv::Point2f>& points, double angleDeg, int binsHalf,
                  std::vector<int>& rows, std::vector<int>& cols) {
     const double a = angleDeg * kPi / 180.0;
@@ -91,7 +111,7 @@ cv::Rect ImageOps::autoCropRect(const cv::Mat& image, double borderRate, cv::Mat
     const double scale = maxDim > 256 ? 256.0 / maxDim : 1.0;
     cv::Mat small;
     if (scale < 1.0)
-        cv::resize(g, small, cv::Size(), scale, scale, cv::INTER_AREA);
+        shrink(g, small, scale);
     else
         small = g;
     if (small.cols < 8 || small.rows < 8)
@@ -128,32 +148,14 @@ cv::Rect ImageOps::autoCropRect(const cv::Mat& image, double borderRate, cv::Mat
     } tries[] = {{tol0, 0.4}, {std::max(1, tol0 * 2 / 3), 0.5}, {std::max(1, tol0 / 2), 0.6}};
     for (const auto& attempt : tries) {
         const int floor = static_cast<int>(maxVal * attempt.floor);
-        region.setTo(0);
-        std::vector<cv::Point> stack;
-        stack.reserve(closed.total() / 4);
-        stack.push_back(seed);
-        region.at<uchar>(seed) = 255;
-        const int dx[4] = {1, -1, 0, 0};
-        const int dy[4] = {0, 0, 1, -1};
-        while (!stack.empty()) {
-            const cv::Point p = stack.back();
-            stack.pop_back();
-            const int v = closed.at<uchar>(p);
-            for (int d = 0; d < 4; ++d) {
-                const int nx = p.x + dx[d];
-                const int ny = p.y + dy[d];
-                if (nx < 0 || ny < 0 || nx >= closed.cols || ny >= closed.rows)
-                    continue;
-                uchar& r = region.at<uchar>(ny, nx);
-                if (r)
-                    continue;
-                const int nv = closed.at<uchar>(ny, nx);
-                if (std::abs(nv - v) <= attempt.tol && nv >= floor) {
-                    r = 255;
-                    stack.emplace_back(nx, ny);
-                }
-            }
-        }
+        // The growth is OpenCV's flood fill with a floating range (each pixel compared with
+        // the neighbour it is reached from); pixels below the floor are walls in its mask.
+        cv::Mat walls(closed.rows + 2, closed.cols + 2, CV_8U, cv::Scalar(0));
+        cv::Mat inner = walls(cv::Rect(1, 1, closed.cols, closed.rows));
+        inner.setTo(1, closed < floor);
+        cv::floodFill(closed, walls, seed, cv::Scalar(), nullptr, cv::Scalar(attempt.tol),
+                      cv::Scalar(attempt.tol), 4 | cv::FLOODFILL_MASK_ONLY | (255 << 8));
+        cv::compare(inner, 255, region, cv::CMP_EQ);
         // Fill holes (large dark print enclosed by paper).
         contours.clear();
         cv::findContours(region.clone(), contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
@@ -293,8 +295,7 @@ std::vector<cv::Point2f> darkPoints(const cv::Mat& g, int side, std::size_t limi
     const int maxDim = std::max(g.cols, g.rows);
     cv::Mat small;
     if (maxDim > side)
-        cv::resize(g, small, cv::Size(), double(side) / maxDim, double(side) / maxDim,
-                   cv::INTER_AREA);
+        shrink(g, small, double(side) / maxDim);
     else
         small = g;
     cv::Mat dark;
@@ -330,10 +331,11 @@ double ImageOps::skewDetection(const cv::Mat& image, int resampleWidth, double r
     const int maxDim = std::max(g.cols, g.rows);
     cv::Mat fine = g;
     if (maxDim > fineSide)
-        cv::resize(g, fine, cv::Size(), double(fineSide) / maxDim, double(fineSide) / maxDim,
-                   cv::INTER_AREA);
+        shrink(g, fine, double(fineSide) / maxDim);
     int coarseBins = 0, fineBins = 0;
-    const std::vector<cv::Point2f> coarsePoints = darkPoints(fine, work, 6000, &coarseBins);
+    // The coarse search needs only a few dark points; the fine one many (an evenly thinned set
+    // of a ruled sheet aliases with its lines).
+    const std::vector<cv::Point2f> coarsePoints = darkPoints(fine, work, 3000, &coarseBins);
     const std::vector<cv::Point2f> finePoints = darkPoints(fine, fineSide, 40000, &fineBins);
     if (coarsePoints.size() < 20)
         return 0;
@@ -388,7 +390,7 @@ double ImageOps::skewDetection(const cv::Mat& image, int resampleWidth, double r
                 mid = {sc, i};
         }
     }
-    const int half = std::max(1, middle * 4);
+    const int half = std::max(1, middle * 2);
     return rounded(bestIn(finePoints, fineBins, mid.second - half, mid.second + half).second);
 }
 
@@ -456,7 +458,7 @@ cv::Mat ImageOps::paperLevel(const cv::Mat& image) {
     const double scale = maxDim > 160 ? 160.0 / maxDim : 1.0;
     cv::Mat small;
     if (scale < 1.0)
-        cv::resize(image, small, cv::Size(), scale, scale, cv::INTER_AREA);
+        shrink(image, small, scale);
     else
         small = image.clone();
     const int k = std::max(3, (std::max(small.cols, small.rows) / 14) | 1);
@@ -502,6 +504,83 @@ void ImageOps::whiteBalanceAutoWhite(cv::Mat& image) {
         c.convertTo(c, CV_8U, 255.0 / white);
     }
     cv::merge(ch, image);
+}
+
+void ImageOps::naturalTones(cv::Mat& image, int whiteBalances, int amount) {
+    if (image.empty())
+        throw std::runtime_error("no picture");
+    if (image.type() != CV_8UC3) {
+        adjustGainOffset(image);
+        for (int i = 0; i < whiteBalances; ++i)
+            whiteBalanceAutoWhite(image);
+        contrast(image, amount);
+        return;
+    }
+    divideByLevel(image, paperLevel(image));
+    // Histograms of the gray picture and of each channel, in one pass.
+    std::array<std::array<double, 256>, 3> channel{};
+    std::array<double, 256> grayHist{};
+    for (int y = 0; y < image.rows; ++y) {
+        const uchar* p = image.ptr<uchar>(y);
+        for (int x = 0; x < image.cols; ++x, p += 3) {
+            channel[0][p[0]] += 1;
+            channel[1][p[1]] += 1;
+            channel[2][p[2]] += 1;
+        }
+    }
+    {
+        const cv::Mat g = gray(image);
+        for (int y = 0; y < g.rows; ++y) {
+            const uchar* p = g.ptr<uchar>(y);
+            for (int x = 0; x < g.cols; ++x)
+                grayHist[p[x]] += 1;
+        }
+    }
+    const double total = static_cast<double>(image.total());
+    auto percentileOf = [total](const std::array<double, 256>& hist, double fraction) {
+        const double target = fraction * total;
+        double acc = 0;
+        for (int v = 0; v < 256; ++v) {
+            acc += hist[static_cast<std::size_t>(v)];
+            if (acc >= target)
+                return v;
+        }
+        return 255;
+    };
+    auto push = [](const std::array<double, 256>& hist, const std::array<int, 256>& lut) {
+        std::array<double, 256> out{};
+        for (int v = 0; v < 256; ++v)
+            out[static_cast<std::size_t>(std::clamp(lut[static_cast<std::size_t>(v)], 0, 255))] +=
+                hist[static_cast<std::size_t>(v)];
+        return out;
+    };
+    // Gain and offset, as adjustGainOffset (same tone curve on every channel).
+    const int high = std::clamp(percentileOf(grayHist, 0.75), 128, 255);
+    const int low = std::max(0, std::min(percentileOf(grayHist, 0.005), high - 64));
+    std::array<int, 256> gain{};
+    for (int i = 0; i < 256; ++i)
+        gain[static_cast<std::size_t>(i)] =
+            std::clamp((i - low) * 255 / std::max(1, high - low), 0, 255);
+    const cv::Mat contrastCurve = contrastLut(amount);
+    cv::Mat lut(1, 256, CV_8UC3);
+    for (int c = 0; c < 3; ++c) {
+        std::array<int, 256> curve = gain;
+        std::array<double, 256> hist = push(channel[static_cast<std::size_t>(c)], gain);
+        for (int pass = 0; pass < whiteBalances; ++pass) {
+            const int white = std::max(64, percentileOf(hist, 0.95));
+            if (white >= 255)
+                continue;
+            std::array<int, 256> scale{};
+            for (int v = 0; v < 256; ++v)
+                scale[static_cast<std::size_t>(v)] = cv::saturate_cast<uchar>(v * (255.0 / white));
+            for (int& v : curve)
+                v = scale[static_cast<std::size_t>(v)];
+            hist = push(hist, scale);
+        }
+        for (int v = 0; v < 256; ++v)
+            lut.at<cv::Vec3b>(v)[c] = contrastCurve.at<uchar>(curve[static_cast<std::size_t>(v)]);
+    }
+    cv::LUT(image, lut, image);
 }
 
 void ImageOps::contrast(cv::Mat& image, int amount) {

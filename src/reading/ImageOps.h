@@ -58,6 +58,12 @@ public:
     static void whiteBalanceAutoWhite(cv::Mat& image);
     // Raises contrast around the middle gray by `amount` percent.
     static void contrast(cv::Mat& image, int amount);
+    // adjustGainOffset, whiteBalanceAutoWhite `whiteBalances` times and contrast(amount) in
+    // one go, with the same result: the levels of every step are read from histograms carried
+    // through the steps before it, and the steps' tone curves are applied as one lookup per
+    // channel. The scan tick's natural-toned copy of the sheet costs one pass instead of a
+    // dozen. 8-bit BGR only; throws std::runtime_error for an empty picture.
+    static void naturalTones(cv::Mat& image, int whiteBalances, int amount);
 
     // Tone curves as lookup tables (used by the pipeline to combine steps).
     static cv::Mat intensityLut(int low, int high, int change);

@@ -1,5 +1,6 @@
 #include "MarkReader.h"
 
+#include <cmath>
 #include <cstdlib>
 
 MarkReader::MarkReader(const cv::Mat& work, cv::Mat* view) : m_work(work), m_view(view) {}
@@ -30,6 +31,28 @@ int MarkReader::darkCount(int x, int y) {
     }
     m_counts.push_back(dark);
     return dark;
+}
+
+double MarkReader::darkness(int x, int y, double radius) const {
+    const int channels = m_work.channels();
+    const int red = channels >= 3 ? 2 : 0;
+    const int r = static_cast<int>(std::ceil(radius));
+    const double r2 = radius * radius;
+    long sum = 0;
+    int n = 0;
+    for (int dy = -r; dy <= r; ++dy) {
+        const int yy = y + dy;
+        for (int dx = -r; dx <= r; ++dx) {
+            if (dx * dx + dy * dy > r2)
+                continue;
+            ++n;
+            const int xx = x + dx;
+            if (yy < 0 || yy >= m_work.rows || xx < 0 || xx >= m_work.cols)
+                continue;
+            sum += 255 - m_work.ptr<uchar>(yy)[xx * channels + red];
+        }
+    }
+    return n > 0 ? static_cast<double>(sum) / n : 0.0;
 }
 
 QChar MarkReader::choose(const std::vector<int>& counts, const QString& alphabet, int minimum,

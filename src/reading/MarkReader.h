@@ -17,6 +17,11 @@ public:
     // outside the image count as light and are not painted. 0..81.
     int darkCount(int x, int y);
 
+    // Mean darkness (255 minus the red channel) of the disc of `radius` pixels around (x, y),
+    // 0..255. Unlike the count it does not saturate: a light or small mark, a faint erasure
+    // and a firm mark all give different values. Pixels outside the image count as white.
+    double darkness(int x, int y, double radius) const;
+
     // Row r (r < count) at y = ys[r] over the bubbles x = xs[0 .. alphabet.size()-1].
     QString readRows(const std::vector<int>& xs, const std::vector<int>& ys,
                      const QString& alphabet, int minimum, int difference, int count);

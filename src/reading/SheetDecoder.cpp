@@ -1,5 +1,6 @@
 #include "SheetDecoder.h"
 
+#include "MarkLevels.h"
 #include "MarkReader.h"
 
 #include <algorithm>
@@ -57,22 +58,13 @@ double markOffset(const cv::Mat& work, const Sample& s) {
     return std::hypot(cx - s.x, cy - s.y);
 }
 
-// Pixels of the 9 x 9 sampling square that a filled bubble covers when it sits on the
-// square's centre; the printed bubbles are about 0.84 of their pitch across.
-int bubbleCount(int pitch) {
-    const double r = 0.42 * pitch;
-    int n = 0;
-    for (int dy = -4; dy <= 4; ++dy)
-        for (int dx = -4; dx <= 4; ++dx)
-            if (dx * dx + dy * dy <= r * r)
-                ++n;
-    return n;
-}
-
-int clearFilledAt(const SheetDecoder::GateOptions& gate, int pitch) {
-    return std::max(gate.clearEmpty + 10,
-                    std::min(gate.clearFilled, static_cast<int>(0.6 * bubbleCount(pitch))));
-}
+// One question (a row or column of a field) as sampled.
+struct Question {
+    std::size_t first = 0; // index of its first bubble in the sheet's bubble list
+    int length = 0;
+    QString alphabet;
+    bool identity = false; // student number or booklet
+};
 
 } // namespace
 
@@ -87,10 +79,10 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     out.kind = kind;
     const SheetLayout& layout = SheetLayout::forKind(kind);
     MarkReader reader(work, view);
-    if (gate.enabled)
-        reader.watchNearDoubles(gate.clearFilled, gate.nearDoubleMargin);
-    QHash<QString, QString> text;
-    std::vector<Sample> samples; // in the readers' sampling order
+    std::vector<Sample> samples; // in sampling order, one per bubble of out.bubbles
+    std::vector<Question> questions;
+    std::vector<int> fieldOfQuestion;
+    std::vector<double> sheetDarkness; // the bubbles the sheet's levels are learnt from
     int group = 0;
     for (const LayoutField& f : layout.fields()) {
         const std::vector<int> xs = SheetLayout::toPixels(work.cols, f.xs, settings.dx);
@@ -101,21 +93,94 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
             pitch = stepY;
         if (pitch == 0)
             pitch = 12;
+        // The inside of a bubble, clear of its printed outline (the bubbles are about 0.84 of
+        // their pitch across), looked for a little around the sampling point: a pencil mark
+        // seldom sits on the bubble's centre, and the grid itself may be a pixel off.
+        const double radius = std::max(1.5, 0.26 * pitch);
+        const int search = std::max(1, static_cast<int>(std::lround(0.1 * pitch)));
         const int len = static_cast<int>(f.alphabet.size());
         auto at = [](const std::vector<int>& v, int i) {
             return i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : -1000;
         };
-        for (int item = 0; item < f.count; ++item, ++group)
-            for (int k = 0; k < len; ++k)
-                samples.push_back(f.direction == ReadDirection::Rows
-                                      ? Sample{at(xs, k), at(ys, item), pitch, group}
-                                      : Sample{at(xs, item), at(ys, k), pitch, group});
-        text.insert(f.name, f.direction == ReadDirection::Rows
-                                ? reader.readRows(xs, ys, f.alphabet, settings.minimum,
-                                                  settings.difference, f.count)
-                                : reader.readColumns(xs, ys, f.alphabet, settings.minimum,
-                                                     settings.difference, f.count));
+        const bool identity =
+            f.name == QLatin1String("number") || f.name == QLatin1String("booklet");
+        const bool printed = f.name == QLatin1String("mark");
+        for (int item = 0; item < f.count; ++item, ++group) {
+            questions.push_back({out.bubbles.size(), len, f.alphabet, identity});
+            for (int k = 0; k < len; ++k) {
+                const Sample s = f.direction == ReadDirection::Rows
+                                     ? Sample{at(xs, k), at(ys, item), pitch, group}
+                                     : Sample{at(xs, item), at(ys, k), pitch, group};
+                samples.push_back(s);
+                DecodedSheet::Bubble b;
+                b.field = f.name;
+                b.item = item;
+                b.choice = k;
+                b.count = reader.darkCount(s.x, s.y);
+                for (int oy = -search; oy <= search; oy += search)
+                    for (int ox = -search; ox <= search; ox += search)
+                        b.darkness =
+                            std::max(b.darkness, reader.darkness(s.x + ox, s.y + oy, radius));
+                out.bubbles.push_back(b);
+                if (!printed && f.alphabet.at(k) != QLatin1Char(' '))
+                    sheetDarkness.push_back(b.darkness);
+            }
+        }
     }
+
+    MarkLevels::Options levelOptions;
+    levelOptions.countFrom = gate.countFrom;
+    levelOptions.countTo = gate.countTo;
+    const MarkLevels levels = MarkLevels::learn(sheetDarkness, levelOptions);
+    out.emptyLevel = levels.empty();
+    out.filledLevel = levels.filled();
+    for (DecodedSheet::Bubble& b : out.bubbles) {
+        b.fill = levels.fill(b.darkness);
+        b.calibrated = levels.count(b.darkness);
+    }
+
+    // The choice rule on the calibrated counts, one character per question.
+    QHash<QString, QString> text;
+    std::vector<int> calibrated;
+    int partial = 0;
+    int inked = 0;
+    for (const Question& q : questions) {
+        calibrated.assign(static_cast<std::size_t>(q.length), 0);
+        bool uncertain = false;
+        double first = -1e9, second = -1e9; // the two largest fills of the question
+        const double margin = q.identity ? gate.identityMargin : 0.0;
+        for (int k = 0; k < q.length; ++k) {
+            const DecodedSheet::Bubble& b = out.bubbles[q.first + static_cast<std::size_t>(k)];
+            calibrated[static_cast<std::size_t>(k)] = b.calibrated;
+            if (q.alphabet.at(k) == QLatin1Char(' '))
+                continue;
+            if (b.fill >= gate.uncertainFrom - margin && b.fill < gate.uncertainTo + margin) {
+                uncertain = true;
+            }
+            if (b.fill >= gate.partialFrom) {
+                ++inked;
+                if (b.fill < gate.partialTo)
+                    ++partial;
+            }
+            if (b.fill > first) {
+                second = first;
+                first = b.fill;
+            } else if (b.fill > second) {
+                second = b.fill;
+            }
+        }
+        const QString& name = out.bubbles[q.first].field;
+        const QChar c =
+            MarkReader::choose(calibrated, q.alphabet, settings.minimum, settings.difference);
+        text[name].append(c);
+        // Two marks, but the choice rule named the darker one: at webcam resolution a second
+        // mark a little smaller or lighter than the first is still a mark, not an erasure.
+        if (c != QLatin1Char('*') && second >= gate.uncertainFrom - margin)
+            ++out.nearDoubles;
+        else if (uncertain)
+            ++out.uncertainQuestions;
+    }
+
     out.numberDigits = text.value(QStringLiteral("number"));
     out.number = QString::number(MarkReader::studentNumber(out.numberDigits));
     out.booklet = text.value(QStringLiteral("booklet")).trimmed();
@@ -131,45 +196,9 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
             out.answers.append(text.value(name));
     }
 
-    // A grid that sits where the bubbles are gives counts near 0 or near 81; a grid that is
-    // off by part of a bubble gives many counts in between.
-    // On a small picture a bubble is narrower than the sampling square, so even a fully
-    // filled one leaves the square's corners light: a count is clearly filled there from a
-    // share of what the bubble can cover, not from the fixed mark.
-    const std::vector<int>& counts = reader.counts();
-    int ambiguous = 0;
-    int inked = 0;
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-        const int c = counts[i];
-        const int clearFilled =
-            i < samples.size() ? clearFilledAt(gate, samples[i].pitch) : gate.clearFilled;
-        if (c > gate.clearEmpty)
-            ++inked;
-        if (c > gate.clearEmpty && c < clearFilled)
-            ++ambiguous;
-    }
-    // A character chosen on a count in the lower half of the ambiguous band is a guess: that
-    // is what a neighbour's mark or the frame line reaching into a blank bubble's square
-    // gives, while a light pencil mark still covers most of what its bubble can.
-    int weakChoices = 0;
-    if (gate.enabled) {
-        std::vector<int> best(static_cast<std::size_t>(group), 0);
-        std::vector<int> bestLimit(static_cast<std::size_t>(group), gate.clearFilled);
-        for (std::size_t i = 0; i < counts.size() && i < samples.size(); ++i) {
-            const auto g = static_cast<std::size_t>(samples[i].group);
-            if (counts[i] > best[g]) {
-                best[g] = counts[i];
-                bestLimit[g] = clearFilledAt(gate, samples[i].pitch);
-            }
-        }
-        for (std::size_t g = 0; g < best.size(); ++g)
-            if (best[g] > settings.minimum && 2 * best[g] < gate.clearEmpty + bestLimit[g])
-                ++weakChoices;
-    }
-    out.ambiguousShare =
-        counts.empty() ? 0.0 : static_cast<double>(ambiguous) / static_cast<double>(counts.size());
-    const double ofInked = inked > 0 ? static_cast<double>(ambiguous) / inked : 0.0;
-    out.nearDoubles = reader.nearDoubles();
+    out.ambiguousShare = out.bubbles.empty() ? 0.0
+                                             : static_cast<double>(partial) /
+                                                   static_cast<double>(out.bubbles.size());
 
     // A grid that has drifted off the bubbles (a bent sheet, a wrong frame edge) still gives
     // full counts where it overlaps big marks; the marks' own centres give it away.
@@ -178,11 +207,11 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     int filled = 0;
     if (gate.enabled) {
         std::vector<int> filledInGroup(static_cast<std::size_t>(group), 0);
-        for (std::size_t i = 0; i < counts.size() && i < samples.size(); ++i)
-            if (counts[i] > settings.minimum)
+        for (std::size_t i = 0; i < out.bubbles.size(); ++i)
+            if (out.bubbles[i].calibrated > settings.minimum)
                 ++filledInGroup[static_cast<std::size_t>(samples[i].group)];
-        for (std::size_t i = 0; i < counts.size() && i < samples.size(); ++i) {
-            if (counts[i] <= settings.minimum ||
+        for (std::size_t i = 0; i < out.bubbles.size(); ++i) {
+            if (out.bubbles[i].calibrated <= settings.minimum ||
                 filledInGroup[static_cast<std::size_t>(samples[i].group)] > 1)
                 continue;
             ++filled;
@@ -191,9 +220,11 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
                 ++out.displacedMarks;
         }
     }
-    out.confident = !gate.enabled || (out.ambiguousShare <= gate.maxAmbiguousShare &&
-                                      !(ambiguous >= 4 && ofInked > gate.maxAmbiguousOfInked) &&
-                                      out.nearDoubles == 0 && weakChoices == 0 &&
-                                      out.displacedMarks <= std::max(1, filled / 50));
+    const double ofInked = inked > 0 ? static_cast<double>(partial) / inked : 0.0;
+    out.confident =
+        !gate.enabled || (out.uncertainQuestions <= gate.maxUncertainQuestions &&
+                          out.nearDoubles == 0 && out.ambiguousShare <= gate.maxAmbiguousShare &&
+                          !(partial >= 4 && ofInked > gate.maxAmbiguousOfInked) &&
+                          out.displacedMarks <= std::max(2, filled / 25));
     return out;
 }

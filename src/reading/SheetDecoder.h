@@ -25,12 +25,35 @@ public:
         // this, read as one letter, refuse the read.
         int nearDoubleMargin = 25;
         // A filled square whose dark pixels are centred further than this share of the
-        // bubble pitch from it is displaced; more than one in fifty (at least two) refuse
-        // the read.
-        double maxMarkOffset = 0.22;
+        // bubble pitch from it is displaced; more than one in twenty-five (at least three)
+        // refuse the read. Pencil marks sit up to a seventh of a pitch off their bubbles and
+        // a scribble over the outline pulls their centre further; a grid off the bubbles
+        // moves every mark.
+        double maxMarkOffset = 0.28;
         // ... but never less than this many pixels: at webcam resolution a pixel of rounding
         // in the frame and a pixel of pencil are normal.
         double minMarkOffsetPixels = 3.0;
+
+        // The sheet's own levels (see MarkLevels). A bubble whose fill lies in
+        // [uncertainFrom, uncertainTo) is neither clearly empty nor clearly filled (the
+        // lightest pencil marks and the heaviest erasures meet there); a question holding
+        // one refuses the read. The student number and the booklet, which decide whose
+        // result it is, take the band wider by `identityMargin` on both sides.
+        double uncertainFrom = 0.44;
+        double uncertainTo = 0.56;
+        double identityMargin = 0.04;
+        // Refuse when more than this many questions hold an uncertain bubble.
+        int maxUncertainQuestions = 0;
+        // Fill at which the calibrated count starts and reaches 81: the default minimum
+        // count (10) then lies at the sheet's midpoint between empty and filled (fill 0.5),
+        // and a mark 60 % as dark as the sheet's own fills its square, so that the two
+        // marks of a double mark count alike however they were drawn.
+        double countFrom = 0.486;
+        double countTo = 0.6;
+        // Bubbles partly covered (fill in [partialFrom, partialTo)): many of them mean the
+        // grid lies across the bubbles, not on them (maxAmbiguousShare, maxAmbiguousOfInked).
+        double partialFrom = 0.2;
+        double partialTo = 0.8;
     };
 
     // `sheet` must hold a kind; its view is painted.

@@ -257,6 +257,48 @@ std::pair<int, int> separatePeaks(const std::vector<int>& profile, std::pair<int
     return {ridge, other};
 }
 
+// The largest hole of the dark print (ink bright in `neg`) that is a convex quadrilateral
+// covering a fair share of the picture, corners ordered top-left, top-right, bottom-right,
+// bottom-left.
+bool frameHole(const cv::Mat& neg, std::array<cv::Point2d, 4>& quad) {
+    cv::Mat ink = neg > 100;
+    // Close the gaps blur and JPEG leave in a thin line.
+    cv::dilate(ink, ink, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+    std::vector<std::vector<cv::Point>> contours;
+    std::vector<cv::Vec4i> hierarchy;
+    cv::findContours(ink, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
+    double bestArea = 0.08 * static_cast<double>(neg.total());
+    bool found = false;
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        if (hierarchy[i][3] < 0)
+            continue; // an outer boundary, not a hole
+        const double area = cv::contourArea(contours[i]);
+        if (area <= bestArea)
+            continue;
+        std::vector<cv::Point> poly;
+        cv::approxPolyDP(contours[i], poly, 0.03 * cv::arcLength(contours[i], true), true);
+        if (poly.size() != 4 || !cv::isContourConvex(poly))
+            continue;
+        // Order by the sums and differences of the coordinates.
+        std::array<cv::Point2d, 4> q;
+        auto pick = [&](auto better) {
+            cv::Point best = poly[0];
+            for (const cv::Point& p : poly)
+                if (better(p, best))
+                    best = p;
+            return cv::Point2d(best);
+        };
+        q[0] = pick([](cv::Point a, cv::Point b) { return a.x + a.y < b.x + b.y; });
+        q[2] = pick([](cv::Point a, cv::Point b) { return a.x + a.y > b.x + b.y; });
+        q[1] = pick([](cv::Point a, cv::Point b) { return a.x - a.y > b.x - b.y; });
+        q[3] = pick([](cv::Point a, cv::Point b) { return a.x - a.y < b.x - b.y; });
+        bestArea = area;
+        quad = q;
+        found = true;
+    }
+    return found;
+}
+
 } // namespace
 
 SheetNormaliser::SheetNormaliser(NormaliserOptions options) : m_options(options) {}
@@ -442,8 +484,8 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
             corner(yb, bottom.b, xr, right.b), corner(yb, bottom.b, xl, left.b)};
         bool sane = true;
         for (int i = 0; i < 4; ++i)
-            sane = sane && std::abs(q[i].x - quad[i].x) < 0.06 * w &&
-                   std::abs(q[i].y - quad[i].y) < 0.06 * h;
+            sane = sane && std::abs(q[i].x - quad[i].x) < 0.09 * w &&
+                   std::abs(q[i].y - quad[i].y) < 0.09 * h;
         if (sane) {
             quad = q;
             out.refined = true;
@@ -460,19 +502,44 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     }
 
     out.kind = SheetLayout::kindForFrame(m_options.family, out.width(), out.height());
+    const bool weak = m_options.confidenceGate && out.frameStrength < m_options.minFrameStrength;
+    if (!m_options.plainCrop && (!out.kind || weak)) {
+        // The profile peaks missed the frame (a steep slant spreads a line over many rows, a
+        // dark band of marks outranks it): look for the frame as the largest four-cornered
+        // hole of the dark print instead, the inside edge of the closed frame line.
+        std::array<cv::Point2d, 4> q;
+        if (frameHole(neg, q)) {
+            quad = q;
+            out.refined = true;
+            out.frameStrength = 1.0;
+            const double qw = (cv::norm(q[1] - q[0]) + cv::norm(q[2] - q[3])) / 2.0;
+            const double qh = (cv::norm(q[3] - q[0]) + cv::norm(q[2] - q[1])) / 2.0;
+            out.x1 = static_cast<int>(std::lround((q[0].x + q[3].x) / 2.0));
+            out.y1 = static_cast<int>(std::lround((q[0].y + q[1].y) / 2.0));
+            out.x2 = out.x1 + static_cast<int>(std::lround(qw));
+            out.y2 = out.y1 + static_cast<int>(std::lround(qh));
+            out.kind = SheetLayout::kindForFrame(m_options.family, out.width(), out.height());
+        }
+    }
     if (!out.kind && out.refined) {
         // A sheet held at a slant is foreshortened along one side, which the four frame lines
-        // cannot tell from a sheet of other proportions. A frame whose four lines were all
-        // found may lie this far beyond a window; the windows of the other families' sheets
-        // are much further away.
-        constexpr double kSlant = 1.04;
+        // cannot tell from a sheet of other proportions: a corner pushed by 4 % of the sheet's
+        // size moves its proportions by up to 8 %. A frame whose four lines were all found
+        // may lie this far beyond a window; the windows of the family's other sheets are much
+        // further away, and a sheet of another family that slips in decodes to nothing the
+        // confidence gate lets through.
+        constexpr double kSlant = 1.08;
         const double fw = out.width() * 1000.0;
         const double fh = out.height() * 1000.0;
-        for (const double f : {kSlant, 1.0 / kSlant})
-            if (!out.kind)
-                out.kind =
-                    SheetLayout::kindForFrame(m_options.family, static_cast<int>(std::lround(fw)),
-                                              static_cast<int>(std::lround(fh * f)));
+        // Every proportion within that reach, nearest first.
+        for (int step = 1; step <= 8 && !out.kind; ++step) {
+            const double f = 1.0 + (kSlant - 1.0) * step / 8.0;
+            for (const double g : {f, 1.0 / f})
+                if (!out.kind)
+                    out.kind = SheetLayout::kindForFrame(m_options.family,
+                                                         static_cast<int>(std::lround(fw)),
+                                                         static_cast<int>(std::lround(fh * g)));
+        }
     }
     if (!out.kind)
         return finish(NormalisedSheet::Status::NoSheet, QStringLiteral("ratio matches no sheet"));
@@ -500,14 +567,12 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
                         cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
                         cv::Scalar(255, 255, 255));
 
+    // Gain and offset, white balance three times, contrast: one pass over the sheet.
     try {
-        ImageOps::adjustGainOffset(out.work);
+        ImageOps::naturalTones(out.work, 3, m_options.contrast);
     } catch (const std::exception&) {
         return finish(NormalisedSheet::Status::NoPicture, QStringLiteral("no picture"));
     }
-    for (int i = 0; i < 3; ++i)
-        ImageOps::whiteBalanceAutoWhite(out.work);
-    ImageOps::contrast(out.work, m_options.contrast);
     growSolidMarks(out.work, bubbleShareOfWidth(*out.kind) * ow, pitchShareOfWidth(*out.kind) * ow);
     out.view = out.work.clone();
     return finish(NormalisedSheet::Status::Sheet, QString());

@@ -1,6 +1,7 @@
 #include "CaptureSimulator.h"
 #include "FileFrameSource.h"
 #include "GuiTestEnvironment.h"
+#include "PrintedSheetCache.h"
 #include "ReadingOutcome.h"
 #include "ReadingTally.h"
 #include "SheetRenderer.h"
@@ -137,6 +138,63 @@ INSTANTIATE_TEST_SUITE_P(
                       "harsh-640", "harsh-1280"),
     [](const ::testing::TestParamInfo<const char*>& info) {
         return QString::fromLatin1(info.param).remove(QLatin1Char('-')).toStdString();
+    });
+
+struct PencilCase {
+    const char* condition;
+    CaptureSimulator::Drawing drawing;
+    double doubles; // share of answers marked twice
+    bool allExact;  // every sheet must be read (else: read exactly or refused)
+};
+
+class PencilReadingTest : public ::testing::TestWithParam<PencilCase> {};
+
+// Sheets filled as students fill them (marks of every darkness and size, ovals off centre,
+// erasures, stray dots and lines), drawn by the renderer or printed through poppler, one of
+// each kind. At nominal conditions each is read exactly; a double mark is never read as one
+// of its letters, also at 640 x 480 where its two marks seldom count alike.
+TEST_P(PencilReadingTest, ReadsPencilWorkAndNeverGuessesADoubleMark) {
+    const PencilCase& c = GetParam();
+    if (c.drawing == CaptureSimulator::Drawing::Printed && !PrintedSheetCache::available())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    cv::setNumThreads(1);
+    const QString name = QString::fromLatin1(c.condition);
+    CaptureSimulator simulator(CaptureSimulator::seedOf(name) + 17 +
+                               static_cast<unsigned>(c.drawing) * 101 +
+                               static_cast<unsigned>(c.doubles * 1000));
+    PencilFiller::Options options;
+    options.doubleShare = c.doubles;
+    const CaptureSimulator::Conditions conditions = CaptureSimulator::conditions(name);
+    for (Sheet sheet : kAllSheets) {
+        CaptureSimulator::Sample s = simulator.fillPencil(sheet, options, c.drawing);
+        simulator.capture(s, conditions);
+        const ReadingOutcome o = ReadingOutcome::read(s.frame, sheet, s.content);
+        EXPECT_NE(o.verdict, ReadingOutcome::Verdict::Misread)
+            << SheetRenderer::sheetName(sheet).toStdString() << describeFailure(s, o);
+        EXPECT_NE(o.verdict, ReadingOutcome::Verdict::DoubleResolved)
+            << SheetRenderer::sheetName(sheet).toStdString() << describeFailure(s, o);
+        if (c.allExact) {
+            EXPECT_EQ(o.verdict, ReadingOutcome::Verdict::Exact)
+                << SheetRenderer::sheetName(sheet).toStdString() << describeFailure(s, o);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, PencilReadingTest,
+    ::testing::Values(
+        PencilCase{"pencil-nominal-640", CaptureSimulator::Drawing::Renderer, 0.03, true},
+        PencilCase{"pencil-nominal-640", CaptureSimulator::Drawing::Printed, 0.03, true},
+        PencilCase{"pencil-nominal-640", CaptureSimulator::Drawing::Printed, 0.25, false},
+        PencilCase{"pencil-mild-1280", CaptureSimulator::Drawing::Printed, 0.03, false},
+        PencilCase{"pencil-harsh-640", CaptureSimulator::Drawing::Renderer, 0.03, false}),
+    [](const ::testing::TestParamInfo<PencilCase>& info) {
+        return (QString::fromLatin1(info.param.condition).remove(QLatin1Char('-')) +
+                (info.param.drawing == CaptureSimulator::Drawing::Printed
+                     ? QStringLiteral("_printed")
+                     : QStringLiteral("_renderer")) +
+                (info.param.doubles > 0.1 ? QStringLiteral("_doubles") : QString()))
+            .toStdString();
     });
 
 class PrintedSheetTest : public ::testing::TestWithParam<Sheet> {};

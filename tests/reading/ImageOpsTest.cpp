@@ -132,6 +132,31 @@ TEST(ImageOps, AdjustGainOffsetMakesShadedPaperWhiteAndKeepsInkDark) {
     EXPECT_LT(m.at<cv::Vec3b>(100, 370)[2], 128);
 }
 
+// The scan tick's one-pass tone step gives what the steps give one after the other (a level of
+// rounding apart), on a tinted, unevenly lit sheet with ink of several greys.
+TEST(ImageOps, NaturalTonesEqualsTheStepsInTurn) {
+    cv::Mat m(240, 320, CV_8UC3);
+    for (int y = 0; y < m.rows; ++y)
+        for (int x = 0; x < m.cols; ++x)
+            m.at<cv::Vec3b>(y, x) =
+                cv::Vec3b(static_cast<uchar>(170 - x / 8), static_cast<uchar>(195 - x / 6 + y / 20),
+                          static_cast<uchar>(215 - x / 5));
+    for (int i = 0; i < 12; ++i)
+        cv::circle(m, {20 + 25 * i, 60 + 10 * (i % 5)}, 8, cv::Scalar::all(15 + 12 * i),
+                   cv::FILLED);
+    cv::rectangle(m, cv::Rect(10, 150, 300, 6), cv::Scalar(30, 40, 50), cv::FILLED);
+    cv::Mat steps = m.clone();
+    ImageOps::adjustGainOffset(steps);
+    for (int i = 0; i < 3; ++i)
+        ImageOps::whiteBalanceAutoWhite(steps);
+    ImageOps::contrast(steps, 20);
+    cv::Mat once = m.clone();
+    ImageOps::naturalTones(once, 3, 20);
+    EXPECT_LE(cv::norm(steps, once, cv::NORM_INF), 2.0);
+    cv::Mat empty;
+    EXPECT_THROW(ImageOps::naturalTones(empty, 3, 20), std::runtime_error);
+}
+
 // A page of dark horizontal and vertical lines (a frame and rows), turned by `angle`.
 cv::Mat linedPage(double angle) {
     cv::Mat m(480, 640, CV_8UC1, cv::Scalar(235));

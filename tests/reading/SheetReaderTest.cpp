@@ -354,18 +354,21 @@ TEST(SheetDecoder, RefusesMarksCentredOffTheGrid) {
 }
 
 // A blank bubble whose sampling square catches a strip of dark pixels at its edge (a
-// neighbour's mark or the frame line): just above the reading threshold the chosen letter is a
-// guess and the read is refused; below it the answer stays blank; a whole mark is read.
+// neighbour's mark or the frame line) stays blank: the bubble's inside is judged against the
+// sheet's own filled bubbles, not the 9 x 9 count alone: even a dark square that fills the
+// 9 x 9 count but only a third of a large bubble's inside is a dot, not a mark. The whole
+// bubble filled is read.
 struct ChoiceCase {
     const char* name;
-    int darkRows; // rows of the 9 x 9 square darkened from its bottom edge
+    int darkRows;     // rows of the 9 x 9 square darkened from its bottom edge
+    bool wholeBubble; // the bubble filled like the others instead
     bool confident;
     QChar read; // letter read for the question when confident
 };
 
 class SheetDecoderChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
-TEST_P(SheetDecoderChoice, RefusesALetterChosenOnAStrayStrip) {
+TEST_P(SheetDecoderChoice, JudgesABubbleByItsInsideAgainstTheSheet) {
     const ChoiceCase& c = GetParam();
     const SheetLayout& layout = SheetLayout::forKind(SheetKind::Ktt25);
     cv::Mat work(820, 380, CV_8UC3, cv::Scalar::all(255));
@@ -373,7 +376,6 @@ TEST_P(SheetDecoderChoice, RefusesALetterChosenOnAStrayStrip) {
     const std::vector<int> xs = SheetLayout::toPixels(work.cols, answers.xs, 0);
     const std::vector<int> ys = SheetLayout::toPixels(work.rows, answers.ys, 0);
     const int pitch = ys[1] - ys[0];
-    QString expected;
     for (int r = 0; r < 25; ++r) {
         if (r == 7)
             continue;
@@ -382,7 +384,9 @@ TEST_P(SheetDecoderChoice, RefusesALetterChosenOnAStrayStrip) {
     }
     const int x = xs[2];
     const int y = ys[7];
-    if (c.darkRows > 0)
+    if (c.wholeBubble)
+        cv::circle(work, {x, y}, pitch * 2 / 5, cv::Scalar::all(20), cv::FILLED);
+    else if (c.darkRows > 0)
         work(cv::Rect(x - 4, y + 5 - c.darkRows, 9, c.darkRows)).setTo(cv::Scalar::all(20));
     const DecodedSheet d = SheetDecoder::decode(SheetKind::Ktt25, work, nullptr, ReadSettings{},
                                                 SheetDecoder::GateOptions{});
@@ -392,10 +396,65 @@ TEST_P(SheetDecoderChoice, RefusesALetterChosenOnAStrayStrip) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SheetDecoderChoice,
-                         ::testing::Values(ChoiceCase{"speck", 1, true, QLatin1Char(' ')},
-                                           ChoiceCase{"strip", 2, false, QChar()},
-                                           ChoiceCase{"whole square", 9, true, QLatin1Char('C')}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetDecoderChoice,
+    ::testing::Values(ChoiceCase{"speck", 1, false, true, QLatin1Char(' ')},
+                      ChoiceCase{"strip", 2, false, true, QLatin1Char(' ')},
+                      ChoiceCase{"whole square", 9, false, true, QLatin1Char(' ')},
+                      ChoiceCase{"whole bubble", 0, true, true, QLatin1Char('C')}));
+
+// The settings keep their meaning on the sheet's own scale. Question 8 of a sheet of firm
+// marks (grey 20) holds a lighter mark on C and perhaps a second mark on E: a mark well above
+// the sheet's midpoint is read at the default minimum and left blank when the operator asks
+// for darker marks; two marks both clearly darker than the midpoint are a double mark however
+// their darkness differs; a second mark near the midpoint refuses the read.
+struct ThresholdCase {
+    const char* name;
+    int greyC; // tone of the mark on C (255: none)
+    int greyE; // tone of a second mark on E (255: none)
+    int minimum;
+    bool confident;
+    QChar read;
+};
+
+class SheetDecoderThresholds : public ::testing::TestWithParam<ThresholdCase> {};
+
+TEST_P(SheetDecoderThresholds, ApplyOnTheSheetsOwnScale) {
+    const ThresholdCase& c = GetParam();
+    const SheetLayout& layout = SheetLayout::forKind(SheetKind::Ktt25);
+    cv::Mat work(820, 380, CV_8UC3, cv::Scalar::all(255));
+    const LayoutField& answers = layout.field(QStringLiteral("answers1"));
+    const std::vector<int> xs = SheetLayout::toPixels(work.cols, answers.xs, 0);
+    const std::vector<int> ys = SheetLayout::toPixels(work.rows, answers.ys, 0);
+    const int pitch = ys[1] - ys[0];
+    for (int r = 0; r < 25; ++r)
+        if (r != 7)
+            cv::circle(work, {xs[static_cast<std::size_t>(r % 5)], ys[static_cast<std::size_t>(r)]},
+                       pitch * 2 / 5, cv::Scalar::all(20), cv::FILLED);
+    for (const auto& [column, grey] : {std::pair{2, c.greyC}, std::pair{4, c.greyE}})
+        if (grey < 255)
+            cv::circle(work, {xs[static_cast<std::size_t>(column)], ys[7]}, pitch * 2 / 5,
+                       cv::Scalar::all(grey), cv::FILLED);
+    ReadSettings settings;
+    settings.minimum = c.minimum;
+    const DecodedSheet d = SheetDecoder::decode(SheetKind::Ktt25, work, nullptr, settings,
+                                                SheetDecoder::GateOptions{});
+    EXPECT_EQ(d.confident, c.confident) << c.name;
+    if (c.confident) {
+        EXPECT_EQ(d.answers.at(0).at(7), c.read) << c.name;
+    }
+}
+
+// Fill of a mark of grey g on this sheet: (255 - g) / 235. Grey 121 is fill 0.57 (count 60).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetDecoderThresholds,
+    ::testing::Values(
+        ThresholdCase{"light mark, default minimum", 121, 255, 10, true, QLatin1Char('C')},
+        ThresholdCase{"light mark, minimum 50", 121, 255, 50, true, QLatin1Char('C')},
+        ThresholdCase{"light mark, minimum 70", 121, 255, 70, true, QLatin1Char(' ')},
+        ThresholdCase{"two marks of different darkness", 20, 80, 10, true, QLatin1Char('*')},
+        ThresholdCase{"second mark at the midpoint", 20, 137, 10, false, QChar()},
+        ThresholdCase{"faint erasure beside a mark", 20, 200, 10, true, QLatin1Char('C')}));
 
 TEST(SheetReader, ShiftedGridIsRefusedRatherThanMisread) {
     const GoldenCase c{

@@ -1,6 +1,8 @@
 #include "CaptureSimulator.h"
 
 #include "FrameSource.h"
+#include "PencilPainter.h"
+#include "PrintedSheetCache.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -50,6 +52,14 @@ QStringList CaptureSimulator::conditionNames() {
             QStringLiteral("harsh-640"),   QStringLiteral("harsh-1280")};
 }
 
+QStringList CaptureSimulator::pencilConditionNames() {
+    QStringList names;
+    for (const char* level : {"nominal", "mild", "harsh"})
+        for (const char* size : {"640", "1280", "1920"})
+            names << QStringLiteral("pencil-%1-%2").arg(QLatin1String(level), QLatin1String(size));
+    return names;
+}
+
 std::uint32_t CaptureSimulator::seedOf(const QString& name) {
     std::uint32_t h = 2166136261u; // FNV-1a
     for (const QChar c : name) {
@@ -62,6 +72,37 @@ std::uint32_t CaptureSimulator::seedOf(const QString& name) {
 CaptureSimulator::Conditions CaptureSimulator::conditions(const QString& name) {
     Conditions c;
     c.name = name;
+    if (name.startsWith(QLatin1String("pencil-"))) {
+        c.pencil = true;
+        const QString size = name.section(QLatin1Char('-'), 2, 2);
+        c.width = size == QLatin1String("1920") ? 1920 : size == QLatin1String("1280") ? 1280 : 640;
+        c.height = c.width == 1920 ? 1080 : c.width == 1280 ? 720 : 480;
+        const QString level = name.section(QLatin1Char('-'), 1, 1);
+        if (level == QLatin1String("mild")) {
+            c.maxRotation = 8;
+            c.perspective = 0.015;
+            c.bend = 0.003;
+            c.blur = 0.9;
+            c.noise = 4;
+            c.unevenLight = 0.3;
+            c.jpegQuality = 78;
+        } else if (level == QLatin1String("harsh")) {
+            c.maxRotation = 14;
+            c.perspective = 0.04;
+            c.bend = 0.006;
+            c.blur = 1.2;
+            c.noise = 6;
+            c.unevenLight = 0.45;
+            c.jpegQuality = 62;
+        } else {
+            c.maxRotation = 2;
+            c.blur = 0.5;
+            c.noise = 2;
+            c.unevenLight = 0.05;
+            c.jpegQuality = 90;
+        }
+        return c;
+    }
     if (name == QLatin1String("nominal-1280")) {
         c.width = 1280;
         c.height = 720;
@@ -169,6 +210,56 @@ CaptureSimulator::Sample CaptureSimulator::fill(SheetRenderer::Sheet sheet,
     }
     sample.expected = expectedDecoding(sheet, sample.content);
     return sample;
+}
+
+CaptureSimulator::Sample CaptureSimulator::fillPencil(SheetRenderer::Sheet sheet,
+                                                      const PencilFiller::Options& options,
+                                                      Drawing drawing) {
+    Sample sample;
+    sample.sheet = sheet;
+    sample.drawing = drawing;
+    PencilFiller filler(m_rng(), options);
+    PencilFiller::Result filled = filler.fill(sheet);
+    sample.content.marks = filled.intended;
+    sample.pencil = filled.pencil;
+    sample.varieties = filled.varieties;
+    sample.expected = expectedDecoding(sheet, sample.content);
+    return sample;
+}
+
+cv::Mat CaptureSimulator::sheetRaster(const Sample& sample, double scale) {
+    const SheetRenderer renderer(sample.sheet);
+    cv::Mat sheet;
+    if (sample.drawing == Drawing::Printed) {
+        const cv::Mat printed = PrintedSheetCache::paper(sample.sheet);
+        if (!printed.empty()) {
+            const QSizeF paper = renderer.paperSize();
+            cv::resize(printed, sheet,
+                       cv::Size(static_cast<int>(std::ceil(paper.width() * scale)),
+                                static_cast<int>(std::ceil(paper.height() * scale))),
+                       0, 0, cv::INTER_AREA);
+        }
+    }
+    if (sheet.empty()) {
+        SheetRenderer::Content content = sample.content;
+        if (!sample.pencil.isEmpty())
+            content.marks.clear(); // the pencil work below draws them
+        sheet = FrameSource::toMat(renderer.render(scale, content));
+    }
+    if (!sample.pencil.isEmpty()) {
+        // The raster may be a pixel larger than the paper; the scale is the paper's.
+        const double sx = sheet.cols / std::ceil(renderer.paperSize().width() * scale) * scale;
+        const double sy = sheet.rows / std::ceil(renderer.paperSize().height() * scale) * scale;
+        const QMarginsF m = renderer.paperMargins();
+        const PencilPainter painter(
+            [&](const QString& field, int item, int choice) {
+                const QPointF c = renderer.bubbleCentre(field, item, choice);
+                return cv::Point2d((m.left() + c.x()) * sx, (m.top() + c.y()) * sy);
+            },
+            renderer.bubbleDiameter() * (sx + sy) / 2);
+        painter.paint(sheet, sample.pencil);
+    }
+    return sheet;
 }
 
 DecodedSheet CaptureSimulator::expectedDecoding(SheetRenderer::Sheet sheet,
@@ -336,8 +427,7 @@ void CaptureSimulator::capture(Sample& sample, const Conditions& c) {
     const double scale = std::min(c.width * fill / boxW, c.height * fill / boxH);
 
     // The sheet drawn at its final scale (antialiased), on slightly tinted paper.
-    const QImage drawn = renderer.render(scale, sample.content);
-    cv::Mat sheet = FrameSource::toMat(drawn);
+    cv::Mat sheet = sheetRaster(sample, scale);
     cv::Mat sheetF;
     sheet.convertTo(sheetF, CV_32FC3);
     const double white = uniform(225, 250);
@@ -439,8 +529,29 @@ void CaptureSimulator::capture(Sample& sample, const Conditions& c) {
         cv::multiply(scene, light3, scene);
     }
 
-    if (c.blur > 0)
+    if (c.pencil) {
+        // Cameras differ: a tone curve, a colour cast and a focus that is never quite the
+        // same; a defocused lens spreads a point into a disc rather than a bell.
+        const double gamma = uniform(0.8, 1.25);
+        const cv::Scalar cast(uniform(0.92, 1.05), uniform(0.96, 1.03), uniform(0.95, 1.08));
+        cv::multiply(scene, cast, scene);
+        cv::max(scene, 0.0, scene);
+        cv::pow(scene / 255.0, gamma, scene);
+        scene *= 255.0;
+        const double sigma = c.blur * std::sqrt(c.width / 640.0) * uniform(0.6, 1.2);
+        if (unit(m_rng) < 0.35 && sigma > 0.6) {
+            const int radius = std::max(1, static_cast<int>(std::lround(sigma * 1.4)));
+            cv::Mat disc = cv::Mat::zeros(2 * radius + 1, 2 * radius + 1, CV_32FC1);
+            cv::circle(disc, cv::Point(radius, radius), radius, cv::Scalar(1.0), cv::FILLED,
+                       cv::LINE_AA);
+            disc /= cv::sum(disc)[0];
+            cv::filter2D(scene, scene, -1, disc);
+        } else if (sigma > 0) {
+            cv::GaussianBlur(scene, scene, cv::Size(0, 0), sigma);
+        }
+    } else if (c.blur > 0) {
         cv::GaussianBlur(scene, scene, cv::Size(0, 0), c.blur);
+    }
     if (c.noise > 0) {
         cv::RNG rng(m_rng());
         cv::Mat noise(scene.size(), CV_32FC3);

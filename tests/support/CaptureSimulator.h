@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DecodedSheet.h"
+#include "PencilFiller.h"
+#include "PencilMark.h"
 #include "SheetRenderer.h"
 
 #include <QString>
@@ -27,6 +29,16 @@ public:
         double noise = 2.0;       // sensor noise, sigma in grey levels
         double unevenLight = 0.1; // darkening from one side to the other, 0..1
         int jpegQuality = 90;     // 0: no JPEG round trip
+        // Sheets filled with pencil-like marks (PencilFiller) and a camera whose blur, tone
+        // curve and colour cast vary from picture to picture; blur is then given for a
+        // 640-pixel-wide picture and grows with the square root of the width.
+        bool pencil = false;
+    };
+
+    // How the sheet itself was drawn before the camera saw it.
+    enum class Drawing {
+        Renderer, // SheetRenderer's raster at the camera's scale
+        Printed,  // the PDF page through pdftoppm at 300 dpi, scaled down with OpenCV
     };
 
     // How the student filled the sheet.
@@ -44,6 +56,11 @@ public:
         SheetRenderer::Content content;
         DecodedSheet expected; // what a correct reader returns (number, booklet, mark, answers)
         cv::Mat frame;         // 8-bit BGR camera picture
+        Drawing drawing = Drawing::Renderer;
+        // Pencil work drawn over the sheet (content.marks then lists only what was meant and
+        // is not drawn by the renderer).
+        QList<PencilMark> pencil;
+        QList<PencilFiller::QuestionVariety> varieties;
     };
 
     explicit CaptureSimulator(std::uint32_t seed);
@@ -51,7 +68,11 @@ public:
     // A randomly filled sheet of this kind with its expected decoding (no picture yet).
     Sample fill(SheetRenderer::Sheet sheet, const Filling& filling);
     Sample fill(SheetRenderer::Sheet sheet) { return fill(sheet, Filling{}); }
-    // Photographs sample.content into sample.frame.
+    // A sheet filled with pencil work, drawn by `drawing` (Printed falls back to the renderer
+    // when pdftoppm is missing, and never pre-codes).
+    Sample fillPencil(SheetRenderer::Sheet sheet, const PencilFiller::Options& options,
+                      Drawing drawing);
+    // Photographs sample.content (and its pencil work) into sample.frame.
     void capture(Sample& sample, const Conditions& conditions);
     Sample make(SheetRenderer::Sheet sheet, const Conditions& conditions) {
         Sample s = fill(sheet);
@@ -63,6 +84,9 @@ public:
     // "nominal-1280", "rotated", "perspective", "blur", "noise", "light", "jpeg", "harsh-640",
     // "harsh-1280".
     static QStringList conditionNames();
+    // Pencil-filled sheets under three camera levels at three sizes: "pencil-nominal-640",
+    // "pencil-mild-1280", "pencil-harsh-1920" ... (nominal, mild, harsh x 640, 1280, 1920).
+    static QStringList pencilConditionNames();
     static Conditions conditions(const QString& name);
     // A seed made from a name, the same in every run (qHash is salted per process).
     static std::uint32_t seedOf(const QString& name);
@@ -87,6 +111,8 @@ public:
 
 private:
     cv::Mat background(int width, int height);
+    // The sheet's paper with its print and pencil work at `scale` pixels per unit, 8-bit BGR.
+    cv::Mat sheetRaster(const Sample& sample, double scale);
 
     std::mt19937 m_rng;
 };

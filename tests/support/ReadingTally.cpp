@@ -8,6 +8,17 @@ void ReadingTally::add(const ReadingOutcome& o) {
         ++doubleResolved;
     else if (o.verdict == ReadingOutcome::Verdict::Misread)
         ++misread;
+    if (o.ungated == ReadingOutcome::Verdict::Exact)
+        ++ungatedExact;
+    else if (o.ungated == ReadingOutcome::Verdict::Misread)
+        ++ungatedMisread;
+}
+
+QString ReadingTally::ungatedRates() const {
+    auto pct = [this](int n) { return total == 0 ? 0.0 : 100.0 * n / total; };
+    return QStringLiteral("ungated: exact %1 %, misread %2 %")
+        .arg(pct(ungatedExact), 5, 'f', 1)
+        .arg(pct(ungatedMisread), 4, 'f', 1);
 }
 
 QString ReadingTally::rates() const {
