@@ -246,7 +246,9 @@ TEST_F(SmsListTest, KttListFiltersByExamAndLessonOnceEachOrderedByClass) {
     for (int no : {3, 1, 2})
         addStudent(no, u("Ö%1").arg(no), u("S"), no == 3 ? u("9") : u("10"), u("A"), {});
     addKttResult(1, u("A"), u("B"), u("10"), u("A"), u("K1"), u("DENEME"), u("MATEMATİK"), 80);
-    addKttResult(1, u("A"), u("B"), u("10"), u("A"), u("K1"), u("DENEME"), u("MATEMATİK"), 80);
+    // The database holds one result per exam, lesson and student; the same student's result
+    // of another exam must not make a second line.
+    addKttResult(1, u("A"), u("B"), u("10"), u("A"), u("K2"), u("DENEME 2"), u("MATEMATİK"), 75);
     addKttResult(2, u("A"), u("B"), u("10"), u("A"), u("K1"), u("DENEME"), u("FİZİK"), 70);
     addKttResult(3, u("A"), u("B"), u("9"), u("A"), u("K1"), u("DENEME"), u("MATEMATİK"), 60);
     EXPECT_EQ(listed({u("KTT"), u("K1"), u("MATEMATİK"), {}, {}}), QList<int>({1, 3}));
