@@ -1,7 +1,26 @@
+#include "ReportPrintCommand.h"
 #include "SheetPrintCommand.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
+
+namespace {
+
+// Each family's reports register their jobs and built-in templates here.
+void registerReportFamilies() {}
+
+template <typename Command>
+int runCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QString error;
+    const auto options = Command::parse(args, &error);
+    if (!options) {
+        err << "print-report: " << error << "\n" << Command::usage();
+        return 2;
+    }
+    return Command::run(*options, out, err);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // Drawing into PDF needs the font database of a GUI application, never a screen.
@@ -11,16 +30,12 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    if (!SheetPrintCommand::wants(args)) {
-        err << SheetPrintCommand::usage();
-        return 2;
+    if (SheetPrintCommand::wants(args))
+        return runCommand<SheetPrintCommand>(args, out, err);
+    if (ReportPrintCommand::wants(args)) {
+        registerReportFamilies();
+        return runCommand<ReportPrintCommand>(args, out, err);
     }
-    QString error;
-    const std::optional<SheetPrintCommand::Options> options =
-        SheetPrintCommand::parse(args, &error);
-    if (!options) {
-        err << "print-report: " << error << "\n" << SheetPrintCommand::usage();
-        return 2;
-    }
-    return SheetPrintCommand::run(*options, out, err);
+    err << SheetPrintCommand::usage() << ReportPrintCommand::usage();
+    return 2;
 }

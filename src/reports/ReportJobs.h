@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ReportRequest.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ReportDataRegistry;
+class TDM;
+
+// What a report button has done once its checks passed: the kind whose selected design
+// prints (a button may print another kind than it was asked for), and any data sets of
+// its own beyond the data module's shared ones.
+struct ReportJobResult {
+    // The window's requirement message; the report prints only when it is empty.
+    QString refusal;
+    QString kind;
+    std::function<void(ReportDataRegistry&)> addData;
+
+    static ReportJobResult refuse(const QString& message) { return {message, {}, {}}; }
+    static ReportJobResult print(const QString& kind) { return {{}, kind, {}}; }
+};
+
+// What one report button does without its window: the requirement checks and the queries
+// into the data module's shared data sets. The reports windows and print-report call the
+// same job, so a report scripted from the command line is the one the window prints.
+using ReportJob = std::function<ReportJobResult(TDM& dm, const ReportRequest& request)>;
+
+// The jobs by family and kind. Each family registers its own at start-up.
+class ReportJobs {
+public:
+    static ReportJobs& instance();
+
+    // Replaces a job of the same family and kind.
+    void add(const QString& family, const QString& kind, ReportJob job);
+    const ReportJob* find(const QString& family, const QString& kind) const;
+    QStringList kinds(const QString& family) const;
+
+private:
+    struct Entry {
+        QString family;
+        QString kind;
+        ReportJob job;
+    };
+    QList<Entry> m_entries;
+};

@@ -1,0 +1,158 @@
+#include "ReportPrintCommand.h"
+
+#include "BuiltInTemplates.h"
+#include "PreparedReport.h"
+#include "ReportDataRegistry.h"
+#include "ReportDesignStore.h"
+#include "ReportEngine.h"
+#include "ReportExporter.h"
+#include "ReportHandlerRegistry.h"
+#include "ReportJobs.h"
+#include "ReportModuleSetup.h"
+#include "TDM.h"
+#include "Table.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+// Option name → the request field it fills.
+QString* requestField(ReportRequest& r, const QString& option) {
+    if (option == QLatin1String("--family"))
+        return &r.family;
+    if (option == QLatin1String("--kind"))
+        return &r.kind;
+    if (option == QLatin1String("--lesson"))
+        return &r.lesson;
+    if (option == QLatin1String("--exam"))
+        return &r.exam;
+    if (option == QLatin1String("--class"))
+        return &r.classText;
+    if (option == QLatin1String("--branch"))
+        return &r.branch;
+    if (option == QLatin1String("--student"))
+        return &r.student;
+    if (option == QLatin1String("--booklet"))
+        return &r.booklet;
+    if (option == QLatin1String("--order"))
+        return &r.order;
+    if (option == QLatin1String("--test"))
+        return &r.test;
+    return nullptr;
+}
+
+QString extensionOf(const QString& path) {
+    return QFileInfo(path).suffix().toLower();
+}
+
+} // namespace
+
+bool ReportPrintCommand::wants(const QStringList& args) {
+    return args.contains(QStringLiteral("--kind"));
+}
+
+QString ReportPrintCommand::usage() {
+    return QStringLiteral(
+        "Kullanım: print-report --data KLASÖR [--family ktt|ygs|yks] --kind TÜR [--lesson DERS] "
+        "[--exam SINAV] [--class SINIF] [--branch ŞUBE] [--student NO] [--booklet KİTAPÇIK] "
+        "[--test TEST] [--order SIRA] --out DOSYA.pdf|.xlsx|.csv\n");
+}
+
+std::optional<ReportPrintCommand::Options> ReportPrintCommand::parse(const QStringList& args,
+                                                                     QString* error) {
+    Options o;
+    o.request.family = QStringLiteral("ktt");
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return std::optional<Options>();
+    };
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        QString* target = requestField(o.request, a);
+        if (a == QLatin1String("--data"))
+            target = &o.dataDir;
+        else if (a == QLatin1String("--out"))
+            target = &o.out;
+        if (!target)
+            return fail(QStringLiteral("bilinmeyen seçenek: ") + a);
+        if (i + 1 >= args.size())
+            return fail(a + QStringLiteral(" bir değer ister"));
+        *target = args.at(++i);
+    }
+    o.request.family = o.request.family.toLower();
+    if (o.dataDir.isEmpty())
+        return fail(QStringLiteral("--data eksik"));
+    if (o.request.kind.isEmpty())
+        return fail(QStringLiteral("--kind eksik"));
+    if (o.out.isEmpty())
+        return fail(QStringLiteral("--out eksik"));
+    const QString ext = extensionOf(o.out);
+    if (ext != QLatin1String("pdf") && ext != QLatin1String("xlsx") && ext != QLatin1String("csv"))
+        return fail(QStringLiteral("--out .pdf, .xlsx ya da .csv ile bitmeli"));
+    return o;
+}
+
+int ReportPrintCommand::run(const Options& options, QTextStream& out, QTextStream& err) {
+    const ReportRequest& request = options.request;
+    const ReportJob* job = ReportJobs::instance().find(request.family, request.kind);
+    if (!job) {
+        err << "Bilinmeyen rapor türü: " << request.family << ' ' << request.kind << Qt::endl;
+        const QStringList kinds = ReportJobs::instance().kinds(request.family);
+        if (!kinds.isEmpty())
+            err << "Türler: " << kinds.join(QStringLiteral(", ")) << Qt::endl;
+        return 2;
+    }
+    // A mistyped folder must not become a new, empty database.
+    if (!QFileInfo(options.dataDir).isDir()) {
+        err << "Veri klasörü yok: " << options.dataDir << Qt::endl;
+        return 2;
+    }
+    TDM dm(options.dataDir, nullptr);
+    if (!dm.startupError().isEmpty()) {
+        err << dm.startupError() << Qt::endl;
+        return 2;
+    }
+    const ReportJobResult result = (*job)(dm, request);
+    if (!result.refusal.isEmpty()) {
+        err << result.refusal << Qt::endl;
+        return 2;
+    }
+
+    ReportDesignStore store(dm.TRAPOR(), &BuiltInTemplates::instance());
+    ReportWindowDesign design;
+    QString error;
+    const ReportTemplate& report =
+        store.selectDesign(design, result.kind.isEmpty() ? request.kind : result.kind, &error);
+    if (!error.isEmpty()) {
+        err << error << Qt::endl;
+        return 2;
+    }
+
+    ReportDataRegistry data;
+    ReportModuleSetup::registerAdapters(dm, data);
+    if (result.addData)
+        result.addData(data);
+    ReportHandlerRegistry handlers;
+    ReportModuleSetup::registerHandlers(dm, handlers);
+    ReportPrepareOptions prepareOptions;
+    prepareOptions.handlers = &handlers;
+    const PreparedReport prepared = ReportEngine::prepare(report, data, prepareOptions);
+
+    const QString ext = extensionOf(options.out);
+    bool written = false;
+    if (ext == QLatin1String("pdf"))
+        written = ReportExporter::exportPdf(prepared, options.out, &error);
+    else if (ext == QLatin1String("xlsx"))
+        written = ReportExporter::exportXlsx(prepared, options.out, &error);
+    else
+        written = ReportExporter::exportCsv(prepared, options.out, &error);
+    if (!written) {
+        err << error << Qt::endl;
+        return 2;
+    }
+    out << options.out << ": " << prepared.pageCount() << " sayfa (" << design.designName << ")"
+        << Qt::endl;
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ReportRequest.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QTextStream;
+
+// print-report --kind: a report of a reports window printed without the window, through the
+// same job (requirement checks and queries), design selection and template as its button.
+class ReportPrintCommand {
+public:
+    struct Options {
+        QString dataDir;
+        ReportRequest request;
+        QString out;
+    };
+
+    static bool wants(const QStringList& args);
+    static QString usage();
+    // Arguments without the program name; nothing and the reason on a mistake.
+    static std::optional<Options> parse(const QStringList& args, QString* error);
+    // 0 on success; 2 when the window would refuse (its message on `err`) or nothing could
+    // be written.
+    static int run(const Options& options, QTextStream& out, QTextStream& err);
+};
