@@ -43,7 +43,11 @@ YksExam YksExam::fromCurrent(const DataSet& exams) {
 }
 
 std::optional<YksExam> YksExam::find(TDM& dm, int sinif, const QString& code) {
-    Query q(dm.database());
+    return find(*dm.database(), sinif, code);
+}
+
+std::optional<YksExam> YksExam::find(Database& db, int sinif, const QString& code) {
+    Query q(&db);
     q.add(QStringLiteral("Select * From YKSSNV Where Sinif = :sinif And SinavKD = :kod"));
     q.bindValue(QStringLiteral(":sinif"), sinif);
     q.bindValue(QStringLiteral(":kod"), code);

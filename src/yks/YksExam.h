@@ -9,6 +9,7 @@
 #include <vector>
 
 class DataSet;
+class Database;
 class TDM;
 
 // The values of one YKS exam definition that reading and scoring need, copied out of the
@@ -38,4 +39,5 @@ struct YksExam {
     // Reads the exam of this class and code straight from the database, without moving the
     // shared exam table. Nothing when there is no such exam.
     static std::optional<YksExam> find(TDM& dm, int sinif, const QString& code);
+    static std::optional<YksExam> find(Database& db, int sinif, const QString& code);
 };
