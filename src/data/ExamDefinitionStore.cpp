@@ -19,6 +19,15 @@ void deleteExamRows(const Table& table, int sinif, const QString& code) {
 
 } // namespace
 
+std::unique_ptr<Query> ExamDefinitionStore::classDefaults(const Table& defaults, int sinif) {
+    auto q = std::make_unique<Query>(defaults.database());
+    q->add(QStringLiteral("Select * From ") + defaults.tableName() +
+           QStringLiteral(" Where Sinif = :sinif Order By REF"));
+    q->bindValue(QStringLiteral(":sinif"), sinif);
+    q->open();
+    return q;
+}
+
 bool ExamDefinitionStore::codeTaken(const Table& exams, int sinif, const QString& code) {
     Query q(exams.database());
     q.add(QStringLiteral("Select *  from ") + exams.tableName() +

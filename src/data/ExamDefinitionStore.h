@@ -4,7 +4,9 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
+class Query;
 class Table;
 
 // The tables of one exam family's definitions (YGS, YKS): the exams, the formula rows of
@@ -22,6 +24,10 @@ class ExamDefinitionStore {
 public:
     // One formula row: column names with their values.
     using Row = QList<QPair<QString, QVariant>>;
+
+    // The default rows of a class in a family's defaults table (YGSFORMUL, YKSFORMUL), in
+    // their natural order, opened.
+    static std::unique_ptr<Query> classDefaults(const Table& defaults, int sinif);
 
     // Another exam of this class already has this code (trimmed).
     static bool codeTaken(const Table& exams, int sinif, const QString& code);

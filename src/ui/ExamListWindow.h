@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ExamDefinitionStore.h"
+#include "ExamDetailWindow.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class ExamDetailWindow;
 class QComboBox;
 class QTableView;
 class TableModel;

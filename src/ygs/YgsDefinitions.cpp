@@ -13,14 +13,11 @@ double YgsDefinitions::maximum(const YgsFormula& row,
 
 std::array<std::optional<YgsFormula>, 6> YgsDefinitions::classDefaults(TDM& dm, int sinif) {
     std::array<std::optional<YgsFormula>, 6> out;
-    Query q(dm.database());
-    q.add(QStringLiteral("Select * From YGSFORMUL Where Sinif = :sinif Order By REF"));
-    q.bindValue(QStringLiteral(":sinif"), sinif);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        const int n = q.asInteger(QStringLiteral("sira"));
+    const std::unique_ptr<Query> q = ExamDefinitionStore::classDefaults(*dm.TYGSFORMUL(), sinif);
+    for (q->first(); !q->eof(); q->next()) {
+        const int n = q->asInteger(QStringLiteral("sira"));
         if (n >= 1 && n <= 6 && !out[static_cast<std::size_t>(n - 1)])
-            out[static_cast<std::size_t>(n - 1)] = YgsFormula::fromCurrent(q);
+            out[static_cast<std::size_t>(n - 1)] = YgsFormula::fromCurrent(*q);
     }
     return out;
 }
@@ -28,14 +25,11 @@ std::array<std::optional<YgsFormula>, 6> YgsDefinitions::classDefaults(TDM& dm, 
 std::vector<int> YgsDefinitions::classCounts(TDM& dm, int sinif) {
     const std::vector<YgsSubject> subjects = YgsTests::subjects();
     std::vector<int> counts(subjects.size(), 0);
-    Query q(dm.database());
-    q.add(QStringLiteral("Select * From YGSFORMUL Where Sinif = :sinif Order By REF"));
-    q.bindValue(QStringLiteral(":sinif"), sinif);
-    q.open();
-    if (q.eof())
+    const std::unique_ptr<Query> q = ExamDefinitionStore::classDefaults(*dm.TYGSFORMUL(), sinif);
+    if (q->eof())
         return counts;
     for (std::size_t i = 0; i < subjects.size(); ++i)
-        counts[i] = q.asInteger(subjects[i].formulaCount);
+        counts[i] = q->asInteger(subjects[i].formulaCount);
     return counts;
 }
 
