@@ -3,12 +3,12 @@
 #include "ActionGuard.h"
 #include "AnswerChecker.h"
 #include "DialogService.h"
+#include "ExamSelectors.h"
 #include "Query.h"
 #include "ScanSession.h"
 #include "StatusLamp.h"
 #include "TDM.h"
 #include "Table.h"
-#include "TableModel.h"
 #include "YgsEvaluator.h"
 #include "YgsFilters.h"
 #include "YgsFormulas.h"
@@ -19,7 +19,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -66,7 +65,8 @@ QString caption(const char* text) {
 
 } // namespace
 
-TYGSOku::TYGSOku(TDM& dm, QWidget* parent) : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm, kTickWriteBudgetMs) {
+TYGSOku::TYGSOku(TDM& dm, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm, kTickWriteBudgetMs) {
     setObjectName(QStringLiteral("YGSOku"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("YGS SINAVLARI OKUMA ÖLÇME ve DEĞERLENDİRME EKRANI"));
@@ -76,12 +76,12 @@ TYGSOku::TYGSOku(TDM& dm, QWidget* parent) : QWidget(parent, Qt::Window), m_dm(d
     m_session->setTickHandler([this](const cv::Mat& frame) { readFrame(frame); });
     m_session->settingsButton()->setText(QStringLiteral("Okuma Ayarları"));
 
+    m_selectors = std::make_unique<ExamSelectors>(dm, QStringLiteral("YGSSNV"));
+    m_sinif = m_selectors->classCombo();
+    m_sinav = m_selectors->examCombo();
+    m_sube = m_selectors->branchCombo();
     buildUi();
-    ActionGuard::run(this, [this] {
-        fillExams();
-        fillBranches();
-        applyResultFilter();
-    });
+    ActionGuard::run(this, [this] { applyResultFilter(); });
     refreshDevices();
 }
 
@@ -130,29 +130,7 @@ void TYGSOku::buildUi() {
     heading->setStyleSheet(QStringLiteral("color:#003399"));
     left->addWidget(heading);
 
-    auto* sel = new QGridLayout;
-    m_sinif = new QComboBox;
-    m_sinif->setObjectName(QStringLiteral("SinifCombo"));
-    m_sinif->addItem(QStringLiteral("9. Sınıflar"), 9);
-    m_sinif->addItem(QStringLiteral("10. Sınıflar"), 10);
-    m_sinif->addItem(QStringLiteral("11. Sınıflar"), 11);
-    m_sinif->addItem(QStringLiteral("12. Sınıflar"), 12);
-    m_sinif->addItem(QStringLiteral("Sınıf Seçiniz."), 0);
-    m_sinif->setCurrentIndex(4);
-    m_sinav = new QComboBox;
-    m_sinav->setObjectName(QStringLiteral("SinavCombo"));
-    m_sinav->setMinimumWidth(240);
-    m_sube = new QComboBox;
-    m_sube->setObjectName(QStringLiteral("SubeCombo"));
-    m_sube->setMinimumWidth(110);
-    sel->addWidget(new QLabel(QStringLiteral("SINIF SEÇİNİZ.")), 0, 0);
-    sel->addWidget(new QLabel(QStringLiteral("SINAV SEÇİNİZ.")), 0, 1);
-    sel->addWidget(new QLabel(QStringLiteral("ŞUBE SEÇİNİZ.")), 0, 2);
-    sel->addWidget(m_sinif, 1, 0);
-    sel->addWidget(m_sinav, 1, 1);
-    sel->addWidget(m_sube, 1, 2);
-    sel->setColumnStretch(1, 1);
-    left->addLayout(sel);
+    left->addLayout(m_selectors->layout());
     connect(m_sinif, &QComboBox::activated, this,
             ActionGuard::wrap(this, [this] { classChosen(); }));
     connect(m_sinav, &QComboBox::activated, this,
@@ -180,31 +158,7 @@ void TYGSOku::buildUi() {
     root->addLayout(right, 1);
     right->addWidget(buildResultPanel());
 
-    m_grid = new QTableView;
-    m_grid->setObjectName(QStringLiteral("gridSonuc"));
-    m_model = new TableModel(m_dm.TYGSSONUC(), this);
-    m_model->setColumns({QStringLiteral("Sinif"), QStringLiteral("Sube"), QStringLiteral("OgrNo"),
-                         QStringLiteral("AD"), QStringLiteral("Soyad")});
-    m_model->setColumnTitle(QStringLiteral("Sinif"), QStringLiteral("Sınıf"));
-    m_model->setColumnTitle(QStringLiteral("Sube"), QStringLiteral("Şube"));
-    m_model->setColumnTitle(QStringLiteral("OgrNo"), QStringLiteral("No"));
-    m_model->setColumnTitle(QStringLiteral("AD"), QStringLiteral("Adı"));
-    m_model->setColumnTitle(QStringLiteral("Soyad"), QStringLiteral("Soyadı"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionModel(m_model->selectionModel());
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    auto columnWidths = [this] {
-        const int widths[] = {40, 40, 60, 110};
-        for (int i = 0; i < 4; ++i)
-            m_grid->setColumnWidth(i, widths[i]);
-    };
-    columnWidths();
-    connect(m_model, &QAbstractItemModel::modelReset, m_grid, columnWidths);
+    m_grid = ExamSelectors::resultGrid(m_dm.TYGSSONUC(), this);
     right->addWidget(m_grid, 1);
     connect(m_dm.TYGSSONUC(), &DataSet::rowsChanged, this, [this] { updateCount(); });
 
@@ -347,80 +301,16 @@ QWidget* TYGSOku::buildAnswerPanel() {
 // Selectors
 
 int TYGSOku::classValue() const {
-    return m_sinif->currentData().toInt();
+    return m_selectors->classValue();
 }
 
 QString TYGSOku::branch() const {
-    return m_sube->currentData().toString();
-}
-
-void TYGSOku::fillExams() {
-    // Listed through a query of its own: filling the list must not move the shared exam
-    // table under the definitions window.
-    const QVariant keep = m_sinav->currentData();
-    m_sinav->clear();
-    m_sinav->addItem(QString());
-    const int sinif = classValue();
-    if (sinif == 0)
-        return;
-    Query q(m_dm.database());
-    q.add(QStringLiteral("Select SinavKD, SinavAd From YGSSNV Where Sinif = :sinif"));
-    q.add(QStringLiteral("Order By SinavKD"));
-    q.bindValue(QStringLiteral(":sinif"), sinif);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        const QString code = q.asString(QStringLiteral("SinavKD"));
-        m_sinav->addItem(code + QStringLiteral("  -  ") + q.asString(QStringLiteral("SinavAd")),
-                         code);
-    }
-    m_sinav->setCurrentIndex(std::max(0, m_sinav->findData(keep)));
-}
-
-void TYGSOku::fillBranches() {
-    const QVariant keep = m_sube->currentData();
-    m_sube->clear();
-    m_sube->addItem(QString());
-    const int sinif = classValue();
-    if (sinif == 0)
-        return;
-    Query& qs = *m_dm.QSube();
-    qs.close();
-    qs.clear();
-    qs.add(QStringLiteral("Select Distinct(Sinif),Sube From Ogrenci Where (sinif=:sinif)"));
-    qs.bindValue(QStringLiteral(":sinif"), QString::number(sinif));
-    qs.open();
-    for (qs.first(); !qs.eof(); qs.next()) {
-        const QString sube = qs.asString(QStringLiteral("Sube"));
-        if (sube.isEmpty())
-            continue;
-        m_sube->addItem(sube + QStringLiteral("  -  ") + qs.asString(QStringLiteral("Sinif")),
-                        sube);
-    }
-    m_sube->setCurrentIndex(std::max(0, m_sube->findData(keep)));
-}
-
-void TYGSOku::refreshLists() {
-    // Exams and branches added in other windows meanwhile appear; the choices stay.
-    fillExams();
-    fillBranches();
+    return m_selectors->branch();
 }
 
 void TYGSOku::classChosen() {
     m_exam.reset();
-    m_sinav->setCurrentIndex(-1);
-    m_sube->setCurrentIndex(-1);
-    Table& exams = *m_dm.TYGSSNV();
-    const int sinif = classValue();
-    if (sinif != 0) {
-        exams.setFilter(YgsFilters::classExams(sinif));
-        exams.setFiltered(true);
-    } else {
-        exams.setFiltered(false);
-    }
-    fillExams();
-    fillBranches();
-    m_sinav->setCurrentIndex(0);
-    m_sube->setCurrentIndex(0);
+    m_selectors->classChosen(*m_dm.TYGSSNV());
     applyResultFilter();
     m_sinav->setFocus();
 }
@@ -672,7 +562,7 @@ void TYGSOku::changeEvent(QEvent* event) {
     // Each activation only refreshes the lists; a running session keeps its device.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_session->isBusy()) {
         refreshDevices();
-        ActionGuard::run(this, [this] { refreshLists(); });
+        ActionGuard::run(this, [this] { m_selectors->refreshLists(); });
     }
 }
 
