@@ -2,9 +2,8 @@
 
 #include "ActionGuard.h"
 #include "AnswerChecker.h"
-#include "DialogService.h"
 #include "ExamSelectors.h"
-#include "Query.h"
+#include "ReadingWindowParts.h"
 #include "ScanSession.h"
 #include "StatusLamp.h"
 #include "TDM.h"
@@ -31,33 +30,10 @@ namespace {
 // A tick waits this long for another station's write lock; the sheet under the camera is
 // read again next second anyway, so the window never freezes for long.
 constexpr int kTickWriteBudgetMs = 600;
-const QString kRuler = QStringLiteral("1234567890").repeated(4);
+const QString kRuler = ReadingWindowParts::ruler();
 // Rows of the score table and the answer panel, as test indices (Türkçe, Matematik, Fen,
 // Sosyal).
 constexpr int kShownTests[] = {0, 2, 3, 1};
-
-QFont fixedFont(int pointSize) {
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::Monospace);
-    f.setFixedPitch(true);
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
-                   QStringLiteral("Liberation Mono"), QStringLiteral("monospace")});
-    f.setPointSize(pointSize);
-    f.setBold(true);
-    return f;
-}
-
-QLabel* valueLabel(const QString& name) {
-    auto* l = new QLabel(QStringLiteral("0"));
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumWidth(58);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 QString caption(const char* text) {
     return QString::fromUtf8(text).replace(u'\r', u'\n');
@@ -122,12 +98,8 @@ void TYGSOku::buildUi() {
 
     auto* left = new QVBoxLayout;
     root->addLayout(left, 0);
-    auto* heading = new QLabel(QStringLiteral("YGS SINAVLARI OKUMA ÖLÇME ve DEĞERLENDİRME EKRANI"));
-    QFont hf = heading->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 3);
-    heading->setFont(hf);
-    heading->setStyleSheet(QStringLiteral("color:#003399"));
+    auto* heading = ReadingWindowParts::heading(
+        QStringLiteral("YGS SINAVLARI OKUMA ÖLÇME ve DEĞERLENDİRME EKRANI"));
     left->addWidget(heading);
 
     left->addLayout(m_selectors->layout());
@@ -243,7 +215,7 @@ QWidget* TYGSOku::buildResultPanel() {
     for (int r = 0; r < 5; ++r) {
         table->addWidget(new QLabel(rows[r]), r + 1, 0);
         for (int c = 0; c < 4; ++c) {
-            m_counts[r][c] = valueLabel(
+            m_counts[r][c] = ReadingWindowParts::valueLabel(
                 QStringLiteral("L%1%2").arg(QLatin1String(names[r]), QLatin1String(suffix[c])));
             table->addWidget(m_counts[r][c], r + 1, c + 1);
         }
@@ -254,7 +226,7 @@ QWidget* TYGSOku::buildResultPanel() {
         table->addWidget(new QLabel(scoreRows[r]), r + 1, 6);
         for (int k = 0; k < 2; ++k) {
             const int n = 2 * r + k;
-            m_scores[n] = valueLabel(QStringLiteral("LYGS%1").arg(n + 1));
+            m_scores[n] = ReadingWindowParts::valueLabel(QStringLiteral("LYGS%1").arg(n + 1));
             m_scores[n]->setText(QString());
             table->addWidget(m_scores[n], r + 1, 7 + k);
         }
@@ -270,7 +242,7 @@ QWidget* TYGSOku::buildAnswerPanel() {
     panel->setObjectName(QStringLiteral("pnlCevaplar"));
     auto* g = new QGridLayout(panel);
     g->setVerticalSpacing(1);
-    const QFont fixed = fixedFont(9);
+    const QFont fixed = ReadingWindowParts::fixedFont(9);
     auto* ruler = new QLabel(kRuler);
     ruler->setObjectName(QStringLiteral("lblCetvel"));
     ruler->setFont(fixed);
@@ -440,14 +412,7 @@ void TYGSOku::readFrame(const cv::Mat& frame) {
 }
 
 void TYGSOku::showStored(const YgsStoreResult& r) {
-    QPixmap photo;
-    if (!r.photo.isEmpty())
-        photo.loadFromData(r.photo);
-    if (photo.isNull())
-        m_photo->clear();
-    else
-        m_photo->setPixmap(
-            photo.scaled(m_photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ReadingWindowParts::showPhoto(m_photo, r.photo);
     m_nameLbl->setText(r.ad + QLatin1Char(' ') + r.soyad);
     m_noLbl->setText(QString::number(r.ogrNo));
     m_classLbl->setText(r.sinif + QLatin1Char('-') + r.sube);
@@ -495,40 +460,18 @@ void TYGSOku::deleteOne() {
     if (!checkClassAndExam())
         return;
     m_session->stopScanning();
-    Table& results = *m_dm.TYGSSONUC();
-    if (results.recordCount() == 0 || results.recNo() < 0)
-        return;
-    const QString text = results.asString(QStringLiteral("AD")) + QLatin1Char(' ') +
-                         results.asString(QStringLiteral("Soyad")) +
-                         QStringLiteral(" Adlı Öğrencinin Sınav Kaydı Silinecek Eminmisiniz ?");
-    if (!DialogService::instance().question(this, windowTitle(), text))
-        return;
-    results.remove();
-    updateCount();
+    if (ReadingWindowParts::deleteCurrent(*m_dm.TYGSSONUC(), this, windowTitle()))
+        updateCount();
 }
 
 void TYGSOku::deleteAll() {
     if (!checkClassAndExam())
         return;
     m_session->stopScanning();
-    const QString code = m_exam->code;
-    if (!DialogService::instance().question(
-            this, windowTitle(),
-            code + QStringLiteral("Nolu Sınavda TÜM Öğrenciler Silinecek Eminmisiniz ?")))
-        return;
-    Table& results = *m_dm.TYGSSONUC();
-    if (results.state() != Table::State::Browse)
-        results.cancel();
-    Query& q = *m_dm.Query1();
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("Delete From YGSSonuc Where(SinavKd = :kod)"));
-    q.add(QStringLiteral("And (Sinif= :sinif)"));
-    q.bindValue(QStringLiteral(":kod"), code);
-    q.bindValue(QStringLiteral(":sinif"), m_exam->sinif);
-    q.execute();
-    results.refresh();
-    updateCount();
+    if (ReadingWindowParts::deleteExamResults(*m_dm.TYGSSONUC(), *m_dm.Query1(),
+                                              QStringLiteral("YGSSonuc"), m_exam->code,
+                                              m_exam->sinif, this, windowTitle()))
+        updateCount();
 }
 
 void TYGSOku::evaluate() {
