@@ -10,6 +10,8 @@
 #include "TSmsSablon.h"
 #include "TYGSOku.h"
 #include "TYGSSNV.h"
+#include "TYKSOku.h"
+#include "TYKSSNV.h"
 #include "WindowRegistry.h"
 
 // One line per window:
@@ -34,6 +36,10 @@ void WindowCatalog::fill(WindowRegistry& r) {
           [](const WindowContext& c) { return new TYGSSNV(*c.dm); });
     r.add(B::Reading, F::Ygs, "YGSOku", P::CentredWindow,
           [](const WindowContext& c) { return new TYGSOku(*c.dm); });
+    r.add(B::Definitions, F::Yks, "YKSSNV", P::MaximisedChild,
+          [](const WindowContext& c) { return new TYKSSNV(*c.dm); });
+    r.add(B::Reading, F::Yks, "YKSOku", P::CentredWindow,
+          [](const WindowContext& c) { return new TYKSOku(*c.dm); });
     r.add(B::Students, F::Any, "OgrFrm", P::MaximisedChild,
           [](const WindowContext& c) { return new TOgrFrm(c.dm); });
     r.add(B::SmsUser, F::Any, "SMSKullanicifrm", P::CentredWindow,

@@ -1,6 +1,7 @@
 #include "KttBatchReader.h"
 #include "OmrReadCommand.h"
 #include "YgsBatchReader.h"
+#include "YksBatchReader.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -20,6 +21,12 @@ int main(int argc, char* argv[]) {
         QTextStream out(stdout);
         QTextStream err(stderr);
         return YgsBatchReader::main(args, out, err);
+    }
+    // --yks: both sessions' sheets, as the YKS reading window stores them.
+    if (YksBatchReader::wants(args)) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return YksBatchReader::main(args, out, err);
     }
     OmrReadCommand::Config config;
     QString error;

@@ -113,7 +113,10 @@ void FieldBinder::refreshField(const QString& field) {
 }
 
 QVariant FieldBinder::currentValue(const QString& field) const {
-    if (!m_table || !m_table->isOpen() || m_table->recNo() < 0)
+    // A first row being inserted into an empty table has no record number yet, but its
+    // values (a new exam's date, say) are there to be shown.
+    if (!m_table || !m_table->isOpen() ||
+        (m_table->recNo() < 0 && m_table->state() != Table::State::Insert))
         return {};
     return m_table->value(field);
 }

@@ -2,13 +2,12 @@
 
 #include "ActionGuard.h"
 #include "AnswerChecker.h"
-#include "DialogService.h"
-#include "Query.h"
+#include "ExamSelectors.h"
+#include "ReadingWindowParts.h"
 #include "ScanSession.h"
 #include "StatusLamp.h"
 #include "TDM.h"
 #include "Table.h"
-#include "TableModel.h"
 #include "YgsEvaluator.h"
 #include "YgsFilters.h"
 #include "YgsFormulas.h"
@@ -19,7 +18,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,33 +30,10 @@ namespace {
 // A tick waits this long for another station's write lock; the sheet under the camera is
 // read again next second anyway, so the window never freezes for long.
 constexpr int kTickWriteBudgetMs = 600;
-const QString kRuler = QStringLiteral("1234567890").repeated(4);
+const QString kRuler = ReadingWindowParts::ruler();
 // Rows of the score table and the answer panel, as test indices (Türkçe, Matematik, Fen,
 // Sosyal).
 constexpr int kShownTests[] = {0, 2, 3, 1};
-
-QFont fixedFont(int pointSize) {
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::Monospace);
-    f.setFixedPitch(true);
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
-                   QStringLiteral("Liberation Mono"), QStringLiteral("monospace")});
-    f.setPointSize(pointSize);
-    f.setBold(true);
-    return f;
-}
-
-QLabel* valueLabel(const QString& name) {
-    auto* l = new QLabel(QStringLiteral("0"));
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumWidth(58);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 QString caption(const char* text) {
     return QString::fromUtf8(text).replace(u'\r', u'\n');
@@ -66,7 +41,8 @@ QString caption(const char* text) {
 
 } // namespace
 
-TYGSOku::TYGSOku(TDM& dm, QWidget* parent) : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm, kTickWriteBudgetMs) {
+TYGSOku::TYGSOku(TDM& dm, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm, kTickWriteBudgetMs) {
     setObjectName(QStringLiteral("YGSOku"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("YGS SINAVLARI OKUMA ÖLÇME ve DEĞERLENDİRME EKRANI"));
@@ -76,12 +52,12 @@ TYGSOku::TYGSOku(TDM& dm, QWidget* parent) : QWidget(parent, Qt::Window), m_dm(d
     m_session->setTickHandler([this](const cv::Mat& frame) { readFrame(frame); });
     m_session->settingsButton()->setText(QStringLiteral("Okuma Ayarları"));
 
+    m_selectors = std::make_unique<ExamSelectors>(dm, QStringLiteral("YGSSNV"));
+    m_sinif = m_selectors->classCombo();
+    m_sinav = m_selectors->examCombo();
+    m_sube = m_selectors->branchCombo();
     buildUi();
-    ActionGuard::run(this, [this] {
-        fillExams();
-        fillBranches();
-        applyResultFilter();
-    });
+    ActionGuard::run(this, [this] { applyResultFilter(); });
     refreshDevices();
 }
 
@@ -122,37 +98,11 @@ void TYGSOku::buildUi() {
 
     auto* left = new QVBoxLayout;
     root->addLayout(left, 0);
-    auto* heading = new QLabel(QStringLiteral("YGS SINAVLARI OKUMA ÖLÇME ve DEĞERLENDİRME EKRANI"));
-    QFont hf = heading->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 3);
-    heading->setFont(hf);
-    heading->setStyleSheet(QStringLiteral("color:#003399"));
+    auto* heading = ReadingWindowParts::heading(
+        QStringLiteral("YGS SINAVLARI OKUMA ÖLÇME ve DEĞERLENDİRME EKRANI"));
     left->addWidget(heading);
 
-    auto* sel = new QGridLayout;
-    m_sinif = new QComboBox;
-    m_sinif->setObjectName(QStringLiteral("SinifCombo"));
-    m_sinif->addItem(QStringLiteral("9. Sınıflar"), 9);
-    m_sinif->addItem(QStringLiteral("10. Sınıflar"), 10);
-    m_sinif->addItem(QStringLiteral("11. Sınıflar"), 11);
-    m_sinif->addItem(QStringLiteral("12. Sınıflar"), 12);
-    m_sinif->addItem(QStringLiteral("Sınıf Seçiniz."), 0);
-    m_sinif->setCurrentIndex(4);
-    m_sinav = new QComboBox;
-    m_sinav->setObjectName(QStringLiteral("SinavCombo"));
-    m_sinav->setMinimumWidth(240);
-    m_sube = new QComboBox;
-    m_sube->setObjectName(QStringLiteral("SubeCombo"));
-    m_sube->setMinimumWidth(110);
-    sel->addWidget(new QLabel(QStringLiteral("SINIF SEÇİNİZ.")), 0, 0);
-    sel->addWidget(new QLabel(QStringLiteral("SINAV SEÇİNİZ.")), 0, 1);
-    sel->addWidget(new QLabel(QStringLiteral("ŞUBE SEÇİNİZ.")), 0, 2);
-    sel->addWidget(m_sinif, 1, 0);
-    sel->addWidget(m_sinav, 1, 1);
-    sel->addWidget(m_sube, 1, 2);
-    sel->setColumnStretch(1, 1);
-    left->addLayout(sel);
+    left->addLayout(m_selectors->layout());
     connect(m_sinif, &QComboBox::activated, this,
             ActionGuard::wrap(this, [this] { classChosen(); }));
     connect(m_sinav, &QComboBox::activated, this,
@@ -180,31 +130,7 @@ void TYGSOku::buildUi() {
     root->addLayout(right, 1);
     right->addWidget(buildResultPanel());
 
-    m_grid = new QTableView;
-    m_grid->setObjectName(QStringLiteral("gridSonuc"));
-    m_model = new TableModel(m_dm.TYGSSONUC(), this);
-    m_model->setColumns({QStringLiteral("Sinif"), QStringLiteral("Sube"), QStringLiteral("OgrNo"),
-                         QStringLiteral("AD"), QStringLiteral("Soyad")});
-    m_model->setColumnTitle(QStringLiteral("Sinif"), QStringLiteral("Sınıf"));
-    m_model->setColumnTitle(QStringLiteral("Sube"), QStringLiteral("Şube"));
-    m_model->setColumnTitle(QStringLiteral("OgrNo"), QStringLiteral("No"));
-    m_model->setColumnTitle(QStringLiteral("AD"), QStringLiteral("Adı"));
-    m_model->setColumnTitle(QStringLiteral("Soyad"), QStringLiteral("Soyadı"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionModel(m_model->selectionModel());
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    auto columnWidths = [this] {
-        const int widths[] = {40, 40, 60, 110};
-        for (int i = 0; i < 4; ++i)
-            m_grid->setColumnWidth(i, widths[i]);
-    };
-    columnWidths();
-    connect(m_model, &QAbstractItemModel::modelReset, m_grid, columnWidths);
+    m_grid = ExamSelectors::resultGrid(m_dm.TYGSSONUC(), this);
     right->addWidget(m_grid, 1);
     connect(m_dm.TYGSSONUC(), &DataSet::rowsChanged, this, [this] { updateCount(); });
 
@@ -289,7 +215,7 @@ QWidget* TYGSOku::buildResultPanel() {
     for (int r = 0; r < 5; ++r) {
         table->addWidget(new QLabel(rows[r]), r + 1, 0);
         for (int c = 0; c < 4; ++c) {
-            m_counts[r][c] = valueLabel(
+            m_counts[r][c] = ReadingWindowParts::valueLabel(
                 QStringLiteral("L%1%2").arg(QLatin1String(names[r]), QLatin1String(suffix[c])));
             table->addWidget(m_counts[r][c], r + 1, c + 1);
         }
@@ -300,7 +226,7 @@ QWidget* TYGSOku::buildResultPanel() {
         table->addWidget(new QLabel(scoreRows[r]), r + 1, 6);
         for (int k = 0; k < 2; ++k) {
             const int n = 2 * r + k;
-            m_scores[n] = valueLabel(QStringLiteral("LYGS%1").arg(n + 1));
+            m_scores[n] = ReadingWindowParts::valueLabel(QStringLiteral("LYGS%1").arg(n + 1));
             m_scores[n]->setText(QString());
             table->addWidget(m_scores[n], r + 1, 7 + k);
         }
@@ -316,7 +242,7 @@ QWidget* TYGSOku::buildAnswerPanel() {
     panel->setObjectName(QStringLiteral("pnlCevaplar"));
     auto* g = new QGridLayout(panel);
     g->setVerticalSpacing(1);
-    const QFont fixed = fixedFont(9);
+    const QFont fixed = ReadingWindowParts::fixedFont(9);
     auto* ruler = new QLabel(kRuler);
     ruler->setObjectName(QStringLiteral("lblCetvel"));
     ruler->setFont(fixed);
@@ -347,80 +273,16 @@ QWidget* TYGSOku::buildAnswerPanel() {
 // Selectors
 
 int TYGSOku::classValue() const {
-    return m_sinif->currentData().toInt();
+    return m_selectors->classValue();
 }
 
 QString TYGSOku::branch() const {
-    return m_sube->currentData().toString();
-}
-
-void TYGSOku::fillExams() {
-    // Listed through a query of its own: filling the list must not move the shared exam
-    // table under the definitions window.
-    const QVariant keep = m_sinav->currentData();
-    m_sinav->clear();
-    m_sinav->addItem(QString());
-    const int sinif = classValue();
-    if (sinif == 0)
-        return;
-    Query q(m_dm.database());
-    q.add(QStringLiteral("Select SinavKD, SinavAd From YGSSNV Where Sinif = :sinif"));
-    q.add(QStringLiteral("Order By SinavKD"));
-    q.bindValue(QStringLiteral(":sinif"), sinif);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        const QString code = q.asString(QStringLiteral("SinavKD"));
-        m_sinav->addItem(code + QStringLiteral("  -  ") + q.asString(QStringLiteral("SinavAd")),
-                         code);
-    }
-    m_sinav->setCurrentIndex(std::max(0, m_sinav->findData(keep)));
-}
-
-void TYGSOku::fillBranches() {
-    const QVariant keep = m_sube->currentData();
-    m_sube->clear();
-    m_sube->addItem(QString());
-    const int sinif = classValue();
-    if (sinif == 0)
-        return;
-    Query& qs = *m_dm.QSube();
-    qs.close();
-    qs.clear();
-    qs.add(QStringLiteral("Select Distinct(Sinif),Sube From Ogrenci Where (sinif=:sinif)"));
-    qs.bindValue(QStringLiteral(":sinif"), QString::number(sinif));
-    qs.open();
-    for (qs.first(); !qs.eof(); qs.next()) {
-        const QString sube = qs.asString(QStringLiteral("Sube"));
-        if (sube.isEmpty())
-            continue;
-        m_sube->addItem(sube + QStringLiteral("  -  ") + qs.asString(QStringLiteral("Sinif")),
-                        sube);
-    }
-    m_sube->setCurrentIndex(std::max(0, m_sube->findData(keep)));
-}
-
-void TYGSOku::refreshLists() {
-    // Exams and branches added in other windows meanwhile appear; the choices stay.
-    fillExams();
-    fillBranches();
+    return m_selectors->branch();
 }
 
 void TYGSOku::classChosen() {
     m_exam.reset();
-    m_sinav->setCurrentIndex(-1);
-    m_sube->setCurrentIndex(-1);
-    Table& exams = *m_dm.TYGSSNV();
-    const int sinif = classValue();
-    if (sinif != 0) {
-        exams.setFilter(YgsFilters::classExams(sinif));
-        exams.setFiltered(true);
-    } else {
-        exams.setFiltered(false);
-    }
-    fillExams();
-    fillBranches();
-    m_sinav->setCurrentIndex(0);
-    m_sube->setCurrentIndex(0);
+    m_selectors->classChosen(*m_dm.TYGSSNV());
     applyResultFilter();
     m_sinav->setFocus();
 }
@@ -550,14 +412,7 @@ void TYGSOku::readFrame(const cv::Mat& frame) {
 }
 
 void TYGSOku::showStored(const YgsStoreResult& r) {
-    QPixmap photo;
-    if (!r.photo.isEmpty())
-        photo.loadFromData(r.photo);
-    if (photo.isNull())
-        m_photo->clear();
-    else
-        m_photo->setPixmap(
-            photo.scaled(m_photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ReadingWindowParts::showPhoto(m_photo, r.photo);
     m_nameLbl->setText(r.ad + QLatin1Char(' ') + r.soyad);
     m_noLbl->setText(QString::number(r.ogrNo));
     m_classLbl->setText(r.sinif + QLatin1Char('-') + r.sube);
@@ -605,40 +460,18 @@ void TYGSOku::deleteOne() {
     if (!checkClassAndExam())
         return;
     m_session->stopScanning();
-    Table& results = *m_dm.TYGSSONUC();
-    if (results.recordCount() == 0 || results.recNo() < 0)
-        return;
-    const QString text = results.asString(QStringLiteral("AD")) + QLatin1Char(' ') +
-                         results.asString(QStringLiteral("Soyad")) +
-                         QStringLiteral(" Adlı Öğrencinin Sınav Kaydı Silinecek Eminmisiniz ?");
-    if (!DialogService::instance().question(this, windowTitle(), text))
-        return;
-    results.remove();
-    updateCount();
+    if (ReadingWindowParts::deleteCurrent(*m_dm.TYGSSONUC(), this, windowTitle()))
+        updateCount();
 }
 
 void TYGSOku::deleteAll() {
     if (!checkClassAndExam())
         return;
     m_session->stopScanning();
-    const QString code = m_exam->code;
-    if (!DialogService::instance().question(
-            this, windowTitle(),
-            code + QStringLiteral("Nolu Sınavda TÜM Öğrenciler Silinecek Eminmisiniz ?")))
-        return;
-    Table& results = *m_dm.TYGSSONUC();
-    if (results.state() != Table::State::Browse)
-        results.cancel();
-    Query& q = *m_dm.Query1();
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("Delete From YGSSonuc Where(SinavKd = :kod)"));
-    q.add(QStringLiteral("And (Sinif= :sinif)"));
-    q.bindValue(QStringLiteral(":kod"), code);
-    q.bindValue(QStringLiteral(":sinif"), m_exam->sinif);
-    q.execute();
-    results.refresh();
-    updateCount();
+    if (ReadingWindowParts::deleteExamResults(*m_dm.TYGSSONUC(), *m_dm.Query1(),
+                                              QStringLiteral("YGSSonuc"), m_exam->code,
+                                              m_exam->sinif, this, windowTitle()))
+        updateCount();
 }
 
 void TYGSOku::evaluate() {
@@ -672,7 +505,7 @@ void TYGSOku::changeEvent(QEvent* event) {
     // Each activation only refreshes the lists; a running session keeps its device.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_session->isBusy()) {
         refreshDevices();
-        ActionGuard::run(this, [this] { refreshLists(); });
+        ActionGuard::run(this, [this] { m_selectors->refreshLists(); });
     }
 }
 

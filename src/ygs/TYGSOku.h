@@ -5,6 +5,7 @@
 #include "YgsSheetScorer.h"
 
 #include <QWidget>
+#include <memory>
 #include <opencv2/core.hpp>
 #include <optional>
 
@@ -14,9 +15,9 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class ExamSelectors;
 class ScanSession;
 class TDM;
-class TableModel;
 
 // "YGS SINAVLARI OKUMA ÖLÇME ve DEĞERLENDİRME EKRANI": the operator chooses class, exam and
 // optionally a branch and scans YGS sheets; each recognised sheet is scored test by test,
@@ -49,9 +50,6 @@ private:
     void buildUi();
     QWidget* buildResultPanel();
     QWidget* buildAnswerPanel();
-    void fillExams();
-    void fillBranches();
-    void refreshLists();
 
     void classChosen();
     void examChosen();
@@ -78,6 +76,7 @@ private:
 
     TDM& m_dm;
     ScanSession* m_session = nullptr;
+    std::unique_ptr<ExamSelectors> m_selectors;
     YgsSheetScorer m_scorer;
     std::optional<YgsExam> m_exam;
     YgsStoreResult m_last;
@@ -104,7 +103,6 @@ private:
     QLabel* m_answerLbls[4] = {};
 
     QTableView* m_grid = nullptr;
-    TableModel* m_model = nullptr;
     QLabel* m_countLbl = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_deleteBtn = nullptr;

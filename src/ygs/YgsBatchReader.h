@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FamilyBatch.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -14,13 +16,7 @@ class QTextStream;
 // and YGS1..YGS6, or why nothing was stored.
 class YgsBatchReader {
 public:
-    struct Options {
-        QString dataDir;
-        int sinif = 0;
-        QString examCode;
-        QString branch;
-        QStringList files;
-    };
+    using Options = FamilyBatch::Options;
 
     // True when the arguments ask for this mode (they hold "--ygs").
     static bool wants(const QStringList& args);

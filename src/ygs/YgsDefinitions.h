@@ -9,6 +9,7 @@
 #include <vector>
 
 class TDM;
+struct ExamTables;
 
 // The definition windows' work on the data, without widgets: class defaults, the maximum
 // rule, the duplicate check, and the save and delete that each run as one transaction.
@@ -41,4 +42,7 @@ public:
     // Deletes the current exam of YGSSNV with its results and formula rows (same class and
     // code only), in one transaction.
     static void remove(TDM& dm);
+
+    // The YGS exams, their formula rows and their results.
+    static ExamTables tables(TDM& dm);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestScoring.h"
 #include "YgsTests.h"
 
 #include <QString>
@@ -11,23 +12,8 @@
 struct YgsExam;
 struct YgsFormulas;
 
-struct YgsSubjectScore {
-    int ss = 0; // question count from the exam
-    int d = 0;
-    int y = 0;
-    double n = 0; // may be negative
-};
-
-struct YgsTestScore {
-    QString key;     // the key used (the booklet's)
-    QString answers; // right answers upper case, wrong ones lower case
-    QString check;   // D, Y, B, * per key position
-    int ss = 0;      // key length
-    int d = 0;
-    int y = 0;
-    double n = 0; // never below 0
-    std::vector<YgsSubjectScore> subjects;
-};
+using YgsSubjectScore = SubjectScore;
+using YgsTestScore = TestScore;
 
 struct YgsScore {
     QString booklet; // "A" or "B"
@@ -44,9 +30,7 @@ struct YgsScore {
 // evaluation score a sheet the same way.
 class YgsScoring {
 public:
-    // One test: the answers against the key, the sub-subjects over consecutive question
-    // ranges of `counts` (questions past their sum belong to none), nets with `dy` (plain
-    // right counts when dy < 1); a negative test net becomes 0, sub-subject nets stay.
+    // One test by the rule both families share (TestScoring).
     static YgsTestScore scoreTest(const QString& key, const QString& answers, int dy,
                                   const std::vector<int>& counts);
 

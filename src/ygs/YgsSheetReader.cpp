@@ -1,20 +1,12 @@
 #include "YgsSheetReader.h"
 
+#include "ReadThresholds.h"
 #include "SheetDecoder.h"
 #include "SheetNormaliser.h"
 #include "SheetTypeMark.h"
-#include "TDM.h"
-#include "Table.h"
 
 ReadSettings YgsSheetReader::settingsFrom(TDM& dm, int dx, int dy) {
-    ReadSettings s;
-    Table& ayar = *dm.TAyar();
-    const bool has = ayar.recordCount() > 0;
-    s.minimum = has ? ayar.asInteger(QStringLiteral("MinOkuma")) : 0;
-    s.difference = has ? ayar.asInteger(QStringLiteral("Ciftark")) : 0;
-    s.dx = dx;
-    s.dy = dy;
-    return s;
+    return ReadThresholds::from(dm, dx, dy);
 }
 
 YgsSheetRead YgsSheetReader::read(const cv::Mat& frame, const ReadSettings& settings,

@@ -1,8 +1,8 @@
-#include "YgsKeyValidator.h"
+#include "AnswerKeyValidator.h"
 
-QValidator::State YgsKeyValidator::validate(QString& input, int& pos) const {
+QValidator::State AnswerKeyValidator::validate(QString& input, int& pos) const {
     Q_UNUSED(pos);
-    if (input.size() > 40)
+    if (input.size() > m_maxLength)
         return Invalid;
     for (QChar& c : input) {
         const QChar u = c.toUpper();
