@@ -1,0 +1,157 @@
+#include "RDetayTemplate.h"
+
+#include "KttTemplateKit.h"
+
+using K = KttTemplateKit;
+
+namespace {
+
+constexpr double NumberX = 0;
+constexpr double NameX = 60;
+constexpr double CellsX = 460;
+constexpr double CellW = 40;
+constexpr double DX = CellsX + RDetayTemplate::Columns * CellW; // 2060
+constexpr double YX = DX + 80;
+constexpr double NX = YX + 80;
+constexpr double PX = NX + 110;
+constexpr double BarX = PX + 110; // 2440
+
+QString two(int k) {
+    return QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+ReportTemplate RDetayTemplate::make(const QString& name, int firstQuestion) {
+    ReportTemplate t = K::page(name, QPageLayout::Landscape);
+    t.beforePrint = name + QStringLiteral("BeforePrint");
+    t.onStartPage = QStringLiteral("RDetayStartPage");
+    for (int k = 1; k <= Columns; ++k) {
+        t.variables.insert(QStringLiteral("D") + two(k), 0);
+        t.variables.insert(QStringLiteral("Y") + two(k), 0);
+        t.variables.insert(QStringLiteral("B") + two(k), 0);
+    }
+    t.variables.insert(QStringLiteral("OCevap"), QString());
+    const Qt::Alignment center = Qt::AlignCenter;
+    const double barW = K::units(120);
+
+    ReportBand header = K::band(ReportBandKind::PageHeader, QStringLiteral("PageHeader1"), 300);
+    header.objects << K::logo(0, 0, 200, 165);
+    header.objects << K::text(QStringLiteral("Baslik"), 220, 5, 1700, 70,
+                              K::u("[<Sorgu.\"Sinif\">] / [Sorgu.\"Sube\"] SINIFI "), 14, true,
+                              center);
+    header.objects << K::text(QStringLiteral("Baslik2"), 220, 75, 1700, 70, K::u("SORU ANALİZİ"),
+                              14, true, center);
+    header.objects << K::text(QStringLiteral("Ders"), 220, 145, 1700, 35, QString(), 9, true,
+                              center);
+    K::addExamLines(header, 2060, 10, 710, 50);
+    // Question numbers over the key letters.
+    const double row1 = 185;
+    const double row2 = 237;
+    const double rowH = 52;
+    for (int k = 1; k <= Columns; ++k) {
+        const double x = CellsX + (k - 1) * CellW;
+        header.objects << K::caption(QStringLiteral("Soru") + two(k), x, row1, CellW, rowH,
+                                     QString::number(firstQuestion + k - 1), 6);
+        ReportObject key =
+            K::caption(QStringLiteral("C%1").arg(k), x, row2, CellW, rowH, QString(), 8);
+        key.fill = QColor(0xfa, 0xf0, 0xc8);
+        key.textColor = QColor(0x90, 0x10, 0x10);
+        header.objects << key;
+    }
+    header.objects << K::caption(QStringLiteral("Toplam"), DX, row1, PX - DX, rowH, K::u("TOPLAM"));
+    header.objects << K::caption(QStringLiteral("Basari"), PX, row1, BarX + barW - PX, rowH,
+                                 K::u("BAŞARI"));
+    header.objects << K::caption(QStringLiteral("AdiSoyadi"), NumberX, row2, CellsX, rowH,
+                                 K::u("ADI SOYADI"));
+    const struct {
+        const char* name;
+        const char* text;
+        double x, w;
+    } totals[] = {{"BaslikD", "D", DX, 80},
+                  {"BaslikY", "Y", YX, 80},
+                  {"BaslikN", "N", NX, 110},
+                  {"BaslikYuzde", "%", PX, 110},
+                  {"BaslikGrafik", "GRAFİK", BarX, barW}};
+    for (const auto& c : totals)
+        header.objects << K::caption(QString::fromUtf8(c.name), c.x, row2, c.w, rowH, K::u(c.text));
+    header.objects << K::rule(QStringLiteral("Cizgi1"), 0, 294, BarX + barW, 5);
+
+    ReportBand rows = K::band(ReportBandKind::MasterData, QStringLiteral("MasterData1"), 42);
+    rows.dataSet = QStringLiteral("Sorgu");
+    rows.objects << K::cell(QStringLiteral("SN"), NumberX, 0, NameX - NumberX, 42,
+                            QStringLiteral("[Line]"), {}, center, 7);
+    rows.objects << K::cell(QStringLiteral("AdSoyad"), NameX, 0, CellsX - NameX, 42,
+                            K::u("[<Sorgu.\"Ad\">] [<Sorgu.\"Soyad\">]"), {},
+                            Qt::AlignLeft | Qt::AlignVCenter, 7.5);
+    for (int k = 1; k <= Columns; ++k) {
+        const QString text =
+            QStringLiteral("[Copy(<Sorgu.\"Cevap\">, %1, 1)]").arg(firstQuestion + k - 1);
+        rows.objects << K::cell(QStringLiteral("Cevap") + two(k), CellsX + (k - 1) * CellW, 0,
+                                CellW, 42, text, {}, center, 8);
+    }
+    rows.objects << K::cell(QStringLiteral("D"), DX, 0, 80, 42, K::u("[<Sorgu.\"D\">]"), {}, center,
+                            8);
+    rows.objects << K::cell(QStringLiteral("Y"), YX, 0, 80, 42, K::u("[<Sorgu.\"Y\">]"), {}, center,
+                            8);
+    rows.objects << K::cell(QStringLiteral("N"), NX, 0, 110, 42, K::u("[<Sorgu.\"N\">]"),
+                            QStringLiteral("%2.2n"), Qt::AlignRight | Qt::AlignVCenter, 8);
+    rows.objects << K::cell(QStringLiteral("Yuzde"), PX, 0, 110, 42, K::u("[<Sorgu.\"Yuzde\">]"),
+                            QStringLiteral("%2.2f"), Qt::AlignRight | Qt::AlignVCenter, 8);
+    rows.objects << K::bar(QStringLiteral("Bar1"), BarX + 5, 8, barW - 10, 26,
+                           K::u("<Sorgu.\"Yuzde\">"), 100);
+
+    // Totals: right, wrong and blank per question, the share right turned upright.
+    ReportBand summary =
+        K::band(ReportBandKind::ReportSummary, QStringLiteral("ReportSummary1"), 10 + 3 * 42 + 140);
+    summary.objects << K::caption(QStringLiteral("ToplamBaslik"), NumberX, 10, CellsX - 60,
+                                  3 * 42 + 140, K::u("TOPLAM:"), 10);
+    const struct {
+        const char* label;
+        double y, h;
+    } lines[] = {{"D", 10, 42}, {"Y", 52, 42}, {"B", 94, 42}, {"%", 136, 140}};
+    for (const auto& l : lines) {
+        const QString label = K::u(l.label);
+        ReportObject head =
+            K::caption(QStringLiteral("Satir") +
+                           (label == QStringLiteral("%") ? QStringLiteral("Yuzde") : label),
+                       CellsX - 60, l.y, 60, l.h, label, 9);
+        summary.objects << head;
+        for (int k = 1; k <= Columns; ++k) {
+            const QString name =
+                (label == QStringLiteral("%") ? QStringLiteral("P") : label) + two(k);
+            QString text;
+            if (label == QStringLiteral("%"))
+                text = QStringLiteral("[IIF(<Line#> > 0, D%1 * 100 / <Line#>, 0)]").arg(two(k));
+            else
+                text = QStringLiteral("[%1%2]").arg(label, two(k));
+            ReportObject o = K::cell(
+                QStringLiteral("Toplam") + name, CellsX + (k - 1) * CellW, l.y, CellW, l.h, text,
+                label == QStringLiteral("%") ? QStringLiteral("%2.2f") : QString(), center, 7);
+            o.hideZeros = true;
+            if (label == QStringLiteral("%"))
+                o.rotation = 90;
+            summary.objects << o;
+        }
+    }
+    summary.objects << K::cell(QStringLiteral("ToplamD"), DX, 10, 80, 42,
+                               K::u("[SUM(<Sorgu.\"D\">,MasterData1)]"), QStringLiteral("%2.2n"),
+                               center, 7, true);
+    summary.objects << K::cell(QStringLiteral("ToplamY"), YX, 10, 80, 42,
+                               K::u("[SUM(<Sorgu.\"Y\">,MasterData1)]"), QStringLiteral("%2.2n"),
+                               center, 7, true);
+    summary.objects << K::cell(QStringLiteral("ToplamN"), NX, 10, 110, 42,
+                               K::u("[SUM(<Sorgu.\"N\">,MasterData1)]"), QStringLiteral("%2.2n"),
+                               Qt::AlignRight | Qt::AlignVCenter, 7, true);
+    summary.objects << K::cell(QStringLiteral("OrtYuzde"), PX, 10, 110, 42,
+                               K::u("[AVG(<Sorgu.\"Yuzde\">,MasterData1)]"),
+                               QStringLiteral("%2.2f"), Qt::AlignRight | Qt::AlignVCenter, 7, true);
+
+    ReportBand footer = K::band(ReportBandKind::PageFooter, QStringLiteral("PageFooter1"), 50);
+    footer.objects << K::text(QStringLiteral("SayfaNo"), 2170, 5, 600, 40,
+                              K::u("Sayfa [Page#] / [TotalPages#]"), 8, false,
+                              Qt::AlignRight | Qt::AlignVCenter);
+
+    t.bands << header << rows << summary << footer;
+    return t;
+}
