@@ -15,26 +15,26 @@ QList<K::Column> columns(bool branches) {
     const Qt::Alignment center = Qt::AlignCenter;
     const QString pct = QStringLiteral("%2.2f");
     QList<K::Column> c = {
-        {QStringLiteral("SN"), K::u("S.N."), 60, QStringLiteral("[Line]"), {}, center},
-        {QStringLiteral("SinavTar"), K::u("Sınav Tarihi"), 150, f("SinavTar"), {}, center},
+        {QStringLiteral("SN"), K::u("S.N."), 70, QStringLiteral("[Line]"), {}, center},
+        {QStringLiteral("SinavTar"), K::u("Sınav Tarihi"), 180, f("SinavTar"), {}, center},
         {QStringLiteral("SinavKd"), K::u("Sınav Kodu"), 150, f("SinavKd"), {}, left},
         {QStringLiteral("SinavAd"),
          K::u("Sınav Adı"),
-         branches ? 290.0 : 420.0,
+         branches ? 330.0 : 545.0,
          f("SinavAd"),
          {},
          left},
     };
     if (branches) {
-        c << K::Column{QStringLiteral("Sinif"), K::u("Sınıf"), 65, f("Sinif"), {}, center};
-        c << K::Column{QStringLiteral("Sube"), K::u("Şube"), 65, f("Sube"), {}, center};
+        c << K::Column{QStringLiteral("Sinif"), K::u("Sınıf"), 75, f("Sinif"), {}, center};
+        c << K::Column{QStringLiteral("Sube"), K::u("Şube"), 70, f("Sube"), {}, center};
         c << K::Column{QStringLiteral("OgrSay"), K::u("Öğr.\nSay"), 70, f("OgrSay"), {}, center};
     }
     c << K::Column{QStringLiteral("SoruSay"), K::u("Soru Say."), 100, f("SoruSay"), pct};
     c << K::Column{QStringLiteral("Dogru"), K::u("Doğru"), 100, f("Dogru"), pct};
     c << K::Column{QStringLiteral("Yanlis"), K::u("Yanlış"), 100, f("Yanlis"), pct};
     c << K::Column{QStringLiteral("Net"), K::u("Net"), 100, f("Net"), pct};
-    c << K::Column{QStringLiteral("Puan"), K::u("Puan"), 110, f("Puan"), pct};
+    c << K::Column{QStringLiteral("Puan"), K::u("Puan"), 100, f("Puan"), pct};
     return c;
 }
 

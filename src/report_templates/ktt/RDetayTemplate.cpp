@@ -15,6 +15,7 @@ constexpr double YX = DX + 80;
 constexpr double NX = YX + 80;
 constexpr double PX = NX + 110;
 constexpr double BarX = PX + 110; // 2440
+constexpr double RowH = 36;
 
 QString two(int k) {
     return QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
@@ -37,14 +38,14 @@ ReportTemplate RDetayTemplate::make(const QString& name, int firstQuestion) {
 
     ReportBand header = K::band(ReportBandKind::PageHeader, QStringLiteral("PageHeader1"), 300);
     header.objects << K::logo(0, 0, 200, 165);
-    header.objects << K::text(QStringLiteral("Baslik"), 220, 5, 1700, 70,
+    header.objects << K::text(QStringLiteral("Baslik"), 220, 5, 1740, 70,
                               K::u("[<Sorgu.\"Sinif\">] / [Sorgu.\"Sube\"] SINIFI "), 14, true,
                               center);
-    header.objects << K::text(QStringLiteral("Baslik2"), 220, 75, 1700, 70, K::u("SORU ANALİZİ"),
+    header.objects << K::text(QStringLiteral("Baslik2"), 220, 75, 1740, 70, K::u("SORU ANALİZİ"),
                               14, true, center);
-    header.objects << K::text(QStringLiteral("Ders"), 220, 145, 1700, 35, QString(), 9, true,
+    header.objects << K::text(QStringLiteral("Ders"), 220, 145, 1740, 35, QString(), 9, true,
                               center);
-    K::addExamLines(header, 2060, 10, 710, 50);
+    K::addExamLines(header, 1980, 15, 790, 48);
     // Question numbers over the key letters.
     const double row1 = 185;
     const double row2 = 237;
@@ -77,28 +78,28 @@ ReportTemplate RDetayTemplate::make(const QString& name, int firstQuestion) {
         header.objects << K::caption(QString::fromUtf8(c.name), c.x, row2, c.w, rowH, K::u(c.text));
     header.objects << K::rule(QStringLiteral("Cizgi1"), 0, 294, BarX + barW, 5);
 
-    ReportBand rows = K::band(ReportBandKind::MasterData, QStringLiteral("MasterData1"), 42);
+    ReportBand rows = K::band(ReportBandKind::MasterData, QStringLiteral("MasterData1"), RowH);
     rows.dataSet = QStringLiteral("Sorgu");
-    rows.objects << K::cell(QStringLiteral("SN"), NumberX, 0, NameX - NumberX, 42,
+    rows.objects << K::cell(QStringLiteral("SN"), NumberX, 0, NameX - NumberX, RowH,
                             QStringLiteral("[Line]"), {}, center, 7);
-    rows.objects << K::cell(QStringLiteral("AdSoyad"), NameX, 0, CellsX - NameX, 42,
+    rows.objects << K::cell(QStringLiteral("AdSoyad"), NameX, 0, CellsX - NameX, RowH,
                             K::u("[<Sorgu.\"Ad\">] [<Sorgu.\"Soyad\">]"), {},
                             Qt::AlignLeft | Qt::AlignVCenter, 7.5);
     for (int k = 1; k <= Columns; ++k) {
         const QString text =
             QStringLiteral("[Copy(<Sorgu.\"Cevap\">, %1, 1)]").arg(firstQuestion + k - 1);
         rows.objects << K::cell(QStringLiteral("Cevap") + two(k), CellsX + (k - 1) * CellW, 0,
-                                CellW, 42, text, {}, center, 8);
+                                CellW, RowH, text, {}, center, 8);
     }
-    rows.objects << K::cell(QStringLiteral("D"), DX, 0, 80, 42, K::u("[<Sorgu.\"D\">]"), {}, center,
-                            8);
-    rows.objects << K::cell(QStringLiteral("Y"), YX, 0, 80, 42, K::u("[<Sorgu.\"Y\">]"), {}, center,
-                            8);
-    rows.objects << K::cell(QStringLiteral("N"), NX, 0, 110, 42, K::u("[<Sorgu.\"N\">]"),
+    rows.objects << K::cell(QStringLiteral("D"), DX, 0, 80, RowH, K::u("[<Sorgu.\"D\">]"), {},
+                            center, 8);
+    rows.objects << K::cell(QStringLiteral("Y"), YX, 0, 80, RowH, K::u("[<Sorgu.\"Y\">]"), {},
+                            center, 8);
+    rows.objects << K::cell(QStringLiteral("N"), NX, 0, 110, RowH, K::u("[<Sorgu.\"N\">]"),
                             QStringLiteral("%2.2n"), Qt::AlignRight | Qt::AlignVCenter, 8);
-    rows.objects << K::cell(QStringLiteral("Yuzde"), PX, 0, 110, 42, K::u("[<Sorgu.\"Yuzde\">]"),
+    rows.objects << K::cell(QStringLiteral("Yuzde"), PX, 0, 110, RowH, K::u("[<Sorgu.\"Yuzde\">]"),
                             QStringLiteral("%2.2f"), Qt::AlignRight | Qt::AlignVCenter, 8);
-    rows.objects << K::bar(QStringLiteral("Bar1"), BarX + 5, 8, barW - 10, 26,
+    rows.objects << K::bar(QStringLiteral("Bar1"), BarX + 5, 6, barW - 10, 24,
                            K::u("<Sorgu.\"Yuzde\">"), 100);
 
     // Totals: right, wrong and blank per question, the share right turned upright.

@@ -26,9 +26,9 @@ ReportTemplate RFrekansTemplate::make() {
 
     ReportBand header = K::band(ReportBandKind::PageHeader, QStringLiteral("PageHeader1"), 240);
     header.objects << K::logo(0, 0, 240, 200);
-    header.objects << K::text(QStringLiteral("Baslik"), 260, 50, 1000, 90,
+    header.objects << K::text(QStringLiteral("Baslik"), 260, 50, 940, 90,
                               K::u("SORU FREKANS ANALİZİ"), 16, true, center);
-    K::addExamLines(header, 1300, 30, 600, 55);
+    K::addExamLines(header, 1220, 35, 680, 50);
     header.objects << K::rule(QStringLiteral("Cizgi1"), 0, 225, 1900, 4);
 
     ReportBand booklet = K::band(ReportBandKind::GroupHeader, QStringLiteral("GroupHeader1"), 210);
@@ -42,35 +42,38 @@ ReportTemplate RFrekansTemplate::make() {
     const double top = 75;  // first caption row
     const double sub = 140; // second caption row
     const double capH = 65;
-    booklet.objects << K::caption(QStringLiteral("BaslikSoru"), 0, top, 80, capH, K::u("Soru"));
-    booklet.objects << K::caption(QStringLiteral("BaslikNo"), 0, sub, 80, capH, K::u("No"));
-    rows.objects << K::cell(QStringLiteral("SoruNo"), 0, 0, 80, 45,
+    booklet.objects << K::caption(QStringLiteral("BaslikSoru"), 0, top, 90, capH, K::u("Soru"));
+    booklet.objects << K::caption(QStringLiteral("BaslikNo"), 0, sub, 90, capH, K::u("No"));
+    rows.objects << K::cell(QStringLiteral("SoruNo"), 0, 0, 90, 45,
                             "[" + field(QStringLiteral("SoruNo")) + "]", {}, center, 8, true);
-    double x = 80;
+    double x = 90;
     // DOĞRU: the key letter, the count and the share.
-    booklet.objects << K::caption(QStringLiteral("BaslikDogru"), x, top, 250, capH, K::u("DOĞRU"));
+    booklet.objects << K::caption(QStringLiteral("BaslikDogru"), x, top, 245, capH, K::u("DOĞRU"));
     booklet.objects << K::caption(QStringLiteral("BaslikDogruSik"), x, sub, 60, capH, K::u("Şık"));
-    booklet.objects << K::caption(QStringLiteral("BaslikDogruSayi"), x + 60, sub, 80, capH,
+    booklet.objects << K::caption(QStringLiteral("BaslikDogruSayi"), x + 60, sub, 85, capH,
                                   K::u("Sayı"));
-    booklet.objects << K::caption(QStringLiteral("BaslikDogruYuzde"), x + 140, sub, 110, capH,
+    booklet.objects << K::caption(QStringLiteral("BaslikDogruYuzde"), x + 145, sub, 100, capH,
                                   K::u("%"));
     ReportObject keyCell =
         K::cell(QStringLiteral("DogruCevap"), x, 0, 60, 45,
                 "[" + field(QStringLiteral("DogruCevap")) + "]", {}, center, 8, true);
     keyCell.fill = QColor(0xe3, 0xf2, 0xe3);
     rows.objects << keyCell;
-    rows.objects << K::cell(QStringLiteral("DogruToplam"), x + 60, 0, 80, 45,
+    rows.objects << K::cell(QStringLiteral("DogruToplam"), x + 60, 0, 85, 45,
                             "[" + field(QStringLiteral("DogruToplam")) + "]", {}, center);
-    rows.objects << K::cell(QStringLiteral("DogruYuzde"), x + 140, 0, 110, 45,
+    rows.objects << K::cell(QStringLiteral("DogruYuzde"), x + 145, 0, 100, 45,
                             share(QStringLiteral("DogruToplam")), pct, right);
-    x += 250;
+    x += 245;
     const struct {
         const char* caption;
         const char* field;
         double countW, shareW;
-    } groups[] = {{"YANLIŞ", "YanlisToplam", 80, 110}, {"A", "AToplam", 75, 105},
-                  {"B", "BToplam", 75, 105},           {"C", "Ctoplam", 75, 105},
-                  {"D", "DToplam", 75, 105},           {"E", "EToplam", 75, 105}};
+    } groups[] = {{"YANLIŞ", "YanlisToplam", 85, 100},
+                  {"A", "AToplam", 85, 95},
+                  {"B", "BToplam", 85, 95},
+                  {"C", "Ctoplam", 85, 95},
+                  {"D", "DToplam", 85, 95},
+                  {"E", "EToplam", 85, 95}};
     for (const auto& g : groups) {
         const QString name = QString::fromUtf8(g.field);
         booklet.objects << K::caption(QStringLiteral("Baslik") + name, x, top, g.countW + g.shareW,
@@ -86,7 +89,7 @@ ReportTemplate RFrekansTemplate::make() {
     }
     // Share right as a bar (box 156 units).
     const QString total = field(QStringLiteral("Toplam"));
-    rows.objects << K::bar(QStringLiteral("Bar1"), x + 20, 8, K::units(156), 29,
+    rows.objects << K::bar(QStringLiteral("Bar1"), x + 15, 8, K::units(156), 29,
                            "IIF(" + total + " > 0, " + field(QStringLiteral("DogruToplam")) +
                                " / " + total + ", 0)",
                            1, true);

@@ -53,16 +53,16 @@ ReportTemplate ROgrTSTemplate::make() {
         K::band(ReportBandKind::MasterData, QStringLiteral("MasterData1"), K::RowHeight);
     rows.dataSet = QStringLiteral("Sorgu");
     const QList<K::Column> columns = {
-        {QStringLiteral("SN"), K::u("S.N."), 70, QStringLiteral("[Line]"), {}, center},
-        {QStringLiteral("Ders"), K::u("DERS"), 210, f("Ders"), {}, left},
-        {QStringLiteral("SinavKd"), K::u("Sınav Kodu"), 160, f("SinavKd"), {}, left},
-        {QStringLiteral("SinavAd"), K::u("Sınav Adı"), 370, f("SinavAd"), {}, left},
+        {QStringLiteral("SN"), K::u("S.N."), 75, QStringLiteral("[Line]"), {}, center},
+        {QStringLiteral("Ders"), K::u("DERS"), 190, f("Ders"), {}, left},
+        {QStringLiteral("SinavKd"), K::u("Sınav Kodu"), 150, f("SinavKd"), {}, left},
+        {QStringLiteral("SinavAd"), K::u("Sınav Adı"), 385, f("SinavAd"), {}, left},
         {QStringLiteral("SS"), K::u("Soru Say."), 90, f("SS"), {}, center},
-        {QStringLiteral("D"), K::u("Doğru"), 90, f("D"), {}, center},
-        {QStringLiteral("Y"), K::u("Yanlış"), 90, f("Y"), {}, center},
+        {QStringLiteral("D"), K::u("Doğru"), 100, f("D"), {}, center},
+        {QStringLiteral("Y"), K::u("Yanlış"), 100, f("Y"), {}, center},
         {QStringLiteral("N"), K::u("Net"), 110, f("N"), pct},
         {QStringLiteral("Puan"), K::u("Puan"), 120, f("Puan"), pct},
-        {QStringLiteral("Yuzde"), K::u("Yüzde"), 150, "% " + f("Yuzde"), pct},
+        {QStringLiteral("Yuzde"), K::u("Yüzde"), 140, "% " + f("Yuzde"), pct},
     };
     const double x = K::addColumns(lesson, 30, 90, rows, columns);
     // The bar is as long in units as the percentage (box 105 units).
@@ -72,7 +72,7 @@ ReportTemplate ROgrTSTemplate::make() {
     // Named so that the handler re-queries the average before the footer prints.
     ReportBand averages = K::band(ReportBandKind::GroupFooter, QStringLiteral("GroupFooter1"), 90);
     averages.group = QStringLiteral("GroupHeader2");
-    averages.objects << K::text(QStringLiteral("Ortalamalar"), 0, 5, 900, 55,
+    averages.objects << K::text(QStringLiteral("Ortalamalar"), 0, 5, 890, 55,
                                 K::u("Ortalamalar :   "), 9, true,
                                 Qt::AlignRight | Qt::AlignVCenter);
     const struct {
@@ -80,15 +80,15 @@ ReportTemplate ROgrTSTemplate::make() {
         double x, w;
         const char* text;
     } cells[] = {
-        {"OrtD", 900, 90, "[AVG(<Sorgu.\"D\">,MasterData1)]"},
-        {"OrtY", 990, 90, "[AVG(<Sorgu.\"Y\">,MasterData1)]"},
-        {"OrtN", 1080, 110, "[AVG(<Sorgu.\"N\">,MasterData1)]"},
-        {"OrtPuan", 1190, 120, "[<frdbOrtalama.\"puan\">]"},
-        {"OrtYuzde", 1310, 150, "% [AVG(<Sorgu.\"Yuzde\">,MasterData1)]"},
+        {"OrtD", 890, 100, "[AVG(<Sorgu.\"D\">,MasterData1)]"},
+        {"OrtY", 990, 100, "[AVG(<Sorgu.\"Y\">,MasterData1)]"},
+        {"OrtN", 1090, 110, "[AVG(<Sorgu.\"N\">,MasterData1)]"},
+        {"OrtPuan", 1200, 120, "[<frdbOrtalama.\"puan\">]"},
+        {"OrtYuzde", 1320, 140, "% [AVG(<Sorgu.\"Yuzde\">,MasterData1)]"},
     };
     for (const auto& c : cells) {
         ReportObject o = K::cell(QString::fromUtf8(c.name), c.x, 5, c.w, 55, K::u(c.text), pct,
-                                 Qt::AlignRight | Qt::AlignVCenter, 8, true);
+                                 Qt::AlignRight | Qt::AlignVCenter, 7.5, true);
         o.fill = QColor(0xf0, 0xf0, 0xf0);
         averages.objects << o;
     }
