@@ -8,13 +8,15 @@ namespace {
 
 constexpr double NumberX = 0;
 constexpr double NameX = 60;
-constexpr double CellsX = 460;
+constexpr double CellsX = 360;
 constexpr double CellW = 40;
-constexpr double DX = CellsX + RDetayTemplate::Columns * CellW; // 2060
-constexpr double YX = DX + 80;
-constexpr double NX = YX + 80;
-constexpr double PX = NX + 110;
-constexpr double BarX = PX + 110; // 2440
+constexpr double DX = CellsX + RDetayTemplate::Columns * CellW; // 1960
+constexpr double CountW = 115;                                  // D, Y
+constexpr double ValueW = 131;                                  // N, %
+constexpr double YX = DX + CountW;
+constexpr double NX = YX + CountW;
+constexpr double PX = NX + ValueW;
+constexpr double BarX = PX + ValueW; // 2452
 constexpr double RowH = 36;
 
 QString two(int k) {
@@ -36,7 +38,7 @@ ReportTemplate RDetayTemplate::make(const QString& name, int firstQuestion) {
     const Qt::Alignment center = Qt::AlignCenter;
     const double barW = K::units(120);
 
-    ReportBand header = K::band(ReportBandKind::PageHeader, QStringLiteral("PageHeader1"), 300);
+    ReportBand header = K::band(ReportBandKind::PageHeader, QStringLiteral("PageHeader1"), 312);
     header.objects << K::logo(0, 0, 200, 165);
     header.objects << K::text(QStringLiteral("Baslik"), 220, 5, 1740, 70,
                               K::u("[<Sorgu.\"Sinif\">] / [Sorgu.\"Sube\"] SINIFI "), 14, true,
@@ -47,21 +49,28 @@ ReportTemplate RDetayTemplate::make(const QString& name, int firstQuestion) {
                               center);
     K::addExamLines(header, 1980, 15, 790, 48);
     // Question numbers over the key letters.
-    const double row1 = 185;
-    const double row2 = 237;
+    const double row1 = 180;
+    const double row1H = 66; // tall enough for three digits turned upright
+    const double row2 = row1 + row1H;
     const double rowH = 52;
     for (int k = 1; k <= Columns; ++k) {
         const double x = CellsX + (k - 1) * CellW;
-        header.objects << K::caption(QStringLiteral("Soru") + two(k), x, row1, CellW, rowH,
-                                     QString::number(firstQuestion + k - 1), 6);
+        const int q = firstQuestion + k - 1;
+        ReportObject number = K::caption(QStringLiteral("Soru") + two(k), x, row1, CellW, row1H,
+                                         QString::number(q), 6);
+        number.wordWrap = false;
+        if (q >= 100) // three digits stand upright in the narrow column
+            number.rotation = 90;
+        header.objects << number;
         ReportObject key =
             K::caption(QStringLiteral("C%1").arg(k), x, row2, CellW, rowH, QString(), 8);
         key.fill = QColor(0xfa, 0xf0, 0xc8);
         key.textColor = QColor(0x90, 0x10, 0x10);
         header.objects << key;
     }
-    header.objects << K::caption(QStringLiteral("Toplam"), DX, row1, PX - DX, rowH, K::u("TOPLAM"));
-    header.objects << K::caption(QStringLiteral("Basari"), PX, row1, BarX + barW - PX, rowH,
+    header.objects << K::caption(QStringLiteral("Toplam"), DX, row1, PX - DX, row1H,
+                                 K::u("TOPLAM"));
+    header.objects << K::caption(QStringLiteral("Basari"), PX, row1, BarX + barW - PX, row1H,
                                  K::u("BAŞARI"));
     header.objects << K::caption(QStringLiteral("AdiSoyadi"), NumberX, row2, CellsX, rowH,
                                  K::u("ADI SOYADI"));
@@ -69,14 +78,14 @@ ReportTemplate RDetayTemplate::make(const QString& name, int firstQuestion) {
         const char* name;
         const char* text;
         double x, w;
-    } totals[] = {{"BaslikD", "D", DX, 80},
-                  {"BaslikY", "Y", YX, 80},
-                  {"BaslikN", "N", NX, 110},
-                  {"BaslikYuzde", "%", PX, 110},
+    } totals[] = {{"BaslikD", "D", DX, CountW},
+                  {"BaslikY", "Y", YX, CountW},
+                  {"BaslikN", "N", NX, ValueW},
+                  {"BaslikYuzde", "%", PX, ValueW},
                   {"BaslikGrafik", "GRAFİK", BarX, barW}};
     for (const auto& c : totals)
         header.objects << K::caption(QString::fromUtf8(c.name), c.x, row2, c.w, rowH, K::u(c.text));
-    header.objects << K::rule(QStringLiteral("Cizgi1"), 0, 294, BarX + barW, 5);
+    header.objects << K::rule(QStringLiteral("Cizgi1"), 0, 306, BarX + barW, 5);
 
     ReportBand rows = K::band(ReportBandKind::MasterData, QStringLiteral("MasterData1"), RowH);
     rows.dataSet = QStringLiteral("Sorgu");
@@ -91,14 +100,15 @@ ReportTemplate RDetayTemplate::make(const QString& name, int firstQuestion) {
         rows.objects << K::cell(QStringLiteral("Cevap") + two(k), CellsX + (k - 1) * CellW, 0,
                                 CellW, RowH, text, {}, center, 8);
     }
-    rows.objects << K::cell(QStringLiteral("D"), DX, 0, 80, RowH, K::u("[<Sorgu.\"D\">]"), {},
+    rows.objects << K::cell(QStringLiteral("D"), DX, 0, CountW, RowH, K::u("[<Sorgu.\"D\">]"), {},
                             center, 8);
-    rows.objects << K::cell(QStringLiteral("Y"), YX, 0, 80, RowH, K::u("[<Sorgu.\"Y\">]"), {},
+    rows.objects << K::cell(QStringLiteral("Y"), YX, 0, CountW, RowH, K::u("[<Sorgu.\"Y\">]"), {},
                             center, 8);
-    rows.objects << K::cell(QStringLiteral("N"), NX, 0, 110, RowH, K::u("[<Sorgu.\"N\">]"),
+    rows.objects << K::cell(QStringLiteral("N"), NX, 0, ValueW, RowH, K::u("[<Sorgu.\"N\">]"),
                             QStringLiteral("%2.2n"), Qt::AlignRight | Qt::AlignVCenter, 8);
-    rows.objects << K::cell(QStringLiteral("Yuzde"), PX, 0, 110, RowH, K::u("[<Sorgu.\"Yuzde\">]"),
-                            QStringLiteral("%2.2f"), Qt::AlignRight | Qt::AlignVCenter, 8);
+    rows.objects << K::cell(QStringLiteral("Yuzde"), PX, 0, ValueW, RowH,
+                            K::u("[<Sorgu.\"Yuzde\">]"), QStringLiteral("%2.2f"),
+                            Qt::AlignRight | Qt::AlignVCenter, 8);
     rows.objects << K::bar(QStringLiteral("Bar1"), BarX + 5, 6, barW - 10, 24,
                            K::u("<Sorgu.\"Yuzde\">"), 100);
 
@@ -126,27 +136,28 @@ ReportTemplate RDetayTemplate::make(const QString& name, int firstQuestion) {
                 text = QStringLiteral("[IIF(<Line#> > 0, D%1 * 100 / <Line#>, 0)]").arg(two(k));
             else
                 text = QStringLiteral("[%1%2]").arg(label, two(k));
-            ReportObject o = K::cell(
-                QStringLiteral("Toplam") + name, CellsX + (k - 1) * CellW, l.y, CellW, l.h, text,
-                label == QStringLiteral("%") ? QStringLiteral("%2.2f") : QString(), center, 7);
+            ReportObject o =
+                K::cell(QStringLiteral("Toplam") + name, CellsX + (k - 1) * CellW, l.y, CellW, l.h,
+                        text, label == QStringLiteral("%") ? QStringLiteral("%2.2f") : QString(),
+                        center, label == QStringLiteral("%") ? 7 : 6);
             o.hideZeros = true;
             if (label == QStringLiteral("%"))
                 o.rotation = 90;
             summary.objects << o;
         }
     }
-    summary.objects << K::cell(QStringLiteral("ToplamD"), DX, 10, 80, 42,
+    summary.objects << K::cell(QStringLiteral("ToplamD"), DX, 10, CountW, 42,
                                K::u("[SUM(<Sorgu.\"D\">,MasterData1)]"), QStringLiteral("%2.2n"),
-                               center, 7, true);
-    summary.objects << K::cell(QStringLiteral("ToplamY"), YX, 10, 80, 42,
+                               center, 6.5);
+    summary.objects << K::cell(QStringLiteral("ToplamY"), YX, 10, CountW, 42,
                                K::u("[SUM(<Sorgu.\"Y\">,MasterData1)]"), QStringLiteral("%2.2n"),
-                               center, 7, true);
-    summary.objects << K::cell(QStringLiteral("ToplamN"), NX, 10, 110, 42,
+                               center, 6.5);
+    summary.objects << K::cell(QStringLiteral("ToplamN"), NX, 10, ValueW, 42,
                                K::u("[SUM(<Sorgu.\"N\">,MasterData1)]"), QStringLiteral("%2.2n"),
-                               Qt::AlignRight | Qt::AlignVCenter, 7, true);
-    summary.objects << K::cell(QStringLiteral("OrtYuzde"), PX, 10, 110, 42,
+                               Qt::AlignRight | Qt::AlignVCenter, 6.5);
+    summary.objects << K::cell(QStringLiteral("OrtYuzde"), PX, 10, ValueW, 42,
                                K::u("[AVG(<Sorgu.\"Yuzde\">,MasterData1)]"),
-                               QStringLiteral("%2.2f"), Qt::AlignRight | Qt::AlignVCenter, 7, true);
+                               QStringLiteral("%2.2f"), Qt::AlignRight | Qt::AlignVCenter, 6.5);
 
     ReportBand footer = K::band(ReportBandKind::PageFooter, QStringLiteral("PageFooter1"), 50);
     footer.objects << K::text(QStringLiteral("SayfaNo"), 2170, 5, 600, 40,
