@@ -18,9 +18,9 @@ ReportTemplate RSntCompareTemplate::make() {
 
     ReportBand lesson = K::band(ReportBandKind::GroupHeader, QStringLiteral("GroupHeader2"), 75);
     lesson.condition = K::u("<Sorgu.\"Ders\">");
-    lesson.objects << K::text(QStringLiteral("Ders"), 0, 10, 1200, 60,
+    lesson.objects << K::text(QStringLiteral("DersBaslik"), 0, 10, 1200, 60,
                               K::u("Ders: [Sorgu.\"Ders\"]"), 11, true);
-    lesson.objects << K::text(QStringLiteral("Sinif"), 1300, 10, 600, 60,
+    lesson.objects << K::text(QStringLiteral("SinifBaslik"), 1300, 10, 600, 60,
                               K::u("Sınıf : [Sorgu.\"Sinif\"]"), 11, true,
                               Qt::AlignRight | Qt::AlignVCenter);
 
