@@ -1,5 +1,7 @@
 #include "BuiltInTemplates.h"
+#include "ItemAnalysisJobs.h"
 #include "KttReportTemplates.h"
+#include "ReportJobs.h"
 #include "ReportPrintCommand.h"
 #include "SheetPrintCommand.h"
 
@@ -10,6 +12,7 @@ namespace {
 
 // Each family's reports register their jobs and built-in templates here.
 void registerReportFamilies() {
+    ItemAnalysisJobs::registerAll(ReportJobs::instance());
     KttReportTemplates::registerAll(BuiltInTemplates::instance());
 }
 
