@@ -20,15 +20,15 @@ QList<K::Column> columns(bool branches) {
         {QStringLiteral("SinavKd"), K::u("Sınav Kodu"), 150, f("SinavKd"), {}, left},
         {QStringLiteral("SinavAd"),
          K::u("Sınav Adı"),
-         branches ? 330.0 : 545.0,
+         branches ? 300.0 : 545.0,
          f("SinavAd"),
          {},
          left},
     };
     if (branches) {
         c << K::Column{QStringLiteral("Sinif"), K::u("Sınıf"), 75, f("Sinif"), {}, center};
-        c << K::Column{QStringLiteral("Sube"), K::u("Şube"), 70, f("Sube"), {}, center};
-        c << K::Column{QStringLiteral("OgrSay"), K::u("Öğr.\nSay"), 70, f("OgrSay"), {}, center};
+        c << K::Column{QStringLiteral("Sube"), K::u("Şube"), 85, f("Sube"), {}, center};
+        c << K::Column{QStringLiteral("OgrSay"), K::u("Öğr.\nSay"), 85, f("OgrSay"), {}, center};
     }
     c << K::Column{QStringLiteral("SoruSay"), K::u("Soru Say."), 100, f("SoruSay"), pct};
     c << K::Column{QStringLiteral("Dogru"), K::u("Doğru"), 100, f("Dogru"), pct};
