@@ -1,4 +1,6 @@
+#include "BuiltInTemplates.h"
 #include "ItemAnalysisJobs.h"
+#include "KttReportTemplates.h"
 #include "ReportJobs.h"
 #include "ReportPrintCommand.h"
 #include "SheetPrintCommand.h"
@@ -11,6 +13,7 @@ namespace {
 // Each family's reports register their jobs and built-in templates here.
 void registerReportFamilies() {
     ItemAnalysisJobs::registerAll(ReportJobs::instance());
+    KttReportTemplates::registerAll(BuiltInTemplates::instance());
 }
 
 template <typename Command>
