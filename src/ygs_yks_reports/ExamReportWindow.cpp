@@ -165,8 +165,8 @@ QWidget* ExamReportWindow::buildSelection() {
     add(QStringLiteral("ÖĞRENCİ NO."), m_numara);
 
     m_ktur = fixedList("Ktur");
-    m_ktur->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                      QStringLiteral("D")});
+    m_ktur->addItems(
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
     add(QStringLiteral("KİTAPÇIK."), m_ktur);
 
     m_ders = fixedList("Ders");
@@ -294,8 +294,7 @@ void ExamReportWindow::classChosen() {
     if (sinif != 0) {
         setTableFilter(m_dm.table(m_family.examTable), m_examFilter,
                        QStringLiteral("Sinif = %1").arg(sinif));
-        setTableFilter(m_dm.TOgrenci(), m_studentFilter,
-                       QStringLiteral("Sinif = '%1'").arg(sinif));
+        setTableFilter(m_dm.TOgrenci(), m_studentFilter, QStringLiteral("Sinif = '%1'").arg(sinif));
     } else {
         // The student filter stays, as it always has; only the exam list opens up.
         switchTableFilterOff(m_dm.table(m_family.examTable), m_examFilter);
@@ -366,8 +365,9 @@ void ExamReportWindow::switchTableFilterOff(Table* table, SavedFilter& saved) {
 void ExamReportWindow::restoreTableFilter(Table* table, SavedFilter& saved) {
     if (!table || !saved.saved)
         return;
-    const bool stillOurs = saved.ours.isEmpty() ? !table->filtered()
-                                                : table->filtered() && table->filter() == saved.ours;
+    const bool stillOurs = saved.ours.isEmpty()
+                               ? !table->filtered()
+                               : table->filtered() && table->filter() == saved.ours;
     if (stillOurs) {
         table->setFilter(saved.filter);
         table->setFiltered(saved.filtered);
