@@ -1,3 +1,5 @@
+#include "BuiltInTemplates.h"
+#include "ExamReportTemplates.h"
 #include "ReportPrintCommand.h"
 #include "SheetPrintCommand.h"
 
@@ -7,7 +9,9 @@
 namespace {
 
 // Each family's reports register their jobs and built-in templates here.
-void registerReportFamilies() {}
+void registerReportFamilies() {
+    ExamReportTemplates::registerAll(BuiltInTemplates::instance());
+}
 
 template <typename Command>
 int runCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
