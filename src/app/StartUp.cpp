@@ -2,8 +2,10 @@
 
 #include "ActionGuard.h"
 #include "BannerView.h"
+#include "BuiltInTemplates.h"
 #include "CameraFrameSource.h"
 #include "DialogService.h"
+#include "ExamReportTemplates.h"
 #include "GuardedApplication.h"
 #include "ProgramLocale.h"
 #include "TDM.h"
@@ -112,6 +114,9 @@ int StartUp::run(int argc, char** argv) {
 
     // Small choices remembered between runs (the camera's picture size) live beside the data.
     CameraFrameSource::setPreferencesFile(dm->dataDir() + QStringLiteral("/tercihler.ini"));
+
+    // The templates the stored report designs are seeded from.
+    ExamReportTemplates::registerAll(BuiltInTemplates::instance());
 
     WindowRegistry registry;
     WindowCatalog::fill(registry);

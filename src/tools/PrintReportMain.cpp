@@ -1,4 +1,6 @@
+#include "BuiltInTemplates.h"
 #include "ExamReportSetup.h"
+#include "ExamReportTemplates.h"
 #include "ReportPrintCommand.h"
 #include "SheetPrintCommand.h"
 
@@ -9,6 +11,7 @@ namespace {
 
 // Each family's reports register their jobs and built-in templates here.
 void registerReportFamilies() {
+    ExamReportTemplates::registerAll(BuiltInTemplates::instance());
     ExamReportSetup::registerAll();
 }
 

@@ -1,0 +1,108 @@
+#include "BuiltInTemplates.h"
+#include "ExamFamily.h"
+#include "ExamFixtures.h"
+#include "ExamReportTemplates.h"
+#include "ReportEngine.h"
+#include "ReportHandlerRegistry.h"
+#include "ReportModuleSetup.h"
+#include "TDM.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// Prepares the built-in templates with the program's handlers on rows held in memory.
+class ExamTemplatesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_dm = std::make_unique<TDM>(m_dir.filePath(QStringLiteral("Data")));
+        ReportModuleSetup::registerHandlers(*m_dm, m_handlers);
+        ExamReportTemplates::registerAll(m_templates);
+    }
+
+    PreparedReport prepare(const QString& kind, const ExamFamily& family,
+                           std::shared_ptr<MemoryReportSource> sorgu) {
+        ReportDataRegistry data;
+        ExamFixtures::addSurroundings(family, data);
+        data.add(QStringLiteral("Sorgu"), std::move(sorgu));
+        const BuiltInTemplate* entry = m_templates.byKind(kind);
+        EXPECT_NE(entry, nullptr) << kind.toStdString();
+        if (!entry)
+            return {};
+        ReportPrepareOptions options;
+        options.handlers = &m_handlers;
+        PreparedReport report = ReportEngine::prepare(entry->make(), data, options);
+        EXPECT_TRUE(report.errors.isEmpty()) << report.errors.join(QLatin1Char('\n')).toStdString();
+        return report;
+    }
+
+    // Texts of the objects named `name` on page `page`, in print order.
+    static QStringList texts(const PreparedReport& report, int page, const QString& name) {
+        QStringList out;
+        for (const ReportPrimitive& p : report.pages[size_t(page)].primitives)
+            if (p.kind == ReportPrimitive::Kind::Text && p.objectName == name)
+                out << p.text;
+        return out;
+    }
+
+    static QStringList allTexts(const PreparedReport& report, int page) {
+        QStringList out;
+        for (const ReportPrimitive& p : report.pages[size_t(page)].primitives)
+            if (p.kind == ReportPrimitive::Kind::Text)
+                out << p.text;
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM> m_dm;
+    ReportHandlerRegistry m_handlers;
+    BuiltInTemplates m_templates;
+};
+
+TEST_F(ExamTemplatesTest, EveryKindIsRegisteredUnderItsTemplateAndSeedName) {
+    const struct {
+        const char* kind;
+        const char* templateName;
+        const char* seed;
+    } cases[] = {
+        {"YGSListe1", "RYGSL1", "ORJ YGS Liste -1-"},
+        {"YGSListe2", "RYGSL2", "ORJ YGS Liste -2-"},
+        {"YKSListe1", "RYKSL1", "ORJ YKS Liste -1-"},
+        {"YKSListe2", "RYKSL2", "ORJ YKS Liste -2-"},
+    };
+    for (const auto& c : cases) {
+        const BuiltInTemplate* e = m_templates.byKind(u(c.kind));
+        ASSERT_NE(e, nullptr) << c.kind;
+        EXPECT_EQ(e->templateName, u(c.templateName));
+        EXPECT_EQ(e->seedName, u(c.seed));
+        EXPECT_EQ(e->make().name, u(c.templateName));
+    }
+}
+
+TEST_F(ExamTemplatesTest, YksGeneralListIsLandscapeWithNarrowSideMargins) {
+    const ReportTemplate t = m_templates.byKind(QStringLiteral("YKSListe1"))->make();
+    EXPECT_EQ(t.orientation, QPageLayout::Landscape);
+    EXPECT_DOUBLE_EQ(t.marginLeft, 50.0);
+    EXPECT_DOUBLE_EQ(t.marginRight, 50.0);
+    const PreparedReport report =
+        prepare(QStringLiteral("YKSListe1"), ExamFamily::yks(), ExamFixtures::results(ExamFamily::yks(), 5));
+    ASSERT_EQ(report.pageCount(), 1);
+    EXPECT_GT(report.pages[0].size.width(), report.pages[0].size.height());
+    EXPECT_EQ(texts(report, 0, QStringLiteral("Baslik")), QStringList{u("11  SINIFLAR")});
+    EXPECT_EQ(texts(report, 0, QStringLiteral("Katilim")), QStringList{u("Katılım 5 Öğrenci")});
+    const QStringList all = allTexts(report, 0);
+    for (const char* caption : {"T.Sosyal", "T.Matematik", "T.Fen", "Edebiyat", "YKS PUANLARI",
+                                "TYT", "SÖZ", "SAY", "EA", "Doğ.", "Yan."})
+        EXPECT_TRUE(all.contains(u(caption))) << caption;
+    EXPECT_TRUE(all.contains(u("Sınav Adı     : YKS Deneme Sınavı 1")));
+    EXPECT_TRUE(all.contains(u("Sınav Tarihi : 21.11.2026")));
+}
+
+} // namespace
