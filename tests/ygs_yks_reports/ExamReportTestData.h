@@ -3,6 +3,7 @@
 // Small YGS and YKS data folders for the report tests, the benchmark and the screenshots:
 // exam definitions, students and result rows written straight into the tables.
 
+#include "Database.h"
 #include "Query.h"
 #include "TDM.h"
 #include "Table.h"
@@ -229,6 +230,45 @@ inline void fillYks(TDM& dm) {
         r.scores[0].second -= 20;
         addResult(dm, table, r, QStringLiteral("2. YKS DENEMESİ"));
     }
+    dm.TYKSSNV()->refresh();
+    dm.TYKSSONUC()->refresh();
+    dm.TOgrenci()->refresh();
+}
+
+// A school year's YKS exam: `count` class-12 students in branches A to F with results of
+// exam K1, written in one transaction.
+inline void fillYksClass(TDM& dm, int count) {
+    static const char* const names[] = {"Ali", "Ayşe", "Mehmet", "Zeynep", "Can", "Elif",
+                                        "Emre", "Şule", "Oğuz", "İrem", "Barış", "Gül"};
+    static const char* const surnames[] = {"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik",
+                                           "Yıldız", "Öztürk", "Aydın", "Arslan", "Doğan"};
+    dm.database()->transaction();
+    addExam(dm, QStringLiteral("YKSSNV"), 12, QStringLiteral("K1"),
+            QStringLiteral("1. YKS DENEMESİ"));
+    for (int i = 0; i < count; ++i) {
+        const int no = 1000 + i;
+        const QString sube = QString(QChar(u'A' + i % 6));
+        const QString ad = QString::fromUtf8(names[i % 12]);
+        const QString soyad = QString::fromUtf8(surnames[(i / 12) % 10]);
+        addStudent(dm, no, 12, sube, ad, soyad);
+        const int k = (i * 37) % 17;
+        Result r{QStringLiteral("K1"), no, 12, sube, ad, soyad,
+                 i % 2 ? QStringLiteral("B") : QStringLiteral("A"),
+                 {{QStringLiteral("T"), 40, 20 + k, 10 - k / 2},
+                  {QStringLiteral("TS"), 20, 8 + k / 2, 4},
+                  {QStringLiteral("TM"), 40, 15 + k, 8},
+                  {QStringLiteral("TF"), 20, 6 + k / 3, 5},
+                  {QStringLiteral("E"), 40, 18 + k, 6},
+                  {QStringLiteral("S"), 40, 14 + k, 9},
+                  {QStringLiteral("M"), 40, 10 + k, 12},
+                  {QStringLiteral("F"), 40, 9 + k, 11}},
+                 {{QStringLiteral("TYT"), 250.0 + 7.5 * k},
+                  {QStringLiteral("EA"), 240.0 + 6.25 * k},
+                  {QStringLiteral("SAY"), 230.0 + 8.0 * k},
+                  {QStringLiteral("SOZ"), 220.0 + 5.5 * k}}};
+        addResult(dm, QStringLiteral("YKSSONUC"), r, QStringLiteral("1. YKS DENEMESİ"));
+    }
+    dm.database()->commit();
     dm.TYKSSNV()->refresh();
     dm.TYKSSONUC()->refresh();
     dm.TOgrenci()->refresh();
