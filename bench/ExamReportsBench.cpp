@@ -42,7 +42,8 @@ void BM_YksGeneralListOf1000StudentsToPdf(benchmark::State& state) {
             break;
         }
     }
-    state.SetLabel(outText.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(':'), 1).toStdString());
+    state.SetLabel(
+        outText.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(':'), 1).toStdString());
 }
 BENCHMARK(BM_YksGeneralListOf1000StudentsToPdf)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -238,9 +238,9 @@ inline void fillYks(TDM& dm) {
 // A school year's YKS exam: `count` class-12 students in branches A to F with results of
 // exam K1, written in one transaction.
 inline void fillYksClass(TDM& dm, int count) {
-    static const char* const names[] = {"Ali", "Ayşe", "Mehmet", "Zeynep", "Can", "Elif",
-                                        "Emre", "Şule", "Oğuz", "İrem", "Barış", "Gül"};
-    static const char* const surnames[] = {"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik",
+    static const char* const names[] = {"Ali",  "Ayşe", "Mehmet", "Zeynep", "Can",   "Elif",
+                                        "Emre", "Şule", "Oğuz",   "İrem",   "Barış", "Gül"};
+    static const char* const surnames[] = {"Yılmaz", "Kaya",   "Demir", "Şahin",  "Çelik",
                                            "Yıldız", "Öztürk", "Aydın", "Arslan", "Doğan"};
     dm.database()->transaction();
     addExam(dm, QStringLiteral("YKSSNV"), 12, QStringLiteral("K1"),
@@ -252,7 +252,12 @@ inline void fillYksClass(TDM& dm, int count) {
         const QString soyad = QString::fromUtf8(surnames[(i / 12) % 10]);
         addStudent(dm, no, 12, sube, ad, soyad);
         const int k = (i * 37) % 17;
-        Result r{QStringLiteral("K1"), no, 12, sube, ad, soyad,
+        Result r{QStringLiteral("K1"),
+                 no,
+                 12,
+                 sube,
+                 ad,
+                 soyad,
                  i % 2 ? QStringLiteral("B") : QStringLiteral("A"),
                  {{QStringLiteral("T"), 40, 20 + k, 10 - k / 2},
                   {QStringLiteral("TS"), 20, 8 + k / 2, 4},
