@@ -61,10 +61,11 @@ TEST_F(ExamReportPrintTest, RefusalsAndTheListInItsOrder) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     const QString pdf = m_dir.filePath(QStringLiteral("r.pdf"));
     QString err;
-    EXPECT_EQ(run({"--family", "ygs", "--kind", "YGSDETAY", "--class", "10", "--exam", "Y1"}, pdf,
-                  &err),
-              2);
-    EXPECT_TRUE(err.contains(QStringLiteral("Öncelikle Sınıf,Sınav ve DERS Seçiniz."))) << err.toStdString();
+    EXPECT_EQ(
+        run({"--family", "ygs", "--kind", "YGSDETAY", "--class", "10", "--exam", "Y1"}, pdf, &err),
+        2);
+    EXPECT_TRUE(err.contains(QStringLiteral("Öncelikle Sınıf,Sınav ve DERS Seçiniz.")))
+        << err.toStdString();
     err.clear();
     EXPECT_EQ(run({"--family", "yks", "--kind", "YKSListe1", "--exam", "K1"}, pdf, &err), 2);
     EXPECT_TRUE(err.contains(QStringLiteral("Lütfen Öncelikle Sınıf ve Sınav Kodunu Seçiniz.")));

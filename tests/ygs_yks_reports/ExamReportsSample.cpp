@@ -4,6 +4,8 @@
 //
 //   exam_reports_sample DATA_DIR [SHOT_DIR]
 
+#include "BuiltInTemplates.h"
+#include "ExamReportTemplates.h"
 #include "ExamReportTestData.h"
 #include "ExamReportWindow.h"
 #include "ReportDesignStore.h"
@@ -22,6 +24,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTextStream>
+#include <QToolButton>
 
 namespace {
 
@@ -271,10 +274,24 @@ void shoot(ExamReportWindow& w, int sinif, const QString& exam, const QString& p
     w.grab().save(path);
 }
 
+// Presses a report button and grabs the preview it opens.
+void shootPreview(ExamReportWindow& w, const char* button, const QString& path) {
+    w.findChild<QToolButton*>(QLatin1String(button))->click();
+    QApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("ReportPreviewWindow") && top->isVisible()) {
+            top->resize(1100, 900);
+            QApplication::processEvents();
+            top->grab().save(path);
+            top->close();
+        }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    ExamReportTemplates::registerAll(BuiltInTemplates::instance());
     QTextStream err(stderr);
     if (argc < 2) {
         err << "usage: exam_reports_sample DATA_DIR [SHOT_DIR]\n";
@@ -293,6 +310,7 @@ int main(int argc, char** argv) {
         QDir().mkpath(shots);
         TYGSRAP ygs(dm);
         shoot(ygs, 10, QStringLiteral("YGS-2"), shots + QStringLiteral("/ygsrap.png"));
+        shootPreview(ygs, "RzToolButton1", shots + QStringLiteral("/ygsrap-preview.png"));
         TYKSRAP yks(dm);
         shoot(yks, 12, QStringLiteral("YKS-3"), shots + QStringLiteral("/yksrap.png"));
     }

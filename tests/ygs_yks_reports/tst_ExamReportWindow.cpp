@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -130,6 +131,7 @@ private slots:
     void buttonsPrintWhatPrintReportPrints();
     void designIsSeededOnceAndShownInTheBox();
     void classFiltersAreLiftedOnClose();
+    void designButtonWaitsForAPrint();
 
 private:
     std::unique_ptr<ExamReportWindow> open(const QString& family);
@@ -454,6 +456,34 @@ void TestExamReportWindow::classFiltersAreLiftedOnClose() {
         QVERIFY(!exams.filtered());
         students.setFiltered(false);
     }
+}
+
+// "(...)" does nothing before one of the window's reports has printed; afterwards it opens
+// the design picker on that report's designs.
+void TestExamReportWindow::designButtonWaitsForAPrint() {
+    auto w = open(QStringLiteral("ygs"));
+    QStringList modals;
+    auto closeNextModal = [&modals] {
+        QTimer::singleShot(0, [&modals] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modals << modal->objectName();
+                modal->close();
+            }
+        });
+    };
+    closeNextModal();
+    child<QToolButton>(w.get(), "RaporAdButton")->click();
+    QApplication::processEvents();
+    QVERIFY(modals.isEmpty());
+
+    chooseData(w.get(), "SinifCombo", 10);
+    chooseData(w.get(), "Sinavkd", "Y1");
+    child<QToolButton>(w.get(), "RzToolButton5")->click();
+    closeNextModal();
+    child<QToolButton>(w.get(), "RaporAdButton")->click();
+    QCOMPARE(modals, QStringList{QStringLiteral("Rapor")});
+    QCOMPARE(child<QLineEdit>(w.get(), "RaporAd")->text(),
+             QStringLiteral("ORJ YGS ÖĞR SINAV KARŞILAŞTIRMA-1-"));
 }
 
 QTEST_MAIN(TestExamReportWindow)
