@@ -76,6 +76,16 @@ TEST_F(ExamTemplatesTest, EveryKindIsRegisteredUnderItsTemplateAndSeedName) {
         {"YGSListe2", "RYGSL2", "ORJ YGS Liste -2-"},
         {"YKSListe1", "RYKSL1", "ORJ YKS Liste -1-"},
         {"YKSListe2", "RYKSL2", "ORJ YKS Liste -2-"},
+        {"YGSK01", "RYGSK01", "ORJ YGS KARNE -1-"},
+        {"YKSK01", "RYKSK01", "ORJ YKS KARNE -1-"},
+        {"YGSOGRTS1", "RYGSOGRTS1", "ORJ YGS ÖĞR SINAV KARŞILAŞTIRMA-1-"},
+        {"YGSSNFTS1", "RYGSSNFTS1", "ORJ YGS ÖĞR SINAV KARŞILAŞTIRMA-1-"},
+        {"YGSSNFTS2", "RYGSSNFTS2", "ORJ YGS ÖĞR SINAV KARŞILAŞTIRMA-2-"},
+        {"YGSGNLTS", "RYGSGNLTS", "ORJ YGS GENEL SINAV KARŞILAŞTIRMA-2-"},
+        {"YKSOGRTS1", "RYKSOGRTS1", "ORJ YKS ÖĞR SINAV KARŞILAŞTIRMA-1-"},
+        {"YKSSNFTS1", "RYKSSNFTS1", "ORJ YKS ÖĞR SINAV KARŞILAŞTIRMA-1-"},
+        {"YKSSNFTS2", "RYKSSNFTS2", "ORJ YKS ÖĞR SINAV KARŞILAŞTIRMA-2-"},
+        {"YKSGNLTS", "RYKSGNLTS", "ORJ YKS GENEL SINAV KARŞILAŞTIRMA-2-"},
     };
     for (const auto& c : cases) {
         const BuiltInTemplate* e = m_templates.byKind(u(c.kind));
@@ -103,6 +113,72 @@ TEST_F(ExamTemplatesTest, YksGeneralListIsLandscapeWithNarrowSideMargins) {
         EXPECT_TRUE(all.contains(u(caption))) << caption;
     EXPECT_TRUE(all.contains(u("Sınav Adı     : YKS Deneme Sınavı 1")));
     EXPECT_TRUE(all.contains(u("Sınav Tarihi : 21.11.2026")));
+}
+
+// Sets one field of every row of a result fixture.
+void setField(MemoryReportSource& rows, const QString& field, const QVariantList& values) {
+    const int column = rows.column(field);
+    QList<QVariantList> all;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        rows.moveTo(r);
+        QVariantList row;
+        for (int c = 0; c < rows.fieldNames().size(); ++c)
+            row << rows.columnValue(c);
+        row[column] = values[r % values.size()];
+        all << row;
+    }
+    const QStringList fields = rows.fieldNames();
+    rows.clear();
+    rows.setFields(fields);
+    for (const QVariantList& row : all)
+        rows.addRow(row);
+}
+
+TEST_F(ExamTemplatesTest, CardPercentIsNetOverQuestionsAndEmptyWithoutQuestions) {
+    const struct {
+        const ExamFamily* family;
+        const char* kind;
+        const char* test;
+    } cases[] = {{&ExamFamily::ygs(), "YGSK01", "T"},
+                 {&ExamFamily::yks(), "YKSK01", "T"},
+                 {&ExamFamily::yks(), "YKSK01", "TS"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind + std::string(" ") + c.test);
+        auto rows = ExamFixtures::results(*c.family, 3);
+        const QString t = QString::fromLatin1(c.test);
+        setField(*rows, t + QStringLiteral("N"), {30.0, 30.0, 12.5});
+        setField(*rows, t + QStringLiteral("SS"), {40, 0, 20});
+        const PreparedReport report = prepare(QString::fromLatin1(c.kind), *c.family, rows);
+        ASSERT_EQ(report.pageCount(), 2); // two cards a page
+        EXPECT_EQ(texts(report, 0, QStringLiteral("Yuzde") + t),
+                  (QStringList{QStringLiteral("75,00"), QString()}));
+        EXPECT_EQ(texts(report, 1, QStringLiteral("Yuzde") + t),
+                  QStringList{QStringLiteral("62,50")});
+        EXPECT_EQ(texts(report, 0, QStringLiteral("Baslik")).size(), 2);
+    }
+}
+
+TEST_F(ExamTemplatesTest, CardShowsTheStudentExamScoresSubjectsAndAnswers) {
+    auto rows = ExamFixtures::results(ExamFamily::ygs(), 1);
+    const PreparedReport report = prepare(QStringLiteral("YGSK01"), ExamFamily::ygs(), rows);
+    ASSERT_EQ(report.pageCount(), 1);
+    rows->moveTo(0);
+    const QStringList all = allTexts(report, 0);
+    for (const char* expected :
+         {"YGS ÖĞRENCİ KARNESİ", "Öğrencinin Adı ve Soyadı :Ayşe Yılmaz",
+          "Sınıf: 11   Şubesi:A   No: 1201   ", ": YGS Deneme Sınavı 1 ", ": 21.11.2026 ",
+          ": YGS-03 ", "Yüzde:", "YGS -6-", " Bioloji", " Dil ve Anlatım", "SORU ANALİZLERİ",
+          "1234567890123456789012345678901234567890", " Öğrenci Cevapları", " Cevap Anahtarı"})
+        EXPECT_TRUE(all.contains(u(expected))) << expected;
+    EXPECT_EQ(texts(report, 0, QStringLiteral("MDCevap")),
+              QStringList{rows->value(QStringLiteral("MDCevap")).toString()});
+    EXPECT_EQ(texts(report, 0, QStringLiteral("FKontrol")),
+              QStringList{rows->value(QStringLiteral("FKontrol")).toString()});
+    bool photo = false;
+    for (const ReportPrimitive& p : report.pages[0].primitives)
+        photo = photo || (p.objectName == QStringLiteral("Picture2") &&
+                          p.kind == ReportPrimitive::Kind::Image && !p.image.isNull());
+    EXPECT_TRUE(photo);
 }
 
 } // namespace
