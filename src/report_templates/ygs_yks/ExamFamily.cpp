@@ -83,7 +83,7 @@ ExamFamily makeYks() {
                             {"Sosyal", "S"},
                             {"Mat.", "M"},
                             {"Fen", "F"}});
-    f.netTests = f.listTests;
+    f.netTests = f.answerLabels;
     f.sections = {
         {u("Türkçe"), parts({{"", "T"}})},
         {u("T. Sosyal Bilimleri"),

@@ -181,4 +181,93 @@ TEST_F(ExamTemplatesTest, CardShowsTheStudentExamScoresSubjectsAndAnswers) {
     EXPECT_TRUE(photo);
 }
 
+// Chart bars and category labels of `page`, in print order.
+int chartBars(const PreparedReport& report, int page) {
+    int n = 0;
+    for (const ReportPrimitive& p : report.pages[size_t(page)].primitives)
+        n += p.objectName == QStringLiteral("Chart1") && p.kind == ReportPrimitive::Kind::Bar;
+    return n;
+}
+
+TEST_F(ExamTemplatesTest, ThreeBranchesOfOneExamGiveOnePageWithThreeRowsAndThreeBarGroups) {
+    const QStringList branches{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    const struct {
+        const ExamFamily* family;
+        const char* kind;
+        const char* subtitle;
+    } cases[] = {{&ExamFamily::ygs(), "YGSSNFTS1", "SINIFLARIN KARŞILAŞTIRILMASI"},
+                 {&ExamFamily::yks(), "YKSSNFTS1", "ŞUBE KARŞILAŞTIRILMASI"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString exam = c.family->key + QStringLiteral("-03");
+        const PreparedReport report = prepare(QString::fromLatin1(c.kind), *c.family,
+                                              ExamFixtures::averages(*c.family, branches, {exam}));
+        ASSERT_EQ(report.pageCount(), 1);
+        EXPECT_EQ(texts(report, 0, QStringLiteral("Baslik")),
+                  QStringList{u("11. SINIFLAR %1  NOLU SINAVIN ").arg(exam)});
+        EXPECT_EQ(texts(report, 0, QStringLiteral("Baslik2")), QStringList{u(c.subtitle)});
+        EXPECT_EQ(texts(report, 0, QStringLiteral("SinifSube")),
+                  (QStringList{QStringLiteral("11-A"), QStringLiteral("11-B"), QStringLiteral("11-C")}));
+        const QStringList labels = texts(report, 0, QStringLiteral("Chart1"));
+        for (const QString& b : branches)
+            EXPECT_EQ(labels.count(b), 1) << b.toStdString();
+        EXPECT_EQ(chartBars(report, 0), 3 * int(c.family->scores.size()));
+        for (const ExamFamily::Score& s : c.family->scores)
+            EXPECT_TRUE(labels.contains(s.shortCaption)) << s.shortCaption.toStdString();
+    }
+}
+
+TEST_F(ExamTemplatesTest, TwoStudentsGiveTwoPagesEachEndingWithTheirScoreChart) {
+    const QStringList exams{QStringLiteral("YKS-01"), QStringLiteral("YKS-02"),
+                            QStringLiteral("YKS-03")};
+    for (const ExamFamily* family : {&ExamFamily::ygs(), &ExamFamily::yks()}) {
+        SCOPED_TRACE(family->key.toStdString());
+        const QString kind = family->key + QStringLiteral("OGRTS1");
+        const PreparedReport report =
+            prepare(kind, *family, ExamFixtures::results(*family, 2, exams));
+        ASSERT_EQ(report.pageCount(), 2);
+        const QStringList names{u("Adı Soyadı : Ayşe Yılmaz"), u("Adı Soyadı : Çağrı Öztürk")};
+        for (int page = 0; page < 2; ++page) {
+            EXPECT_EQ(texts(report, page, QStringLiteral("AdSoyad")), QStringList{names[page]});
+            EXPECT_EQ(texts(report, page, QStringLiteral("SinavKd")), exams);
+            EXPECT_EQ(chartBars(report, page), 3 * int(family->scores.size()));
+            // The chart is the last thing of the student's page, under his rows.
+            double rowsBottom = 0, chartTop = 1e9;
+            for (const ReportPrimitive& p : report.pages[size_t(page)].primitives) {
+                if (p.objectName == QStringLiteral("SinavKd"))
+                    rowsBottom = qMax(rowsBottom, p.rect.bottom());
+                if (p.objectName == QStringLiteral("Chart1"))
+                    chartTop = qMin(chartTop, p.rect.top());
+            }
+            EXPECT_LT(rowsBottom, chartTop);
+        }
+        EXPECT_EQ(texts(report, 0, QStringLiteral("Baslik")),
+                  QStringList{family->key == QLatin1String("YKS")
+                                  ? u("ÖĞRENCİ TÜM SINAV KARŞILAŞTIRMALARI")
+                                  : u("11.SINIFLAR")});
+    }
+}
+
+TEST_F(ExamTemplatesTest, ExamComparisonsGroupByBranchAndByClass) {
+    const QStringList exams{QStringLiteral("YGS-01"), QStringLiteral("YGS-02")};
+    const PreparedReport byBranch =
+        prepare(QStringLiteral("YGSSNFTS2"), ExamFamily::ygs(),
+                ExamFixtures::averages(ExamFamily::ygs(), {QStringLiteral("A"), QStringLiteral("B")}, exams));
+    ASSERT_EQ(byBranch.pageCount(), 2);
+    EXPECT_EQ(texts(byBranch, 1, QStringLiteral("Baslik")), QStringList{u("11. SINIFLAR B ŞUBESİ")});
+    EXPECT_EQ(texts(byBranch, 1, QStringLiteral("SinavKd")), exams);
+    const PreparedReport yksBranch =
+        prepare(QStringLiteral("YKSSNFTS2"), ExamFamily::yks(),
+                ExamFixtures::averages(ExamFamily::yks(), {QStringLiteral("A")}, exams));
+    EXPECT_EQ(texts(yksBranch, 0, QStringLiteral("Baslik")), QStringList{u("11  SINIFLAR A ŞUBESİ")});
+    const PreparedReport byClass =
+        prepare(QStringLiteral("YKSGNLTS"), ExamFamily::yks(),
+                ExamFixtures::averages(ExamFamily::yks(), {QString()}, exams));
+    ASSERT_EQ(byClass.pageCount(), 1);
+    EXPECT_EQ(texts(byClass, 0, QStringLiteral("Baslik")), QStringList{u("11. SINIFLAR ")});
+    EXPECT_EQ(texts(byClass, 0, QStringLiteral("Sinavkd")), exams);
+    EXPECT_EQ(texts(byClass, 0, QStringLiteral("TYT")).size(), 2);
+    EXPECT_EQ(chartBars(byClass, 0), 2 * 4);
+}
+
 } // namespace
