@@ -74,15 +74,16 @@ ExamFamily makeYks() {
                          {"Sosyal", "S"},
                          {"Matematik", "M"},
                          {"Fen", "F"}});
+    // Turned upright beside three short lines: they have to stay short.
     f.answerLabels = parts({{"Türkçe", "T"},
-                            {"T.Sosyal", "TS"},
+                            {"T.Sos.", "TS"},
                             {"T.Mat.", "TM"},
                             {"T.Fen", "TF"},
-                            {"Edebiyat", "E"},
+                            {"Edeb.", "E"},
                             {"Sosyal", "S"},
                             {"Mat.", "M"},
                             {"Fen", "F"}});
-    f.netTests = f.listTests;
+    f.netTests = f.answerLabels;
     f.sections = {
         {u("Türkçe"), parts({{"", "T"}})},
         {u("T. Sosyal Bilimleri"),
