@@ -218,6 +218,19 @@ QWidget* ExamReportWindow::buildButtons() {
         grid->addWidget(b, i / 2, i % 2);
         ++i;
     }
+    // The item statistics of the chosen test: a report of the report module, printed through
+    // its own job like every other button.
+    auto* items = new QToolButton;
+    items->setObjectName(QStringLiteral("MaddeAnaliz"));
+    items->setText(QStringLiteral("MADDE ANALİZİ\n(SEÇİLEN TEST)"));
+    items->setProperty("report", true);
+    items->setMinimumSize(250, 64);
+    items->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(items, &QToolButton::clicked, this,
+            ActionGuard::wrap(this, [this] { print(itemAnalysisKind()); }));
+    grid->addWidget(items, i / 2, i % 2);
+    ++i;
+
     auto* exit = new QToolButton;
     exit->setObjectName(QStringLiteral("Cikis"));
     exit->setText(QStringLiteral("ÇIKIŞ"));
@@ -225,8 +238,8 @@ QWidget* ExamReportWindow::buildButtons() {
     exit->setMinimumSize(250, 48);
     exit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
-    grid->addWidget(exit, (i + 1) / 2 + 1, 0, 1, 2);
-    grid->setRowStretch((i + 1) / 2 + 2, 1);
+    grid->addWidget(exit, (i + 1) / 2, 0, 1, 2);
+    grid->setRowStretch((i + 1) / 2 + 1, 1);
     return panel;
 }
 
@@ -283,9 +296,10 @@ void ExamReportWindow::print(const QString& kind) {
 
 void ExamReportWindow::pickDesign() {
     // Nothing to choose from before one of this window's reports has printed.
-    if (!m_family.kindKeys().contains(m_store->currentKind()))
+    const QStringList kinds = m_family.kindKeys() << itemAnalysisKind();
+    if (!kinds.contains(m_store->currentKind()))
         return;
-    TRapor::pickFor(m_store, m_windows, m_design, m_family.kindKeys(), this);
+    TRapor::pickFor(m_store, m_windows, m_design, kinds, this);
     m_raporAd->setText(m_design.designName);
 }
 

@@ -35,6 +35,9 @@ public:
 
     // What a press of the button of `kind` asks the job for: the boxes as they are now.
     ReportRequest request(const QString& kind) const;
+    // Kind key of the item statistics report, printed by job (family, this key).
+    static QString itemAnalysisKind() { return QStringLiteral("MaddeAnaliz"); }
+
     // A report button (run through the general error handler when pressed).
     void print(const QString& kind);
     // The "(...)" button of the design box.

@@ -93,6 +93,12 @@ void addStandInTemplates(BuiltInTemplates& builtIns) {
                               return t;
                           }});
         }
+    builtIns.add({QStringLiteral("MaddeAnaliz"), QStringLiteral("RMaddeAnaliz"),
+                  QStringLiteral("ORJ Madde Analizi"), [] {
+                      ReportTemplate t;
+                      t.name = QStringLiteral("RMaddeAnaliz");
+                      return t;
+                  }});
 }
 
 template <typename T> T* child(QWidget* w, const char* name) {
@@ -132,6 +138,7 @@ private slots:
     void designIsSeededOnceAndShownInTheBox();
     void classFiltersAreLiftedOnClose();
     void designButtonWaitsForAPrint();
+    void itemAnalysisRunsItsJobForTheChosenTest();
 
 private:
     std::unique_ptr<ExamReportWindow> open(const QString& family);
@@ -484,6 +491,33 @@ void TestExamReportWindow::designButtonWaitsForAPrint() {
     QCOMPARE(modals, QStringList{QStringLiteral("Rapor")});
     QCOMPARE(child<QLineEdit>(w.get(), "RaporAd")->text(),
              QStringLiteral("ORJ YGS ÖĞR SINAV KARŞILAŞTIRMA-1-"));
+}
+
+// The item statistics button runs the report module's job of the family for the test
+// chosen in the list, and prints what that job asks for.
+void TestExamReportWindow::itemAnalysisRunsItsJobForTheChosenTest() {
+    QList<ReportRequest> seen;
+    for (const QString family : {QStringLiteral("ygs"), QStringLiteral("yks")})
+        ReportJobs::instance().add(family, QStringLiteral("MaddeAnaliz"),
+                                   [&seen](TDM&, const ReportRequest& r) {
+                                       seen << r;
+                                       return ReportJobResult::print(QStringLiteral("MaddeAnaliz"));
+                                   });
+    auto w = open(QStringLiteral("yks"));
+    chooseData(w.get(), "SinifCombo", 12);
+    chooseData(w.get(), "Sinavkd", "K2");
+    chooseText(w.get(), "Ders", QStringLiteral("T.MATEMATİK"));
+    chooseText(w.get(), "Ktur", QStringLiteral("B"));
+    child<QToolButton>(w.get(), "MaddeAnaliz")->click();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].family, QStringLiteral("yks"));
+    QCOMPARE(seen[0].kind, QStringLiteral("MaddeAnaliz"));
+    QCOMPARE(seen[0].test, QStringLiteral("TM"));
+    QCOMPARE(seen[0].exam, QStringLiteral("K2"));
+    QCOMPARE(seen[0].classText, QStringLiteral("12"));
+    QCOMPARE(seen[0].booklet, QStringLiteral("B"));
+    QCOMPARE(m_windows->shown.size(), 1);
+    QCOMPARE(m_windows->shown[0].templateName, QStringLiteral("RMaddeAnaliz"));
 }
 
 QTEST_MAIN(TestExamReportWindow)
