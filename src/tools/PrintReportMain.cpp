@@ -1,6 +1,8 @@
 #include "BuiltInTemplates.h"
 #include "ExamReportSetup.h"
 #include "ExamReportTemplates.h"
+#include "ItemAnalysisJobs.h"
+#include "ReportJobs.h"
 #include "ReportPrintCommand.h"
 #include "SheetPrintCommand.h"
 
@@ -13,6 +15,7 @@ namespace {
 void registerReportFamilies() {
     ExamReportTemplates::registerAll(BuiltInTemplates::instance());
     ExamReportSetup::registerAll();
+    ItemAnalysisJobs::registerAll(ReportJobs::instance());
 }
 
 template <typename Command>
