@@ -258,7 +258,8 @@ ReportRequest ExamReportWindow::request(const QString& kind) const {
     ReportRequest r;
     r.family = m_family.key;
     r.kind = kind;
-    r.classText = QString::number(m_sinif->currentData().toInt());
+    const int sinif = m_sinif->currentData().toInt();
+    r.classText = sinif > 0 ? QString::number(sinif) : QString();
     r.exam = examValue();
     r.branch = m_sube->text();
     r.student = studentValue();
