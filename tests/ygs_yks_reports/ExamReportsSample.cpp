@@ -166,6 +166,24 @@ void fillYksRows(TDM& dm) {
                                QStringLiteral("3. YKS DENEME SINAVI")};
     for (int e = 0; e < 3; ++e)
         examtest::addExam(dm, QStringLiteral("YKSSNV"), 12, codes[e], names[e]);
+    // The keys the result rows below were marked against ("ABCDE" repeated), for the item
+    // statistics, which reads them from the exam.
+    {
+        QString k40;
+        for (int i = 0; i < 40; ++i)
+            k40 += QChar(QLatin1Char("ABCDE"[i % 5]));
+        Query u(dm.database());
+        QStringList sets;
+        for (const char* t : {"T", "TM", "TS", "TF", "E", "S", "M", "F"})
+            for (const char* b : {"A", "B"})
+                sets << QStringLiteral("%1%2Cevap = :%1").arg(QLatin1String(t), QLatin1String(b));
+        u.add(QStringLiteral("Update YKSSNV Set ") + sets.join(QLatin1Char(',')));
+        for (const char* t : {"T", "TM", "E", "S", "M", "F"})
+            u.bindValue(QLatin1String(t), k40);
+        u.bindValue(QStringLiteral("TS"), k40.left(20));
+        u.bindValue(QStringLiteral("TF"), k40.left(20));
+        u.execute();
+    }
     static const char* const people[][2] = {
         {"Deniz", "Arslan"}, {"Burak", "Öztürk"}, {"Selin", "Kara"},   {"Umut", "Bulut"},
         {"Ece", "Tekin"},    {"Kaan", "Uçar"},    {"Ceren", "Işık"},   {"Arda", "Çınar"},
