@@ -1,6 +1,8 @@
 #include "ReportRegistration.h"
 
 #include "BuiltInTemplates.h"
+#include "ExamReportSetup.h"
+#include "ExamReportTemplates.h"
 #include "ItemAnalysisJobs.h"
 #include "KttReportTemplates.h"
 #include "ReportJobs.h"
@@ -8,4 +10,6 @@
 void ReportRegistration::registerAll() {
     ItemAnalysisJobs::registerAll(ReportJobs::instance());
     KttReportTemplates::registerAll(BuiltInTemplates::instance());
+    ExamReportTemplates::registerAll(BuiltInTemplates::instance());
+    ExamReportSetup::registerAll();
 }

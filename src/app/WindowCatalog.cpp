@@ -9,9 +9,11 @@
 #include "TSMSgonderim.h"
 #include "TSmsSablon.h"
 #include "TYGSOku.h"
+#include "TYGSRAP.h"
 #include "TYGSSNV.h"
 #include "TYKSOku.h"
 #include "TYKSSNV.h"
+#include "TYKSRAP.h"
 #include "WindowRegistry.h"
 
 // One line per window:
@@ -40,6 +42,10 @@ void WindowCatalog::fill(WindowRegistry& r) {
           [](const WindowContext& c) { return new TYKSSNV(*c.dm); });
     r.add(B::Reading, F::Yks, "YKSOku", P::CentredWindow,
           [](const WindowContext& c) { return new TYKSOku(*c.dm); });
+    r.add(B::Reports, F::Ygs, "YGSRAP", P::MaximisedChild,
+          [](const WindowContext& c) { return new TYGSRAP(*c.dm); });
+    r.add(B::Reports, F::Yks, "YKSRAP", P::MaximisedChild,
+          [](const WindowContext& c) { return new TYKSRAP(*c.dm); });
     r.add(B::Students, F::Any, "OgrFrm", P::MaximisedChild,
           [](const WindowContext& c) { return new TOgrFrm(c.dm); });
     r.add(B::SmsUser, F::Any, "SMSKullanicifrm", P::CentredWindow,

@@ -1,5 +1,7 @@
 #include "ReportJobs.h"
 
+#include "ReportTemplate.h"
+
 ReportJobs& ReportJobs::instance() {
     static ReportJobs jobs;
     return jobs;
@@ -27,4 +29,9 @@ QStringList ReportJobs::kinds(const QString& family) const {
         if (e.family == family)
             out << e.kind;
     return out;
+}
+
+void ReportJobResult::applyMemos(ReportTemplate& report) const {
+    for (const auto& memo : memos)
+        SetFrMemo(report, memo.first, memo.second);
 }

@@ -3,12 +3,14 @@
 #include "ReportRequest.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class ReportDataRegistry;
 class TDM;
+struct ReportTemplate;
 
 // What a report button has done once its checks passed: the kind whose selected design
 // prints (a button may print another kind than it was asked for), and any data sets of
@@ -18,9 +20,14 @@ struct ReportJobResult {
     QString refusal;
     QString kind;
     std::function<void(ReportDataRegistry&)> addData;
+    // Texts the selected design's text objects get before printing (object name, text),
+    // set after the design selection as the window sets its headings.
+    QList<QPair<QString, QString>> memos;
 
-    static ReportJobResult refuse(const QString& message) { return {message, {}, {}}; }
-    static ReportJobResult print(const QString& kind) { return {{}, kind, {}}; }
+    static ReportJobResult refuse(const QString& message) { return {message, {}, {}, {}}; }
+    static ReportJobResult print(const QString& kind) { return {{}, kind, {}, {}}; }
+    // Sets the memos into the template about to print.
+    void applyMemos(ReportTemplate& report) const;
 };
 
 // What one report button does without its window: the requirement checks and the queries

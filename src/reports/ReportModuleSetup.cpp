@@ -5,9 +5,11 @@
 #include "Query.h"
 #include "ReportDataRegistry.h"
 #include "ReportHandlerRegistry.h"
+#include "ReportObject.h"
 #include "TDM.h"
 #include "Table.h"
 
+#include <QRegularExpression>
 #include <memory>
 
 namespace {
@@ -34,6 +36,28 @@ void locateStudent(TDM& dm, ReportPrintContext& context) {
         students->locate(QStringLiteral("OgrNo"), {value});
 }
 
+// A report card's "Yuzde<test>" cell: the test's net as a percentage of its questions,
+// two decimals, or nothing for a test without questions (no division by zero). The test
+// comes from the cell's name, so a copied design keeps working as long as it keeps them.
+void fillPercentCell(ReportPrintContext& context) {
+    const QString name = context.objectName();
+    static const QRegularExpression cell(QStringLiteral("^Yuzde([A-Za-z0-9]+)$"));
+    const QRegularExpressionMatch m = cell.match(name);
+    ReportObject* object = context.object();
+    if (!m.hasMatch() || !object || object->kind != ReportObjectKind::Text)
+        return;
+    const QString test = m.captured(1);
+    bool ok = false;
+    const double questions =
+        context.field(QStringLiteral("Sorgu"), test + QStringLiteral("SS")).toDouble(&ok);
+    if (!ok || questions <= 0) {
+        object->text.clear();
+        return;
+    }
+    object->text = QStringLiteral("[FormatFloat('0.00', <Sorgu.\"%1N\"> * 100 / <Sorgu.\"%1SS\">)]")
+                       .arg(test);
+}
+
 } // namespace
 
 void ReportModuleSetup::registerAdapters(TDM& dm, ReportDataRegistry& data) {
@@ -54,7 +78,10 @@ void ReportModuleSetup::registerHandlers(TDM& dm, ReportHandlerRegistry& handler
     ItemCountHandlers::registerAll(handlers);
     const ReportHandler karne = [module](ReportPrintContext& c) { locateStudent(*module, c); };
     handlers.add(QStringLiteral("RKarneBeforePrint"), karne);
-    handlers.add(QStringLiteral("RYGSK01BeforePrint"), karne);
+    handlers.add(QStringLiteral("RYGSK01BeforePrint"), [module](ReportPrintContext& c) {
+        locateStudent(*module, c);
+        fillPercentCell(c);
+    });
     handlers.add(QStringLiteral("RYGSOGRTS1BeforePrint"), karne);
     handlers.add(QStringLiteral("ROgrTSBeforePrint"), [module](ReportPrintContext& c) {
         locateStudent(*module, c);

@@ -1,4 +1,6 @@
 #include "BuiltInTemplates.h"
+#include "ExamReportSetup.h"
+#include "ExamReportTemplates.h"
 #include "ItemAnalysisJobs.h"
 #include "KttReportTemplates.h"
 #include "ReportJobs.h"
@@ -12,6 +14,8 @@ namespace {
 
 // Each family's reports register their jobs and built-in templates here.
 void registerReportFamilies() {
+    ExamReportTemplates::registerAll(BuiltInTemplates::instance());
+    ExamReportSetup::registerAll();
     ItemAnalysisJobs::registerAll(ReportJobs::instance());
     KttReportTemplates::registerAll(BuiltInTemplates::instance());
 }

@@ -123,12 +123,13 @@ int ReportPrintCommand::run(const Options& options, QTextStream& out, QTextStrea
     ReportDesignStore store(dm.TRAPOR(), &BuiltInTemplates::instance());
     ReportWindowDesign design;
     QString error;
-    const ReportTemplate& report =
+    ReportTemplate& report =
         store.selectDesign(design, result.kind.isEmpty() ? request.kind : result.kind, &error);
     if (!error.isEmpty()) {
         err << error << Qt::endl;
         return 2;
     }
+    result.applyMemos(report);
 
     ReportDataRegistry data;
     ReportModuleSetup::registerAdapters(dm, data);

@@ -1,0 +1,149 @@
+#include "ExamFamily.h"
+
+namespace {
+
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QList<ExamFamily::Part> parts(std::initializer_list<std::pair<const char*, const char*>> list) {
+    QList<ExamFamily::Part> out;
+    for (const auto& p : list)
+        out << ExamFamily::Part{u(p.first), QString::fromLatin1(p.second)};
+    return out;
+}
+
+ExamFamily makeYgs() {
+    ExamFamily f;
+    f.key = QStringLiteral("YGS");
+    f.definitions = QStringLiteral("YGS SNV TAN");
+    f.codeField = QStringLiteral("Sinavkd");
+    f.listTests = parts({{"Türkçe", "T"}, {"Sosyal", "S"}, {"Matematik", "M"}, {"Fen", "F"}});
+    f.cardTests = f.listTests;
+    f.answerLabels = f.listTests;
+    f.netTests = f.listTests;
+    f.sections = {
+        {u("Türkçe Bölümü"), parts({{"Dil ve Anlatım", "Dil"}, {"Edebiyat", "ED"}})},
+        {u("Sosyal Bilgileri Bölümü"),
+         parts({{"Tarih", "Tar"}, {"Coğrafya", "Cog"}, {"Felsefe Grubu", "Fel"},
+                {"Din Kültürü", "Din"}})},
+        {u("Matematik Bölümü"), parts({{"Matematik", "MAT"}, {"Geometri", "GEO"}})},
+        {u("Fen Bilimleri Bölümü"),
+         parts({{"Fizik", "Fiz"}, {"Kimya", "Kim"}, {"Bioyloji", "Bio"}})},
+    };
+    f.cardSubjects = parts({{"Dil ve Anlatım", "Dil"},
+                            {"Edebiyat", "ED"},
+                            {"Tarih", "Tar"},
+                            {"Coğrafya", "Cog"},
+                            {"Felsefe", "Fel"},
+                            {"Din Kültürü", "Din"},
+                            {"Matematik", "MAT"},
+                            {"Geometri", "GEO"},
+                            {"Fizik", "Fiz"},
+                            {"Kimya", "Kim"},
+                            {"Bioloji", "Bio"}});
+    for (int i = 1; i <= 6; ++i)
+        f.scores << ExamFamily::Score{QStringLiteral("YGS -%1-").arg(i),
+                                      QStringLiteral("YGS%1").arg(i),
+                                      QStringLiteral("YGS%1").arg(i)};
+    f.scoresCaption = QStringLiteral("YGS PUANLARI");
+    f.listDY[0] = u("Doğru");
+    f.listDY[1] = u("Yanlış");
+    f.answerCaption = u("Öğrenci Cevapları");
+    return f;
+}
+
+ExamFamily makeYks() {
+    ExamFamily f;
+    f.key = QStringLiteral("YKS");
+    f.definitions = QStringLiteral("YKS_SINAV");
+    f.codeField = QStringLiteral("SinavKD");
+    f.listTests = parts({{"Türkçe", "T"},
+                         {"T.Sosyal", "TS"},
+                         {"T.Matematik", "TM"},
+                         {"T.Fen", "TF"},
+                         {"Edebiyat", "E"},
+                         {"Sosyal", "S"},
+                         {"Matematik", "M"},
+                         {"Fen", "F"}});
+    f.cardTests = parts({{"Türkçe", "T"},
+                         {"T.Sosyal", "TS"},
+                         {"Temel Matematik", "TM"},
+                         {"T.Fen", "TF"},
+                         {"Edebiyat", "E"},
+                         {"Sosyal", "S"},
+                         {"Matematik", "M"},
+                         {"Fen", "F"}});
+    // Turned upright beside three short lines: they have to stay short.
+    f.answerLabels = parts({{"Türkçe", "T"},
+                            {"T.Sos.", "TS"},
+                            {"T.Mat.", "TM"},
+                            {"T.Fen", "TF"},
+                            {"Edeb.", "E"},
+                            {"Sosyal", "S"},
+                            {"Mat.", "M"},
+                            {"Fen", "F"}});
+    f.netTests = f.answerLabels;
+    f.sections = {
+        {u("Türkçe"), parts({{"", "T"}})},
+        {u("T. Sosyal Bilimleri"),
+         parts({{"Tarih", "TTar"}, {"Coğrafya", "TCog"}, {"Felsefe", "TFel"}, {"Din", "TDin"}})},
+        {u("T.Mat."), parts({{"", "TM"}})},
+        {u("T. Fen Bilimleri"), parts({{"Fizik", "TFiz"}, {"Kimya", "TKim"}, {"Bioyloji", "TBio"}})},
+        {u("Edebiyat Bölümü"), parts({{"Edebiyat", "Edeb"}, {"Tarih", "Tar"}, {"Coğrafya", "Cog"}})},
+        {u("Sosyal Bilgileri Bölümü"),
+         parts({{"Tarih 2", "Tar2"}, {"Coğ. 2", "Cog2"}, {"Felsefe", "Fel"}, {"Din", "Din"}})},
+        {u("Mat."), parts({{"", "MAT"}})},
+        {u("Fen Bilimleri"), parts({{"Fizik", "Fiz"}, {"Kimya", "Kim"}, {"Bioyloji", "Bio"}})},
+    };
+    f.cardSubjects = parts({{"Türkçe", "T"},
+                            {"T.Tarih", "TTar"},
+                            {"T.Coğrafya", "TCog"},
+                            {"T.Felsefe", "TFel"},
+                            {"T.Din Kültürü", "TDin"},
+                            {"T.Matematik", "TM"},
+                            {"T.Fizik", "TFiz"},
+                            {"T.Kimya", "TKim"},
+                            {"T.Biyoloji", "TBio"},
+                            {"Edebiyat", "Edeb"},
+                            {"Tarih", "Tar"},
+                            {"Coğrafya", "Cog"},
+                            {"Tarih 2", "Tar2"},
+                            {"Coğrafya 2", "Cog2"},
+                            {"Felsefe", "Fel"},
+                            {"Din Kültürü", "Din"},
+                            {"Matematik", "MAT"},
+                            {"Fizik", "Fiz"},
+                            {"Kimya", "Kim"},
+                            {"Biyoloji", "Bio"}});
+    f.scores = {{QStringLiteral("TYT"), QStringLiteral("TYT"), QStringLiteral("TYT")},
+                {u("SÖZ"), u("SÖZ"), QStringLiteral("SOZ")},
+                {QStringLiteral("SAY"), QStringLiteral("SAY"), QStringLiteral("SAY")},
+                {QStringLiteral("EA"), QStringLiteral("EA"), QStringLiteral("EA")}};
+    f.scoresCaption = QStringLiteral("YKS PUANLARI");
+    f.listLandscape = true;
+    f.listSideMargin = 50.0;
+    f.cardMargin = 50.0;
+    f.cardHeight = 1430.0;
+    f.rotatedAnswerLabels = true;
+    f.listDY[0] = u("Doğ.");
+    f.listDY[1] = QStringLiteral("Yan.");
+    f.answerCaption = u("Öğr. Cevapları");
+    return f;
+}
+
+} // namespace
+
+const ExamFamily& ExamFamily::ygs() {
+    static const ExamFamily family = makeYgs();
+    return family;
+}
+
+const ExamFamily& ExamFamily::yks() {
+    static const ExamFamily family = makeYks();
+    return family;
+}
+
+QString ExamFamily::definitionField(const QString& field) const {
+    return QStringLiteral("<%1.\"%2\">").arg(definitions, field);
+}

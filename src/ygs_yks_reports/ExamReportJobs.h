@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ExamReportFamily.h"
+#include "ReportJobs.h"
+
+// The report buttons of the YGS and YKS reports windows without their windows: the
+// requirement checks, the query into the shared "Sorgu" (Query1) with bound values, the
+// exam definition the templates show, and the headings of the detail analysis.
+class ExamReportJobs {
+public:
+    static void registerFamily(ReportJobs& jobs, const ExamReportFamily& family);
+    static ReportJobResult run(TDM& dm, const ExamReportFamily& family, const ExamReportKind& kind,
+                               const ReportRequest& request);
+};
+
+class YgsReportJobs {
+public:
+    static void registerAll(ReportJobs& jobs);
+};
+
+class YksReportJobs {
+public:
+    static void registerAll(ReportJobs& jobs);
+};
