@@ -182,10 +182,10 @@ QWidget* TYKSOku::buildResultPanel() {
     g->addWidget(new QLabel(QStringLiteral("Adı Soyadı")), 0, 1);
     g->addWidget(m_nameLbl, 0, 2, 1, 3);
     g->addWidget(new QLabel(QStringLiteral(" No")), 1, 1);
-    g->addWidget(m_noLbl, 1, 2);
+    g->addWidget(m_noLbl, 1, 2, 1, 3);
     g->addWidget(new QLabel(QStringLiteral(" Sınıf")), 2, 1);
-    g->addWidget(m_classLbl, 2, 2);
-    g->addWidget(m_bookletLbl, 3, 2);
+    g->addWidget(m_classLbl, 2, 2, 1, 3);
+    g->addWidget(m_bookletLbl, 3, 2, 1, 3);
 
     auto* table = new QGridLayout;
     table->setVerticalSpacing(2);
