@@ -44,3 +44,22 @@ TestScore TestScoring::score(const QString& key, const QString& answers, int dy,
         s.n = AnswerChecker::net(s.d, s.y, dy);
     return t;
 }
+
+void TestScoring::write(const Setter& set, const QString& p,
+                        const std::vector<QString>& subjectPrefixes, const TestScore& r) {
+    set(p + QStringLiteral("DCevap"), r.key);
+    set(p + QStringLiteral("Cevap"), r.answers);
+    set(p + QStringLiteral("Kontrol"), r.check);
+    set(p + QStringLiteral("SS"), r.ss);
+    set(p + QStringLiteral("D"), r.d);
+    set(p + QStringLiteral("Y"), r.y);
+    set(p + QStringLiteral("N"), r.n);
+    for (std::size_t j = 0; j < subjectPrefixes.size() && j < r.subjects.size(); ++j) {
+        const QString& q = subjectPrefixes[j];
+        const SubjectScore& u = r.subjects[j];
+        set(q + QStringLiteral("SS"), u.ss);
+        set(q + QStringLiteral("D"), u.d);
+        set(q + QStringLiteral("Y"), u.y);
+        set(q + QStringLiteral("N"), u.n);
+    }
+}

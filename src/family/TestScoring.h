@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <functional>
 #include <vector>
 
 // One sub-subject of a test: a run of consecutive questions.
@@ -32,4 +34,10 @@ class TestScoring {
 public:
     static TestScore score(const QString& key, const QString& answers, int dy,
                            const std::vector<int>& counts);
+
+    using Setter = std::function<void(const QString& field, const QVariant& value)>;
+    // The result fields of one test: <prefix>DCevap, Cevap, Kontrol, SS, D, Y, N, and for each
+    // sub-subject <its prefix>SS, D, Y, N.
+    static void write(const Setter& set, const QString& prefix,
+                      const std::vector<QString>& subjectPrefixes, const TestScore& score);
 };

@@ -3,6 +3,7 @@
 #include "ActionGuard.h"
 #include "AnswerChecker.h"
 #include "ExamSelectors.h"
+#include "ReadingWindowLayout.h"
 #include "ReadingWindowParts.h"
 #include "ScanSession.h"
 #include "StatusLamp.h"
@@ -91,78 +92,26 @@ void TYGSOku::refreshDevices() {
 // Layout
 
 void TYGSOku::buildUi() {
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(6, 6, 6, 6);
-    root->setSpacing(8);
-    root->setSizeConstraint(QLayout::SetNoConstraint);
-
-    auto* left = new QVBoxLayout;
-    root->addLayout(left, 0);
-    auto* heading = ReadingWindowParts::heading(
-        QStringLiteral("YGS SINAVLARI OKUMA ÖLÇME ve DEĞERLENDİRME EKRANI"));
-    left->addWidget(heading);
-
-    left->addLayout(m_selectors->layout());
-    connect(m_sinif, &QComboBox::activated, this,
-            ActionGuard::wrap(this, [this] { classChosen(); }));
-    connect(m_sinav, &QComboBox::activated, this,
-            ActionGuard::wrap(this, [this] { examChosen(); }));
-    connect(m_sube, &QComboBox::activated, this,
-            ActionGuard::wrap(this, [this] { branchChosen(); }));
-
-    auto* cam = new QHBoxLayout;
-    cam->addWidget(m_session->devices(), 1);
-    cam->addWidget(m_session->cameraButton());
-    cam->addWidget(m_session->cameraSettingsButton());
-    cam->addWidget(m_session->lamp());
-    cam->addWidget(m_session->scanButton());
-    left->addLayout(cam);
-    auto* views = new QHBoxLayout;
-    views->addWidget(m_session->preview());
-    views->addWidget(m_session->sheetView());
-    left->addLayout(views);
-    left->addWidget(m_session->statusLine());
-    left->addWidget(buildAnswerPanel());
-    left->addWidget(m_session->settingsPanel());
-    left->addStretch(1);
-
-    auto* right = new QVBoxLayout;
-    root->addLayout(right, 1);
-    right->addWidget(buildResultPanel());
-
-    m_grid = ExamSelectors::resultGrid(m_dm.TYGSSONUC(), this);
-    right->addWidget(m_grid, 1);
+    ReadingWindowLayout::Actions actions;
+    actions.classChosen = [this] { classChosen(); };
+    actions.examChosen = [this] { examChosen(); };
+    actions.branchChosen = [this] { branchChosen(); };
+    actions.deleteOne = [this] { deleteOne(); };
+    actions.deleteAll = [this] { deleteAll(); };
+    actions.evaluate = [this] { evaluate(); };
+    QWidget* answers = buildAnswerPanel();
+    QWidget* result = buildResultPanel();
+    const ReadingWindowLayout::Widgets w = ReadingWindowLayout::build(
+        this, QStringLiteral("YGS SINAVLARI OKUMA ÖLÇME ve DEĞERLENDİRME EKRANI"), *m_selectors,
+        *m_session, answers, result, m_dm.TYGSSONUC(), caption("Okunan Tüm \rÖğrencileri Sil"),
+        actions);
+    m_grid = w.grid;
+    m_countLbl = w.count;
+    m_progress = w.progress;
+    m_deleteBtn = w.deleteOne;
+    m_deleteAllBtn = w.deleteAll;
+    m_evaluateBtn = w.evaluate;
     connect(m_dm.TYGSSONUC(), &DataSet::rowsChanged, this, [this] { updateCount(); });
-
-    m_countLbl = new QLabel;
-    m_countLbl->setObjectName(QStringLiteral("LOgrSay"));
-    right->addWidget(m_countLbl);
-    m_progress = new QProgressBar;
-    m_progress->setObjectName(QStringLiteral("PG"));
-    m_progress->setFormat(QStringLiteral("Değerlendiriliyor: %v / %m"));
-    m_progress->hide();
-    right->addWidget(m_progress);
-
-    auto* actions = new QHBoxLayout;
-    m_deleteBtn = new QPushButton(QStringLiteral("Öğrenci Sınav Sonucunu Sil"));
-    m_deleteBtn->setObjectName(QStringLiteral("btnSil"));
-    m_deleteAllBtn = new QPushButton(caption("Okunan Tüm \rÖğrencileri Sil"));
-    m_deleteAllBtn->setObjectName(QStringLiteral("btnTumunuSil"));
-    m_evaluateBtn = new QPushButton(QStringLiteral("Sınavı Değerlendir"));
-    m_evaluateBtn->setObjectName(QStringLiteral("btnDegerlendir"));
-    for (QPushButton* b :
-         {m_deleteBtn, m_deleteAllBtn, m_evaluateBtn, m_session->settingsButton()}) {
-        b->setMinimumHeight(42);
-        actions->addWidget(b);
-    }
-    right->addLayout(actions);
-    connect(m_deleteBtn, &QPushButton::clicked, this,
-            ActionGuard::wrap(this, [this] { deleteOne(); }));
-    connect(m_deleteAllBtn, &QPushButton::clicked, this,
-            ActionGuard::wrap(this, [this] { deleteAll(); }));
-    connect(m_evaluateBtn, &QPushButton::clicked, this,
-            ActionGuard::wrap(this, [this] { evaluate(); }));
-
     resize(1360, 720);
 }
 
@@ -170,34 +119,7 @@ QWidget* TYGSOku::buildResultPanel() {
     auto* panel = new QGroupBox;
     panel->setObjectName(QStringLiteral("pnlSonuc"));
     auto* g = new QGridLayout(panel);
-    m_photo = new QLabel;
-    m_photo->setObjectName(QStringLiteral("imgResim"));
-    m_photo->setFixedSize(84, 104);
-    m_photo->setFrameShape(QFrame::Box);
-    m_photo->setAlignment(Qt::AlignCenter);
-    g->addWidget(m_photo, 0, 0, 4, 1);
-    m_nameLbl = new QLabel;
-    m_nameLbl->setObjectName(QStringLiteral("LOgrAd"));
-    m_noLbl = new QLabel;
-    m_noLbl->setObjectName(QStringLiteral("LOgrNo"));
-    m_classLbl = new QLabel;
-    m_classLbl->setObjectName(QStringLiteral("LSube"));
-    m_bookletLbl = new QLabel(QStringLiteral("KT:"));
-    m_bookletLbl->setObjectName(QStringLiteral("LKT"));
-    for (QLabel* l : {m_nameLbl, m_noLbl, m_classLbl, m_bookletLbl}) {
-        QFont f = l->font();
-        f.setBold(true);
-        f.setPointSize(f.pointSize() + 2);
-        l->setFont(f);
-        l->setStyleSheet(QStringLiteral("color:#003399"));
-    }
-    g->addWidget(new QLabel(QStringLiteral("Adı Soyadı")), 0, 1);
-    g->addWidget(m_nameLbl, 0, 2, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral(" No")), 1, 1);
-    g->addWidget(m_noLbl, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral(" Sınıf")), 2, 1);
-    g->addWidget(m_classLbl, 2, 2);
-    g->addWidget(m_bookletLbl, 3, 2);
+    m_student = ReadingWindowLayout::addStudent(g);
 
     auto* table = new QGridLayout;
     const QString columns[] = {QStringLiteral("SS"), QStringLiteral("Doğru"),
@@ -401,9 +323,7 @@ void TYGSOku::readFrame(const cv::Mat& frame) {
     m_numberText = r.numberText;
     m_last = r;
     if (r.status == YgsStoreResult::Status::StudentNotFound) {
-        m_noLbl->setText(r.numberText);
-        m_nameLbl->setText(QStringLiteral("Öğrenci Bulunamadı."));
-        m_classLbl->clear();
+        m_student.showNotFound(r.numberText);
     } else {
         showStored(r);
     }
@@ -412,15 +332,12 @@ void TYGSOku::readFrame(const cv::Mat& frame) {
 }
 
 void TYGSOku::showStored(const YgsStoreResult& r) {
-    ReadingWindowParts::showPhoto(m_photo, r.photo);
-    m_nameLbl->setText(r.ad + QLatin1Char(' ') + r.soyad);
-    m_noLbl->setText(QString::number(r.ogrNo));
-    m_classLbl->setText(r.sinif + QLatin1Char('-') + r.sube);
+    m_student.show(r.photo, r.ad, r.soyad, r.ogrNo, r.sinif, r.sube);
     showScore(r.score);
 }
 
 void TYGSOku::showScore(const YgsScore& s) {
-    m_bookletLbl->setText(QStringLiteral("KT:") + s.booklet);
+    m_student.booklet->setText(QStringLiteral("KT:") + s.booklet);
     for (int r = 0; r < 4; ++r) {
         const YgsTestScore& t = s.tests[static_cast<std::size_t>(kShownTests[r])];
         m_counts[r][0]->setText(QString::number(t.ss));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReadingWindowLayout.h"
 #include "YgsExam.h"
 #include "YgsSheetReader.h"
 #include "YgsSheetScorer.h"
@@ -90,11 +91,7 @@ private:
     QComboBox* m_sinav = nullptr;
     QComboBox* m_sube = nullptr;
 
-    QLabel* m_photo = nullptr;
-    QLabel* m_nameLbl = nullptr;
-    QLabel* m_noLbl = nullptr;
-    QLabel* m_classLbl = nullptr;
-    QLabel* m_bookletLbl = nullptr;
+    ReadingWindowLayout::Student m_student;
     // Score table rows Türkçe, Matematik, Fen, Sosyal, Toplam; columns SS, D, Y, N.
     QLabel* m_counts[5][4] = {};
     QLabel* m_scores[6] = {};

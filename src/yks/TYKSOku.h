@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReadingWindowLayout.h"
 #include "YksExam.h"
 #include "YksSheetReader.h"
 #include "YksSheetScorer.h"
@@ -83,11 +84,7 @@ private:
     QComboBox* m_sinav = nullptr;
     QComboBox* m_sube = nullptr;
 
-    QLabel* m_photo = nullptr;
-    QLabel* m_nameLbl = nullptr;
-    QLabel* m_noLbl = nullptr;
-    QLabel* m_classLbl = nullptr;
-    QLabel* m_bookletLbl = nullptr;
+    ReadingWindowLayout::Student m_student;
     // Score table: the eight tests in YksTests order and Toplam; columns SS, D, Y, N.
     QLabel* m_counts[9][4] = {};
     // TYT, EA, SAY, SÖZ.

@@ -10,6 +10,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -58,51 +59,64 @@ int YksEvaluator::run(Database& db, const YksExam& exam, const Progress& progres
         progress(0, total);
 
     const TableDef& def = Schema::table(QStringLiteral("YKSSONUC"));
+    // Re-scores one row; false when it was deleted meanwhile.
+    const auto scoreRow = [&](qint64 rowId) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM YKSSONUC WHERE rowid = ?"), {rowId});
+        if (!q.next())
+            return false;
+        const QSqlRecord rec = q.record();
+        q.finish();
+        const auto get = [&rec](const QString& f) { return rec.value(f); };
+        YksRowInput in = YksResultWriter::read(get);
+        const QString kt = bookletOf(get(QStringLiteral("KT")), exam);
+        const QString kt2 = bookletOf(get(QStringLiteral("KT2")), exam);
+        for (int t = 0; t < YksTests::kCount; ++t) {
+            const QString& booklet = YksTests::all()[static_cast<std::size_t>(t)].tyt ? kt : kt2;
+            if (booklet.isEmpty())
+                continue;
+            const auto i = static_cast<std::size_t>(t);
+            in.keys[i] = exam.key(t, booklet);
+            in.ss[i] = static_cast<int>(in.keys[i].size());
+        }
+        const YksScore score = YksScoring::score(in, exam);
+
+        IdentityUpsert row(db, def);
+        for (const QString& f : def.identity)
+            row.set(f, get(f));
+        if (!kt.isEmpty())
+            row.set(QStringLiteral("KT"), kt);
+        if (!kt2.isEmpty())
+            row.set(QStringLiteral("KT2"), kt2);
+        YksResultWriter::write(
+            [&row](const QString& field, const QVariant& value) { row.set(field, value); }, score);
+        ImmediateWrite joined(db); // joins the running transaction
+        row.store(joined);
+        return true;
+    };
+
+    // Rows are written a group at a time: one short write transaction per group keeps the
+    // pass fast and never holds other stations off for long; a failure loses no more than
+    // the group it happened in, and evaluating again finishes the work.
+    constexpr std::size_t kGroup = 50;
     int done = 0;
-    for (const qint64 rowId : rows) {
-        bool scored = false;
+    bool stopped = false;
+    for (std::size_t start = 0; start < rows.size() && !stopped; start += kGroup) {
+        const std::size_t end = std::min(rows.size(), start + kGroup);
+        int doneInGroup = 0;
         ImmediateWrite write(db);
         write.run([&] {
-            scored = false;
-            QSqlQuery q =
-                db.exec(QStringLiteral("SELECT * FROM YKSSONUC WHERE rowid = ?"), {rowId});
-            if (!q.next())
-                return; // deleted meanwhile
-            const QSqlRecord rec = q.record();
-            q.finish();
-            const auto get = [&rec](const QString& f) { return rec.value(f); };
-            YksRowInput in = YksResultWriter::read(get);
-            const QString kt = bookletOf(get(QStringLiteral("KT")), exam);
-            const QString kt2 = bookletOf(get(QStringLiteral("KT2")), exam);
-            for (int t = 0; t < YksTests::kCount; ++t) {
-                const QString& booklet =
-                    YksTests::all()[static_cast<std::size_t>(t)].tyt ? kt : kt2;
-                if (booklet.isEmpty())
-                    continue;
-                const auto i = static_cast<std::size_t>(t);
-                in.keys[i] = exam.key(t, booklet);
-                in.ss[i] = static_cast<int>(in.keys[i].size());
+            doneInGroup = 0;
+            stopped = false;
+            for (std::size_t i = start; i < end; ++i) {
+                if (scoreRow(rows[i]))
+                    ++doneInGroup;
+                if (progress && !progress(done + doneInGroup, total)) {
+                    stopped = true;
+                    break;
+                }
             }
-            const YksScore score = YksScoring::score(in, exam);
-
-            IdentityUpsert row(db, def);
-            for (const QString& f : def.identity)
-                row.set(f, get(f));
-            if (!kt.isEmpty())
-                row.set(QStringLiteral("KT"), kt);
-            if (!kt2.isEmpty())
-                row.set(QStringLiteral("KT2"), kt2);
-            YksResultWriter::write(
-                [&row](const QString& field, const QVariant& value) { row.set(field, value); },
-                score);
-            ImmediateWrite joined(db);
-            row.store(joined);
-            scored = true;
         });
-        if (scored)
-            ++done;
-        if (progress && !progress(done, total))
-            break;
+        done += doneInGroup;
     }
     return done;
 }

@@ -10,7 +10,7 @@ struct YksExam;
 // one is given) with the exam's current keys, DY and sub-subject counts, from the answers
 // stored when the sheets were read. A row's first-session tests take the keys of its `KT`
 // booklet and the second-session tests those of `KT2`; a session that was never read keeps
-// what the row holds. Each row is written in its own short write transaction.
+// what the row holds. Rows are written in short write transactions of a group of rows each.
 class YksEvaluator {
 public:
     // Called after each row; false stops the pass.

@@ -29,23 +29,10 @@ YksRowInput YksResultWriter::read(const Getter& get) {
 void YksResultWriter::write(const Setter& set, const YksScore& s) {
     const auto& tests = YksTests::all();
     for (std::size_t t = 0; t < tests.size(); ++t) {
-        const QString& p = tests[t].prefix;
-        const TestScore& r = s.tests[t];
-        set(p + QStringLiteral("DCevap"), r.key);
-        set(p + QStringLiteral("Cevap"), r.answers);
-        set(p + QStringLiteral("Kontrol"), r.check);
-        set(p + QStringLiteral("SS"), r.ss);
-        set(p + QStringLiteral("D"), r.d);
-        set(p + QStringLiteral("Y"), r.y);
-        set(p + QStringLiteral("N"), r.n);
-        for (std::size_t j = 0; j < tests[t].subjects.size() && j < r.subjects.size(); ++j) {
-            const QString& q = tests[t].subjects[j].result;
-            const SubjectScore& u = r.subjects[j];
-            set(q + QStringLiteral("SS"), u.ss);
-            set(q + QStringLiteral("D"), u.d);
-            set(q + QStringLiteral("Y"), u.y);
-            set(q + QStringLiteral("N"), u.n);
-        }
+        std::vector<QString> subjects;
+        for (const YksSubject& u : tests[t].subjects)
+            subjects.push_back(u.result);
+        TestScoring::write(set, tests[t].prefix, subjects, s.tests[t]);
     }
     set(QStringLiteral("TopSS"), s.topSS);
     set(QStringLiteral("TopD"), s.topD);

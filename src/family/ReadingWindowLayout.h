@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class ExamSelectors;
+class QGridLayout;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QWidget;
+class ScanSession;
+class Table;
+
+// The layout the YGS and YKS reading windows share: on the left the heading, the class,
+// exam and branch choosers, the camera row, the preview and the painted sheet, the status
+// line, the family's answer panel and the reading-settings panel; on the right the family's
+// result panel, the results grid, the count line, the evaluation's progress bar and the
+// action buttons. The actions go through the window's ActionGuard.
+class ReadingWindowLayout {
+public:
+    struct Actions {
+        std::function<void()> classChosen;
+        std::function<void()> examChosen;
+        std::function<void()> branchChosen;
+        std::function<void()> deleteOne;
+        std::function<void()> deleteAll;
+        std::function<void()> evaluate;
+    };
+    struct Widgets {
+        QTableView* grid = nullptr;       // "gridSonuc"
+        QLabel* count = nullptr;          // "LOgrSay"
+        QProgressBar* progress = nullptr; // "PG", hidden
+        QPushButton* deleteOne = nullptr; // "btnSil"
+        QPushButton* deleteAll = nullptr; // "btnTumunuSil"
+        QPushButton* evaluate = nullptr;  // "btnDegerlendir"
+    };
+    static Widgets build(QWidget* window, const QString& heading, ExamSelectors& selectors,
+                         ScanSession& session, QWidget* answerPanel, QWidget* resultPanel,
+                         Table* results, const QString& deleteAllCaption, const Actions& actions);
+
+    // The student block at the top of a result panel: photo, name, number, class-branch and
+    // booklet ("imgResim", "LOgrAd", "LOgrNo", "LSube", "LKT") in rows 0 to 3 of `grid`.
+    struct Student {
+        QLabel* photo = nullptr;
+        QLabel* name = nullptr;
+        QLabel* number = nullptr;
+        QLabel* classBranch = nullptr;
+        QLabel* booklet = nullptr;
+
+        void show(const QByteArray& jpeg, const QString& ad, const QString& soyad, int ogrNo,
+                  const QString& sinif, const QString& sube) const;
+        // A number that is not in the class: the number and "Öğrenci Bulunamadı.".
+        void showNotFound(const QString& numberText) const;
+    };
+    static Student addStudent(QGridLayout* grid);
+};
