@@ -3,15 +3,19 @@
 #include "ActionGuard.h"
 #include "AnswerChecker.h"
 #include "DialogService.h"
+#include "ListRefresher.h"
 #include "Query.h"
+#include "ReadingWindowKit.h"
 #include "ScanSession.h"
 #include "StatusLamp.h"
+#include "StudentWhereabouts.h"
 #include "TDM.h"
 #include "Table.h"
 #include "TableModel.h"
 #include "YgsEvaluator.h"
 #include "YgsFilters.h"
 #include "YgsFormulas.h"
+#include "YgsResultRow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -37,31 +41,12 @@ const QString kRuler = QStringLiteral("1234567890").repeated(4);
 // Sosyal).
 constexpr int kShownTests[] = {0, 2, 3, 1};
 
-QFont fixedFont(int pointSize) {
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::Monospace);
-    f.setFixedPitch(true);
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
-                   QStringLiteral("Liberation Mono"), QStringLiteral("monospace")});
-    f.setPointSize(pointSize);
-    f.setBold(true);
-    return f;
-}
-
 QLabel* valueLabel(const QString& name) {
-    auto* l = new QLabel(QStringLiteral("0"));
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumWidth(58);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
+    return ReadingWindowKit::valueLabel(name, 58);
 }
 
 QString caption(const char* text) {
-    return QString::fromUtf8(text).replace(u'\r', u'\n');
+    return ReadingWindowKit::caption(text);
 }
 
 } // namespace
@@ -83,6 +68,12 @@ TYGSOku::TYGSOku(TDM& dm, QWidget* parent) : QWidget(parent, Qt::Window), m_dm(d
         applyResultFilter();
     });
     refreshDevices();
+
+    // An exam or student added in another window appears without choosing the class again.
+    auto* lists = new ListRefresher(this, [this] { refreshLists(); });
+    lists->watch(m_dm.TYGSSNV());
+    lists->watch(m_dm.TOgrenci());
+    lists->setHeld([this] { return m_session->isBusy(); });
 }
 
 TYGSOku::~TYGSOku() = default;
@@ -141,10 +132,10 @@ void TYGSOku::buildUi() {
     m_sinif->setCurrentIndex(4);
     m_sinav = new QComboBox;
     m_sinav->setObjectName(QStringLiteral("SinavCombo"));
-    m_sinav->setMinimumWidth(240);
+    ReadingWindowKit::steadySelector(m_sinav, 26);
     m_sube = new QComboBox;
     m_sube->setObjectName(QStringLiteral("SubeCombo"));
-    m_sube->setMinimumWidth(110);
+    ReadingWindowKit::steadySelector(m_sube, 8);
     sel->addWidget(new QLabel(QStringLiteral("SINIF SEÇİNİZ.")), 0, 0);
     sel->addWidget(new QLabel(QStringLiteral("SINAV SEÇİNİZ.")), 0, 1);
     sel->addWidget(new QLabel(QStringLiteral("ŞUBE SEÇİNİZ.")), 0, 2);
@@ -184,27 +175,16 @@ void TYGSOku::buildUi() {
     m_grid->setObjectName(QStringLiteral("gridSonuc"));
     m_model = new TableModel(m_dm.TYGSSONUC(), this);
     m_model->setColumns({QStringLiteral("Sinif"), QStringLiteral("Sube"), QStringLiteral("OgrNo"),
-                         QStringLiteral("AD"), QStringLiteral("Soyad")});
+                         QStringLiteral("KT"), QStringLiteral("AD"), QStringLiteral("Soyad")});
     m_model->setColumnTitle(QStringLiteral("Sinif"), QStringLiteral("Sınıf"));
     m_model->setColumnTitle(QStringLiteral("Sube"), QStringLiteral("Şube"));
     m_model->setColumnTitle(QStringLiteral("OgrNo"), QStringLiteral("No"));
     m_model->setColumnTitle(QStringLiteral("AD"), QStringLiteral("Adı"));
     m_model->setColumnTitle(QStringLiteral("Soyad"), QStringLiteral("Soyadı"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionModel(m_model->selectionModel());
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    auto columnWidths = [this] {
-        const int widths[] = {40, 40, 60, 110};
-        for (int i = 0; i < 4; ++i)
-            m_grid->setColumnWidth(i, widths[i]);
-    };
-    columnWidths();
-    connect(m_model, &QAbstractItemModel::modelReset, m_grid, columnWidths);
+    ReadingWindowKit::setupResultGrid(m_grid, m_model, {40, 40, 60, 30, 110});
+    ReadingWindowKit::followChosenRow(m_grid, [this] {
+        ActionGuard::run(this, [this] { showChosenRow(); });
+    });
     right->addWidget(m_grid, 1);
     connect(m_dm.TYGSSONUC(), &DataSet::rowsChanged, this, [this] { updateCount(); });
 
@@ -264,6 +244,7 @@ QWidget* TYGSOku::buildResultPanel() {
         f.setPointSize(f.pointSize() + 2);
         l->setFont(f);
         l->setStyleSheet(QStringLiteral("color:#003399"));
+        ReadingWindowKit::steadyLabel(l);
     }
     g->addWidget(new QLabel(QStringLiteral("Adı Soyadı")), 0, 1);
     g->addWidget(m_nameLbl, 0, 2, 1, 3);
@@ -316,7 +297,7 @@ QWidget* TYGSOku::buildAnswerPanel() {
     panel->setObjectName(QStringLiteral("pnlCevaplar"));
     auto* g = new QGridLayout(panel);
     g->setVerticalSpacing(1);
-    const QFont fixed = fixedFont(9);
+    const QFont fixed = ReadingWindowKit::fixedFont(9);
     auto* ruler = new QLabel(kRuler);
     ruler->setObjectName(QStringLiteral("lblCetvel"));
     ruler->setFont(fixed);
@@ -510,7 +491,10 @@ void TYGSOku::readFrame(const cv::Mat& frame) {
         m_session->showNoPicture();
         return;
     case YgsSheetRead::Status::NoSheet:
-        m_session->showNoSheet();
+        if (read.zeroHeight)
+            m_session->showZeroHeight();
+        else
+            m_session->showNoSheet();
         return;
     case YgsSheetRead::Status::YksSheet:
         m_lastStatus = read.status;
@@ -539,25 +523,50 @@ void TYGSOku::readFrame(const cv::Mat& frame) {
     m_numberText = r.numberText;
     m_last = r;
     if (r.status == YgsStoreResult::Status::StudentNotFound) {
+        // The previous student's photo and scores must not stand beside this sheet.
+        clearStudent();
         m_noLbl->setText(r.numberText);
-        m_nameLbl->setText(QStringLiteral("Öğrenci Bulunamadı."));
-        m_classLbl->clear();
-    } else {
-        showStored(r);
+        QString text = QStringLiteral("Öğrenci Bulunamadı.");
+        QString why = r.numberText + QStringLiteral(" Nolu Öğrenci Bulunamadı");
+        if (auto outside = StudentWhereabouts::outsideChoice(
+                m_dm, r.numberText.toInt(), QString::number(classValue()), branch())) {
+            text = *outside;
+            why = *outside;
+        }
+        m_nameLbl->setText(text);
+        m_session->showNotStored(why, read.view);
+        return;
     }
+    showStored(r);
+    m_session->showNote(ReadingWindowKit::bookletNote(m_booklet, r.score.booklet));
     m_session->showSheet(read.view);
-    m_session->showElapsed();
+}
+
+void TYGSOku::clearStudent() {
+    m_photo->clear();
+    m_nameLbl->clear();
+    m_noLbl->clear();
+    m_classLbl->clear();
+    m_bookletLbl->setText(QStringLiteral("KT:"));
+    for (int r = 0; r < 5; ++r)
+        for (int c = 1; c < 4; ++c)
+            m_counts[r][c]->setText(QStringLiteral("0"));
+    for (QLabel* l : m_scores)
+        l->clear();
+    for (QLabel* l : m_answerLbls)
+        l->clear();
+}
+
+void TYGSOku::showChosenRow() {
+    if (m_session->isBusy())
+        return;
+    const YgsStoreResult r = YgsResultRow::read(m_dm, *m_dm.TYGSSONUC());
+    if (r.status == YgsStoreResult::Status::Stored)
+        showStored(r);
 }
 
 void TYGSOku::showStored(const YgsStoreResult& r) {
-    QPixmap photo;
-    if (!r.photo.isEmpty())
-        photo.loadFromData(r.photo);
-    if (photo.isNull())
-        m_photo->clear();
-    else
-        m_photo->setPixmap(
-            photo.scaled(m_photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ReadingWindowKit::showPhoto(m_photo, r.photo);
     m_nameLbl->setText(r.ad + QLatin1Char(' ') + r.soyad);
     m_noLbl->setText(QString::number(r.ogrNo));
     m_classLbl->setText(r.sinif + QLatin1Char('-') + r.sube);
@@ -652,12 +661,20 @@ void TYGSOku::evaluate() {
     const YgsFormulas formulas = YgsFormulas::find(m_dm, exam.sinif, exam.code);
     applyResultFilter();
     Table& results = *m_dm.TYGSSONUC();
+    // Afterwards the row the operator was on is shown re-scored.
+    const QVariant current = results.recNo() >= 0 ? results.value(QStringLiteral("OgrNo"))
+                                                  : QVariant();
+    int count = 0;
     m_progress->setRange(0, std::max(1, results.recordCount()));
     m_session->runExclusive({m_sinif, m_sinav, m_sube, m_deleteBtn, m_deleteAllBtn, m_evaluateBtn},
                             m_progress, [&](const ScanSession::Progress& progress) {
-                                YgsEvaluator::run(results, exam, formulas, progress);
+                                count = YgsEvaluator::run(results, exam, formulas, progress);
                             });
-    showKeys(exam);
+    if (current.isValid() && results.locate(QStringLiteral("OgrNo"), {current}))
+        showChosenRow();
+    else
+        showKeys(exam);
+    m_session->setStatus(ReadingWindowKit::reScoredText(count, false));
 }
 
 void TYGSOku::message(const QString& text) {
@@ -669,11 +686,10 @@ void TYGSOku::message(const QString& text) {
 
 void TYGSOku::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    // Each activation only refreshes the lists; a running session keeps its device.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_session->isBusy()) {
+    // Each activation refreshes the device list (the selectors follow through their
+    // ListRefresher); a running session keeps its device.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_session->isBusy())
         refreshDevices();
-        ActionGuard::run(this, [this] { refreshLists(); });
-    }
 }
 
 void TYGSOku::closeEvent(QCloseEvent* event) {
