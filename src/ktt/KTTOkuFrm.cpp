@@ -298,9 +298,8 @@ void TKTTOkuFrm::buildUi() {
     m_model->setColumnTitle(QStringLiteral("Sube"), QStringLiteral("Şb."));
     // Narrow enough that "Puan", the last column, stays in view on a 1366 x 768 screen.
     ReadingWindowKit::setupResultGrid(m_grid, m_model, {46, 30, 28, 26, 70, 70, 30, 28, 28, 48});
-    ReadingWindowKit::followChosenRow(m_grid, [this] {
-        ActionGuard::run(this, [this] { showChosenRow(); });
-    });
+    ReadingWindowKit::followChosenRow(
+        m_grid, [this] { ActionGuard::run(this, [this] { showChosenRow(); }); });
     right->addWidget(m_grid, 1);
 
     m_progress = new QProgressBar;
@@ -579,8 +578,8 @@ void TKTTOkuFrm::readFrame(const cv::Mat& frame) {
         QString text = r.numberText + QStringLiteral(" Nolu Öğrenci Bulunamadı");
         if (hasBranch()) {
             const QStringList b = m_sube->currentData().toStringList();
-            if (auto outside = StudentWhereabouts::outsideChoice(m_dm, r.numberText.toInt(),
-                                                                 b.at(1), b.at(0)))
+            if (auto outside =
+                    StudentWhereabouts::outsideChoice(m_dm, r.numberText.toInt(), b.at(1), b.at(0)))
                 text = *outside;
         }
         m_nameLbl->setText(text);
@@ -717,8 +716,8 @@ void TKTTOkuFrm::reEvaluate() {
     Table& results = *m_dm.TSnvSonuc();
     applyResultFilter(); // never re-score anything but this exam's listed results
     // The loop walks every row; afterwards the row the operator was on is shown re-scored.
-    const QVariant current = results.recNo() >= 0 ? results.value(QStringLiteral("OgrNo"))
-                                                  : QVariant();
+    const QVariant current =
+        results.recNo() >= 0 ? results.value(QStringLiteral("OgrNo")) : QVariant();
 
     int count = 0;
     m_progress->setRange(0, std::max(1, results.recordCount()));

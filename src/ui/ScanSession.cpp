@@ -508,9 +508,10 @@ void ScanSession::finishFolder() {
                 [this](int row) { showRefusedFile(row); });
     }
     m_summary->setTally(m_tally);
-    // Beside the sheet view rather than over it: the operator looks at both.
+    // Over the lower right of the window, beside the sheet view rather than over it, and
+    // clear of the student panel: the operator looks at the refused sheets and the results.
     const QRect w = m_window->frameGeometry();
-    m_summary->move(w.right() - m_summary->width() - 24, w.top() + 48);
+    m_summary->move(w.right() - m_summary->width() - 24, w.bottom() - m_summary->height() - 90);
     m_summary->show();
     emit folderFinished();
 }
@@ -609,6 +610,11 @@ void ScanSession::showElapsed() {
 
 void ScanSession::setStatus(const QString& text) {
     m_status->setText(text);
+}
+
+void ScanSession::setViewSize(const QSize& size) {
+    m_preview->setFixedSize(size);
+    m_sheetView->setFixedSize(size);
 }
 
 ReadSettings ScanSession::readSettings() const {

@@ -80,6 +80,9 @@ public:
     QLabel* sheetView() const { return m_sheetView; }
     QLabel* statusLine() const { return m_status; }
     QGroupBox* settingsPanel() const { return m_settingsPanel; }
+    // Size of the preview and the sheet view (404 x 330 unless set): a window with a wide
+    // result panel makes them smaller so everything fits a 1366 x 768 screen.
+    void setViewSize(const QSize& size);
     QPushButton* settingsButton() const { return m_settingsBtn; }
 
     // The sound player (a WAV player unless replaced; the session never owns a replacement).

@@ -51,7 +51,8 @@ QString caption(const char* text) {
 
 } // namespace
 
-TYGSOku::TYGSOku(TDM& dm, QWidget* parent) : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm, kTickWriteBudgetMs) {
+TYGSOku::TYGSOku(TDM& dm, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm, kTickWriteBudgetMs) {
     setObjectName(QStringLiteral("YGSOku"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("YGS SINAVLARI OKUMA ÖLÇME ve DEĞERLENDİRME EKRANI"));
@@ -158,6 +159,8 @@ void TYGSOku::buildUi() {
     cam->addWidget(m_session->lamp());
     cam->addWidget(m_session->scanButton());
     left->addLayout(cam);
+    // The score table on the right is wide; smaller views leave it room on a 1366-wide screen.
+    m_session->setViewSize(QSize(352, 288));
     auto* views = new QHBoxLayout;
     views->addWidget(m_session->preview());
     views->addWidget(m_session->sheetView());
@@ -182,9 +185,8 @@ void TYGSOku::buildUi() {
     m_model->setColumnTitle(QStringLiteral("AD"), QStringLiteral("Adı"));
     m_model->setColumnTitle(QStringLiteral("Soyad"), QStringLiteral("Soyadı"));
     ReadingWindowKit::setupResultGrid(m_grid, m_model, {40, 40, 60, 30, 110});
-    ReadingWindowKit::followChosenRow(m_grid, [this] {
-        ActionGuard::run(this, [this] { showChosenRow(); });
-    });
+    ReadingWindowKit::followChosenRow(
+        m_grid, [this] { ActionGuard::run(this, [this] { showChosenRow(); }); });
     right->addWidget(m_grid, 1);
     connect(m_dm.TYGSSONUC(), &DataSet::rowsChanged, this, [this] { updateCount(); });
 
@@ -662,8 +664,8 @@ void TYGSOku::evaluate() {
     applyResultFilter();
     Table& results = *m_dm.TYGSSONUC();
     // Afterwards the row the operator was on is shown re-scored.
-    const QVariant current = results.recNo() >= 0 ? results.value(QStringLiteral("OgrNo"))
-                                                  : QVariant();
+    const QVariant current =
+        results.recNo() >= 0 ? results.value(QStringLiteral("OgrNo")) : QVariant();
     int count = 0;
     m_progress->setRange(0, std::max(1, results.recordCount()));
     m_session->runExclusive({m_sinif, m_sinav, m_sube, m_deleteBtn, m_deleteAllBtn, m_evaluateBtn},

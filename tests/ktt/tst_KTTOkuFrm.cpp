@@ -15,9 +15,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
-#include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -693,6 +693,14 @@ void TestKTTOkuFrm::folderNamesEverySheetNotStoredAndSumsUp() {
     summary->findChild<QPushButton*>(QStringLiteral("btnFormuGoster"))->click();
     QCOMPARE(label("imgSonuc")->text(), QStringLiteral("Resim açılamadı"));
     QCOMPARE(label("lblDurum")->text(), lines.at(2));
+    const QString shots = qEnvironmentVariable("PELMORA_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        summary->list()->setCurrentRow(0);
+        summary->findChild<QPushButton*>(QStringLiteral("btnFormuGoster"))->click();
+        QVERIFY(QTest::qWaitForWindowExposed(summary));
+        if (QScreen* screen = m_win->screen())
+            screen->grabWindow(0).save(shots + QStringLiteral("/KTTOkuFrm-folder.png"));
+    }
     // Starting again reads the folder again from its first picture.
     button("btnTarama")->click();
     QVERIFY(m_win->isScanning());

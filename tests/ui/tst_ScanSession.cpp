@@ -5,10 +5,10 @@
 
 #include "DataError.h"
 #include "FolderSummaryDialog.h"
-#include "StatusLamp.h"
 #include "QtWarningGuard.h"
 #include "ScanSession.h"
 #include "ScriptedDialogService.h"
+#include "StatusLamp.h"
 #include "TDM.h"
 
 #include <QComboBox>
@@ -16,9 +16,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
-#include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -340,7 +340,8 @@ void TestScanSession::lampAndCaptionKeepTheirStateOnAZeroHeightFrame() {
 }
 
 void TestScanSession::cameraOffSetsTheStartButtonToBasla() {
-    m_session->setScanCaptions(QStringLiteral("TARAMAYI BAŞLAT"), QStringLiteral("TARAMAYI DURDUR"));
+    m_session->setScanCaptions(QStringLiteral("TARAMAYI BAŞLAT"),
+                               QStringLiteral("TARAMAYI DURDUR"));
     m_session->setTickHandler([](const cv::Mat&) {});
     startFolder();
     QCOMPARE(m_session->scanButton()->text(), QStringLiteral("TARAMAYI DURDUR"));

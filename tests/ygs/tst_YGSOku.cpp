@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -42,6 +44,7 @@ private slots:
     void deleteAllRemovesTheExamOfThatClass();
     void closingClearsTheFilters();
     void studentOutsideTheChoiceAndBookletWithoutKeysAreExplained();
+    void fitsA1366x768ScreenWithoutOverlap();
 
 private:
     void choose(QComboBox* box, const QString& textStart);
@@ -405,6 +408,41 @@ void TestYGSOku::studentOutsideTheChoiceAndBookletWithoutKeysAreExplained() {
     QCOMPARE(label("LOgrAd")->text(), QStringLiteral("201 Nolu öğrenci seçili sınıfta değil"));
     QCOMPARE(results(10), 1);
     QCOMPARE(results(11), 0);
+}
+
+void TestYGSOku::fitsA1366x768ScreenWithoutOverlap() {
+    selectExam();
+    Marks a;
+    a.number = 101;
+    a.answers = {pattern(0), pattern(0), pattern(0), pattern(0)};
+    startFolder({{a, SheetRenderer::Sheet::Ygs}});
+    m_win->scanTick();
+    QVERIFY(m_win->width() <= 1366 && m_win->height() <= 768 - 40); // a taskbar stays visible
+    const QStringList names = {"imgPreview", "imgSonuc", "LOgrAd",    "LOgrNo",  "LSube",
+                               "imgResim",   "LKT",      "lblCetvel", "LTCevap", "LSDCevap",
+                               "LTopN",      "LYGS6",    "gridSonuc", "LOgrSay", "lblDurum"};
+    QList<QRect> rects;
+    for (const QString& name : names) {
+        auto* w = m_win->findChild<QWidget*>(name);
+        QVERIFY2(w && w->isVisible(), qPrintable(name));
+        const QRect r(w->mapTo(m_win, QPoint(0, 0)), w->size());
+        QVERIFY2(m_win->rect().contains(r), qPrintable(name));
+        for (int i = 0; i < rects.size(); ++i)
+            QVERIFY2(!rects[i].intersects(r), qPrintable(names[i] + " / " + name));
+        rects << r;
+    }
+    auto* grid = m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"));
+    const int last = grid->model()->columnCount() - 1;
+    QVERIFY(grid->columnViewportPosition(last) + grid->columnWidth(last) <=
+            grid->viewport()->width());
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    const QString shots = qEnvironmentVariable("PELMORA_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QVERIFY(QTest::qWaitForWindowExposed(m_win));
+        m_win->grab().save(shots + QStringLiteral("/YGSOku.png"));
+        if (QScreen* screen = m_win->screen())
+            screen->grabWindow(0).save(shots + QStringLiteral("/YGSOku-screen.png"));
+    }
 }
 
 QTEST_MAIN(TestYGSOku)
