@@ -445,6 +445,12 @@ bool ScanSession::nextFile() {
 }
 
 void ScanSession::finishTick(const cv::Mat& frame) {
+    if (m_files && m_outcome == Outcome::None) {
+        // The handler did nothing with the picture (no exam chosen at that moment): it is
+        // read again next tick rather than passed over.
+        m_holdFile = true;
+        return;
+    }
     // The caption shows how long every tick took, except where the frame had no height
     // (that tick ends without a verdict) or no picture came.
     if (m_outcome != Outcome::ZeroHeight && m_outcome != Outcome::NoPicture)
@@ -481,7 +487,7 @@ void ScanSession::finishTick(const cv::Mat& frame) {
     case Outcome::NoPicture:
         reason = kFileEmpty;
         break;
-    case Outcome::None:
+    case Outcome::None: // held above
     case Outcome::NoSheet:
     case Outcome::ZeroHeight:
         reason = kFileNoSheet;
@@ -564,11 +570,17 @@ void ScanSession::showUncertain(const cv::Mat& view) {
 }
 
 void ScanSession::showRefused(const QString& why, const cv::Mat& view) {
-    m_outcome = Outcome::Refused;
-    m_outcomeReason = QStringLiteral("okunamadı: ") + why;
     m_lamp->setLit(false);
+    notTaken(Outcome::Refused, QStringLiteral("okunamadı: ") + why, why, view);
+}
+
+void ScanSession::notTaken(Outcome outcome, const QString& fileReason, const QString& line,
+                           const cv::Mat& view) {
+    m_outcome = outcome;
+    m_outcomeReason = fileReason;
+    // Reading a folder, the line is written with the file's name at the end of the tick.
     if (!m_files) {
-        m_status->setText(why);
+        m_status->setText(line);
         m_statusIsRemark = true;
     }
     if (!view.empty()) {
@@ -585,17 +597,8 @@ void ScanSession::showSheet(const cv::Mat& view) {
 }
 
 void ScanSession::showNotStored(const QString& reason, const cv::Mat& view) {
-    m_outcome = Outcome::NotStored;
-    m_outcomeReason = reason;
     m_lamp->showFrame(StatusLamp::Frame::Sheet); // a sheet was seen, only its student was not
-    if (!m_files) {
-        m_status->setText(reason);
-        m_statusIsRemark = true;
-    }
-    if (!view.empty()) {
-        m_outcomeView = FrameSource::toImage(view);
-        setSheetView(m_outcomeView);
-    }
+    notTaken(Outcome::NotStored, reason, reason, view);
 }
 
 void ScanSession::showNote(const QString& text) {

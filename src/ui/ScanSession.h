@@ -184,6 +184,10 @@ private:
 
     // What the family's handler reported in the running tick.
     enum class Outcome { None, Stored, NotStored, Refused, NoSheet, ZeroHeight, NoPicture };
+    // A sheet seen but not taken: the outcome, its reason for the folder's line and tally,
+    // the status line while reading from a camera, and the painted sheet.
+    void notTaken(Outcome outcome, const QString& fileReason, const QString& line,
+                  const cv::Mat& view);
 
     TDM& m_dm;
     QWidget* m_window;

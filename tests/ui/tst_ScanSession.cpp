@@ -46,6 +46,7 @@ private slots:
     void everyPictureOfAFolderIsAccountedFor();
     void lampAndCaptionKeepTheirStateOnAZeroHeightFrame();
     void cameraOffSetsTheStartButtonToBasla();
+    void aPictureTheHandlerLeftIsReadAgain();
 
 private:
     void startFolder();
@@ -350,6 +351,24 @@ void TestScanSession::cameraOffSetsTheStartButtonToBasla() {
     QVERIFY(!m_session->isCameraOn());
     QCOMPARE(m_session->scanButton()->text(), QStringLiteral("Başla"));
     QVERIFY(!m_session->lamp()->isLit());
+}
+
+void TestScanSession::aPictureTheHandlerLeftIsReadAgain() {
+    // The window's handler may have nothing to do with a picture (its exam was just cleared):
+    // the picture is read again by the next tick, not passed over unnamed.
+    int calls = 0;
+    m_session->setTickHandler([&](const cv::Mat& frame) {
+        if (++calls > 1)
+            m_session->showSheet(frame);
+    });
+    startFolder();
+    m_session->scanTick();
+    QCOMPARE(m_session->folderTally().total(), 0);
+    m_session->scanTick();
+    QCOMPARE(m_session->statusLine()->text(), QStringLiteral("1.png: kaydedildi"));
+    m_session->scanTick();
+    QCOMPARE(m_session->statusLine()->text(), QStringLiteral("2.png: kaydedildi"));
+    QCOMPARE(m_session->folderTally().storedCount(), 2);
 }
 
 QTEST_MAIN(TestScanSession)
