@@ -5,11 +5,15 @@
 #include "DialogService.h"
 #include "KttFilters.h"
 #include "KttReEvaluator.h"
+#include "KttResultRow.h"
 #include "KttSheetReader.h"
+#include "ListRefresher.h"
 #include "Query.h"
+#include "ReadingWindowKit.h"
 #include "ScanSession.h"
 #include "SoundPlayer.h"
 #include "StatusLamp.h"
+#include "StudentWhereabouts.h"
 #include "TDM.h"
 #include "Table.h"
 #include "TableModel.h"
@@ -43,33 +47,12 @@ const QString kScanCaption = QStringLiteral("TARAMAYI DURDUR");
 constexpr int kTickWriteBudgetMs = 600;
 const QString kRuler = QStringLiteral("1234567890").repeated(10);
 
-QFont fixedFont(int pointSize, bool bold) {
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::Monospace);
-    f.setFixedPitch(true);
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
-                   QStringLiteral("Liberation Mono"), QStringLiteral("monospace")});
-    f.setPointSize(pointSize);
-    f.setBold(bold);
-    return f;
+QLabel* valueLabel(const QString& name) {
+    return ReadingWindowKit::valueLabel(name, 54, 2);
 }
 
-QLabel* valueLabel(const QString& name, const QString& text = QStringLiteral("0")) {
-    auto* l = new QLabel(text);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumWidth(54);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 2);
-    l->setFont(f);
-    return l;
-}
-
-// "\r" of the program's captions is a line break on a button.
 QString caption(const char* text) {
-    return QString::fromUtf8(text).replace(u'\r', u'\n');
+    return ReadingWindowKit::caption(text);
 }
 
 } // namespace
@@ -97,6 +80,13 @@ TKTTOkuFrm::TKTTOkuFrm(TDM& dm, QWidget* parent)
         fillBranches();
     });
     refreshDevices();
+
+    // An exam, lesson or student added in another window appears without choosing again.
+    auto* lists = new ListRefresher(this, [this] { refreshLists(); });
+    lists->watch(m_dm.TDersler());
+    lists->watch(m_dm.TSnvTanim());
+    lists->watch(m_dm.TOgrenci());
+    lists->setHeld([this] { return m_session->isBusy(); });
 }
 
 TKTTOkuFrm::~TKTTOkuFrm() = default;
@@ -155,9 +145,9 @@ void TKTTOkuFrm::buildUi() {
     m_sinav->setObjectName(QStringLiteral("cbSinav"));
     m_sube = new QComboBox;
     m_sube->setObjectName(QStringLiteral("cbSube"));
-    m_ders->setMinimumWidth(150);
-    m_sinav->setMinimumWidth(240);
-    m_sube->setMinimumWidth(110);
+    ReadingWindowKit::steadySelector(m_ders, 14);
+    ReadingWindowKit::steadySelector(m_sinav, 26);
+    ReadingWindowKit::steadySelector(m_sube, 8);
     sel->addWidget(new QLabel(QStringLiteral("Ders")), 0, 0);
     sel->addWidget(new QLabel(QStringLiteral("Sınav")), 0, 1);
     sel->addWidget(new QLabel(QStringLiteral("Şube")), 0, 2);
@@ -194,7 +184,7 @@ void TKTTOkuFrm::buildUi() {
     auto* ag = new QGridLayout(answers);
     ag->setHorizontalSpacing(6);
     ag->setVerticalSpacing(2);
-    const QFont fixed = fixedFont(8, true);
+    const QFont fixed = ReadingWindowKit::fixedFont(8);
     m_zoomBtn = new QToolButton;
     m_zoomBtn->setObjectName(QStringLiteral("imgBuyut"));
     m_zoomBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -261,6 +251,7 @@ void TKTTOkuFrm::buildUi() {
         f.setPointSize(f.pointSize() + 3);
         l->setFont(f);
         l->setStyleSheet(QStringLiteral("color:#003399"));
+        ReadingWindowKit::steadyLabel(l);
     }
     stl->addWidget(new QLabel(QStringLiteral("Öğrenci Adı Soyadı")), 0, 1);
     stl->addWidget(m_nameLbl, 0, 2);
@@ -299,31 +290,16 @@ void TKTTOkuFrm::buildUi() {
     m_grid->setObjectName(QStringLiteral("gridSonuc"));
     m_model = new TableModel(m_dm.TSnvSonuc(), this);
     m_model->setColumns({QStringLiteral("OgrNo"), QStringLiteral("Sinif"), QStringLiteral("Sube"),
-                         QStringLiteral("Ad"), QStringLiteral("Soyad"), QStringLiteral("SS"),
-                         QStringLiteral("D"), QStringLiteral("Y"), QStringLiteral("N"),
-                         QStringLiteral("Puan")});
+                         QStringLiteral("KT"), QStringLiteral("Ad"), QStringLiteral("Soyad"),
+                         QStringLiteral("SS"), QStringLiteral("D"), QStringLiteral("Y"),
+                         QStringLiteral("N"), QStringLiteral("Puan")});
     m_model->setColumnTitle(QStringLiteral("OgrNo"), QStringLiteral("No."));
     m_model->setColumnTitle(QStringLiteral("Sinif"), QStringLiteral("SNF"));
     m_model->setColumnTitle(QStringLiteral("Sube"), QStringLiteral("Şb."));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionModel(m_model->selectionModel());
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setMinimumSectionSize(24);
-    m_grid->horizontalHeader()->setDefaultSectionSize(56);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    // A model reset gives every column the default width again; these keep "Puan" in view.
-    auto columnWidths = [this] {
-        const int widths[] = {52, 34, 30, 84, 84, 34, 30, 30, 52};
-        for (int i = 0; i < 9; ++i)
-            m_grid->setColumnWidth(i, widths[i]);
-    };
-    columnWidths();
-    connect(m_model, &QAbstractItemModel::modelReset, m_grid, columnWidths);
-    connect(m_model, &QAbstractItemModel::layoutChanged, m_grid, columnWidths);
+    // Narrow enough that "Puan", the last column, stays in view on a 1366 x 768 screen.
+    ReadingWindowKit::setupResultGrid(m_grid, m_model, {46, 30, 28, 26, 70, 70, 30, 28, 28, 48});
+    ReadingWindowKit::followChosenRow(
+        m_grid, [this] { ActionGuard::run(this, [this] { showChosenRow(); }); });
     right->addWidget(m_grid, 1);
 
     m_progress = new QProgressBar;
@@ -358,7 +334,7 @@ void TKTTOkuFrm::buildUi() {
     m_bigPanel->setAutoFillBackground(true);
     m_bigPanel->setStyleSheet(QStringLiteral("QFrame#pnlBuyuk{background:#fffbe6}"));
     auto* bl = new QGridLayout(m_bigPanel);
-    const QFont big = fixedFont(13, true);
+    const QFont big = ReadingWindowKit::fixedFont(13);
     auto* bigRuler = new QLabel(kRuler);
     m_bigAnswers = new QLabel;
     m_bigAnswers->setObjectName(QStringLiteral("lblBuyukCevap"));
@@ -582,7 +558,10 @@ void TKTTOkuFrm::readFrame(const cv::Mat& frame) {
         return;
     }
     if (read.status != KttSheetRead::Status::Sheet) {
-        m_session->showNoSheet();
+        if (read.zeroHeight)
+            m_session->showZeroHeight();
+        else
+            m_session->showNoSheet();
         return;
     }
     m_session->showSheet(cv::Mat());
@@ -594,23 +573,48 @@ void TKTTOkuFrm::readFrame(const cv::Mat& frame) {
     m_numberText = r.numberText;
     m_last = r;
     if (r.status == KttStoreResult::Status::StudentNotFound) {
-        m_nameLbl->setText(r.numberText + QStringLiteral(" Nolu Öğrenci Bulunamadı"));
-    } else {
-        showStored(r);
+        // The previous student's name, photo and counts must not stand beside this sheet.
+        clearStudent();
+        QString text = r.numberText + QStringLiteral(" Nolu Öğrenci Bulunamadı");
+        if (hasBranch()) {
+            const QStringList b = m_sube->currentData().toStringList();
+            if (auto outside =
+                    StudentWhereabouts::outsideChoice(m_dm, r.numberText.toInt(), b.at(1), b.at(0)))
+                text = *outside;
+        }
+        m_nameLbl->setText(text);
+        m_session->showNotStored(text, read.view);
+        return;
     }
+    showStored(r);
+    m_session->showNote(ReadingWindowKit::bookletNote(m_booklet, r.score.booklet));
     m_session->showSheet(read.view);
-    m_session->showElapsed();
+}
+
+void TKTTOkuFrm::clearStudent() {
+    m_photo->clear();
+    m_nameLbl->clear();
+    m_noLbl->clear();
+    m_classLbl->clear();
+    m_answersLbl->clear();
+    m_checkLbl->clear();
+    m_bigAnswers->clear();
+    m_bigCheck->clear();
+    setCounters(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                QStringLiteral("0"), QStringLiteral("0"));
+    m_bandPic->clear();
+}
+
+void TKTTOkuFrm::showChosenRow() {
+    if (m_session->isBusy())
+        return;
+    const KttStoreResult r = KttResultRow::read(m_dm, *m_dm.TSnvSonuc());
+    if (r.status == KttStoreResult::Status::Stored)
+        showStored(r);
 }
 
 void TKTTOkuFrm::showStored(const KttStoreResult& r) {
-    QPixmap photo;
-    if (!r.photo.isEmpty())
-        photo.loadFromData(r.photo);
-    if (photo.isNull())
-        m_photo->clear();
-    else
-        m_photo->setPixmap(
-            photo.scaled(m_photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ReadingWindowKit::showPhoto(m_photo, r.photo);
     m_noLbl->setText(QString::number(r.ogrNo));
     m_nameLbl->setText(r.ad + QLatin1Char(' ') + r.soyad);
     m_classLbl->setText(r.sinif + QLatin1Char('-') + r.sube);
@@ -711,12 +715,19 @@ void TKTTOkuFrm::reEvaluate() {
     const KttExam exam = currentExam();
     Table& results = *m_dm.TSnvSonuc();
     applyResultFilter(); // never re-score anything but this exam's listed results
+    // The loop walks every row; afterwards the row the operator was on is shown re-scored.
+    const QVariant current =
+        results.recNo() >= 0 ? results.value(QStringLiteral("OgrNo")) : QVariant();
 
+    int count = 0;
     m_progress->setRange(0, std::max(1, results.recordCount()));
     m_session->runExclusive({m_ders, m_sinav, m_sube, m_deleteBtn, m_deleteAllBtn, m_reEvalBtn},
                             m_progress, [&](const ScanSession::Progress& progress) {
-                                KttReEvaluator::run(results, exam, progress);
+                                count = KttReEvaluator::run(results, exam, progress);
                             });
+    if (current.isValid() && results.locate(QStringLiteral("OgrNo"), {current}))
+        showChosenRow();
+    m_session->setStatus(ReadingWindowKit::reScoredText(count, true));
 }
 
 void TKTTOkuFrm::toggleBigPanel() {
@@ -748,11 +759,10 @@ bool TKTTOkuFrm::eventFilter(QObject* watched, QEvent* event) {
 
 void TKTTOkuFrm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    // Each activation only refreshes the lists; a running session keeps its device.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_session->isBusy()) {
+    // Each activation refreshes the device list (the selectors follow through their
+    // ListRefresher); a running session keeps its device.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_session->isBusy())
         refreshDevices();
-        ActionGuard::run(this, [this] { refreshLists(); });
-    }
 }
 
 void TKTTOkuFrm::closeEvent(QCloseEvent* event) {

@@ -86,6 +86,10 @@ private:
     void applyResultFilter();
 
     void showStored(const KttStoreResult& r);
+    // The result row the operator picked in the grid, in the student, strings and counters.
+    void showChosenRow();
+    // A sheet without a stored result: no name, photo or counts of an earlier sheet remain.
+    void clearStudent();
     void showBand(KttBand band);
     void setCounters(const QString& ss, const QString& d, const QString& y, const QString& n,
                      const QString& yuzde, const QString& puan);

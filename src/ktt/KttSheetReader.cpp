@@ -34,6 +34,7 @@ KttSheetRead KttSheetReader::read(const cv::Mat& frame, const ReadSettings& sett
         sheetKindFamily(*sheet.kind) != ExamFamily::Ktt) {
         r.status = KttSheetRead::Status::NoSheet;
         r.reason = sheet.reason.isEmpty() ? QStringLiteral("form bulunamadı") : sheet.reason;
+        r.zeroHeight = sheet.zeroHeight;
         return r;
     }
     r.decoded = SheetDecoder::decode(sheet, settings);

@@ -20,6 +20,8 @@ struct KttSheetRead {
     Status status = Status::NoSheet;
     DecodedSheet decoded;
     cv::Mat view; // the cropped sheet with the sampled squares painted (empty without a sheet)
+    // NoSheet because the frame's height came out as zero: the lamp keeps its state.
+    bool zeroHeight = false;
     double ms = 0;
     QString reason; // why nothing was decoded
 

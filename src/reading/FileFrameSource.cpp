@@ -103,6 +103,7 @@ void FileFrameSource::close() {
     m_video.reset();
     m_latest.release();
     m_currentName.clear();
+    m_lastTried.clear();
 }
 
 bool FileFrameSource::atEnd() const {
@@ -152,6 +153,7 @@ bool FileFrameSource::next() {
             return false;
         }
         const QString file = m_files.at(m_nextIndex++);
+        m_lastTried = file;
         QString reason;
         const cv::Mat image = readImage(file, &reason);
         if (image.empty()) {

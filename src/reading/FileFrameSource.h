@@ -32,6 +32,9 @@ public:
     QStringList files() const { return m_files; }
     // The file (or video position "file#frame") of the latest frame.
     QString currentName() const { return m_currentName; }
+    // Folder mode: the file the last next() tried, delivered or not (a picture that could not
+    // be decoded is named here, while currentName() still names the frame before it).
+    QString lastTried() const { return m_lastTried; }
 
     // Delivers the next frame. False at the end of a folder or a video (the latest frame
     // stays), or when a file cannot be decoded (that file is skipped on the next call).
@@ -64,5 +67,6 @@ private:
     std::unique_ptr<cv::VideoCapture> m_video;
     cv::Mat m_latest;
     QString m_currentName;
+    QString m_lastTried;
     QTimer m_timer;
 };

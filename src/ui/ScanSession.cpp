@@ -6,6 +6,7 @@
 #include "DatabaseBusyError.h"
 #include "DialogService.h"
 #include "FileFrameSource.h"
+#include "FolderSummaryDialog.h"
 #include "StatusLamp.h"
 #include "TDM.h"
 #include "Table.h"
@@ -31,6 +32,12 @@ namespace {
 
 constexpr qint64 kCameraWarmUpMs = 5000;
 const QString kBusyText = QStringLiteral("Veritabanı meşgul, tekrar deneniyor…");
+// Reasons a picture of a folder was not stored, in words that fit a file rather than a sheet
+// held under a camera.
+const QString kFileUnclear = QStringLiteral("okunamadı: işaretler belirsiz");
+const QString kFileNoSheet = QStringLiteral("okunamadı: form bulunamadı");
+const QString kFileNoPicture = QStringLiteral("okunamadı: resim dosyası açılamadı");
+const QString kFileEmpty = QStringLiteral("okunamadı: resimde görüntü yok");
 
 QPixmap scaledInto(const QImage& image, const QSize& box) {
     if (image.isNull())
@@ -123,6 +130,8 @@ void ScanSession::buildControls() {
             ActionGuard::wrap(m_window, [this] { cameraSettings(); }));
     connect(m_scanBtn, &QPushButton::clicked, this,
             ActionGuard::wrap(m_window, [this] { startStop(); }));
+    connect(m_devices, &QComboBox::activated, this,
+            ActionGuard::wrap(m_window, [this] { deviceChosen(); }));
 
     m_preview = new QLabel(m_window);
     m_preview->setObjectName(QStringLiteral("imgPreview"));
@@ -231,6 +240,9 @@ bool ScanSession::connectSource() {
         }
         m_files = files.get();
         m_source = std::move(files);
+        m_tally.clear();
+        m_folderDone = false;
+        m_holdFile = false;
         m_status->setText(QStringLiteral("Klasör: ") + QDir::toNativeSeparators(dir));
         return true;
     }
@@ -247,6 +259,16 @@ bool ScanSession::connectSource() {
     m_source = std::move(camera);
     m_status->setText(QStringLiteral("Kamera: ") + m_camera->deviceName());
     return true;
+}
+
+void ScanSession::deviceChosen() {
+    if (m_devices->currentText() != folderEntryText())
+        return;
+    // Choosing the folder entry means "read that folder now": the running device (a camera or
+    // another folder) goes off and the folder is asked for at once.
+    if (m_source)
+        toggleCamera();
+    toggleCamera();
 }
 
 void ScanSession::disconnectSource() {
@@ -268,6 +290,7 @@ bool ScanSession::toggleCamera() {
         return true;
     }
     stopScanning();
+    m_scanBtn->setText(QStringLiteral("Başla"));
     m_cameraBtn->setText(QStringLiteral("Kamerayı AÇ"));
     m_cameraBtn->setIcon(style->standardIcon(QStyle::SP_ComputerIcon));
     disconnectSource();
@@ -320,6 +343,12 @@ void ScanSession::startStop() {
 void ScanSession::startScanning() {
     if (!m_source && !toggleCamera())
         return; // no camera: the message was shown, the window stays idle
+    if (m_files && m_folderDone) {
+        // The folder was read to its end: starting again reads it again from its first picture.
+        m_files->rewind();
+        m_tally.clear();
+        m_folderDone = false;
+    }
     setScanningButton();
     m_scanTimer->start();
 }
@@ -342,8 +371,13 @@ void ScanSession::scanTick() {
     } reset{m_inTick};
 
     m_tickClock.start();
-    if (m_files && !m_files->next() && m_files->atEnd())
-        m_status->setText(QStringLiteral("Klasördeki son form okundu."));
+    m_outcome = Outcome::None;
+    m_outcomeReason.clear();
+    m_outcomeView = QImage();
+    m_note.clear();
+    m_tickFile.clear();
+    if (m_files && !nextFile())
+        return;
 
     const cv::Mat frame = m_source->latestFrame();
     // A webcam needs a moment after switching on before its first picture; only a camera
@@ -357,21 +391,162 @@ void ScanSession::scanTick() {
             m_status->clear();
     } catch (const DatabaseBusyError&) {
         // Another station holds the write lock past the tick's wait: a line in the status bar,
-        // not a box every second. The sheet is still under the camera; the next tick stores it.
+        // not a box every second. The sheet is still under the camera (or the same picture is
+        // read again); the next tick stores it.
+        m_holdFile = m_files != nullptr;
         m_lamp->setLit(false);
         m_status->setText(kBusyText);
+        return;
     } catch (const std::exception& e) {
         const std::optional<QString> passing =
             m_tickErrorFilter ? m_tickErrorFilter(e) : std::nullopt;
-        if (!passing)
+        if (!passing) {
+            // The scan stops and the error is shown; the picture is still named at the end.
+            if (m_files && !m_tickFile.isEmpty())
+                m_tally.addRefused(m_tickFile,
+                                   QStringLiteral("kaydedilmedi: ") + QString::fromUtf8(e.what()),
+                                   FrameSource::toImage(frame));
             throw;
+        }
         // The sheet stays under the camera; the next tick tries it again.
+        m_holdFile = m_files != nullptr;
         m_lamp->setLit(false);
         m_status->setText(*passing);
+        return;
     }
+    finishTick(frame);
+}
+
+bool ScanSession::nextFile() {
+    if (m_holdFile) {
+        m_holdFile = false;
+        m_tickFile = m_files->currentName();
+        return true;
+    }
+    if (m_folderDone)
+        return false;
+    if (m_files->atEnd()) {
+        finishFolder();
+        return false;
+    }
+    if (m_files->next()) {
+        m_tickFile = m_files->currentName();
+        return true;
+    }
+    // A picture that cannot be decoded is named and passed over, never read as the picture
+    // before it.
+    const QString file = m_files->lastTried();
+    m_tally.addRefused(file, kFileNoPicture, QImage());
+    m_status->setText(FolderTally::fileLine(file, kFileNoPicture));
+    m_lamp->setLit(false);
+    if (m_files->atEnd())
+        finishFolder();
+    return false;
+}
+
+void ScanSession::finishTick(const cv::Mat& frame) {
+    if (m_files && m_outcome == Outcome::None) {
+        // The handler did nothing with the picture (no exam chosen at that moment): it is
+        // read again next tick rather than passed over.
+        m_holdFile = true;
+        return;
+    }
+    // The caption shows how long every tick took, except where the frame had no height
+    // (that tick ends without a verdict) or no picture came.
+    if (m_outcome != Outcome::ZeroHeight && m_outcome != Outcome::NoPicture)
+        showElapsed();
+    if (!m_files) {
+        if (m_outcome == Outcome::Stored) {
+            if (!m_note.isEmpty()) {
+                m_status->setText(m_note);
+                m_statusIsRemark = true;
+            } else if (m_statusIsRemark) {
+                m_status->clear();
+                m_statusIsRemark = false;
+            }
+        }
+        return;
+    }
+    if (m_tickFile.isEmpty())
+        return;
+    QString reason;
+    QImage view = m_outcomeView;
+    switch (m_outcome) {
+    case Outcome::Stored:
+        m_tally.addStored(m_tickFile);
+        m_status->setText(FolderTally::fileLine(
+            m_tickFile, m_note.isEmpty() ? QStringLiteral("kaydedildi")
+                                         : QStringLiteral("kaydedildi; ") + m_note));
+        break;
+    case Outcome::NotStored:
+        reason = QStringLiteral("kaydedilmedi: ") + m_outcomeReason;
+        break;
+    case Outcome::Refused:
+        reason = m_outcomeReason;
+        break;
+    case Outcome::NoPicture:
+        reason = kFileEmpty;
+        break;
+    case Outcome::None: // held above
+    case Outcome::NoSheet:
+    case Outcome::ZeroHeight:
+        reason = kFileNoSheet;
+        view = FrameSource::toImage(frame); // no sheet to paint: the picture itself
+        break;
+    }
+    if (m_outcome != Outcome::Stored) {
+        m_tally.addRefused(m_tickFile, reason, view);
+        m_status->setText(FolderTally::fileLine(m_tickFile, reason));
+    }
+    if (m_files->atEnd())
+        finishFolder();
+}
+
+void ScanSession::finishFolder() {
+    if (m_folderDone)
+        return;
+    m_folderDone = true;
+    stopScanning();
+    // The status line keeps the last picture's line; the summary says the folder is done.
+    if (!m_summary) {
+        m_summary = new FolderSummaryDialog(m_window);
+        connect(m_summary, &FolderSummaryDialog::showRequested, this,
+                [this](int row) { showRefusedFile(row); });
+    }
+    m_summary->setTally(m_tally);
+    // Over the lower right of the window, beside the sheet view rather than over it, and
+    // clear of the student panel: the operator looks at the refused sheets and the results.
+    const QRect w = m_window->frameGeometry();
+    m_summary->move(w.right() - m_summary->width() - 24, w.bottom() - m_summary->height() - 90);
+    m_summary->show();
+    emit folderFinished();
+}
+
+void ScanSession::showRefusedFile(int row) {
+    const QList<FolderTally::Refused>& refused = m_tally.refused();
+    if (row < 0 || row >= refused.size())
+        return;
+    const FolderTally::Refused& r = refused.at(row);
+    if (r.view.isNull()) {
+        m_sheetView->clear();
+        m_sheetView->setText(QStringLiteral("Resim açılamadı"));
+    } else {
+        setSheetView(r.view);
+    }
+    m_status->setText(FolderTally::fileLine(r.file, r.reason));
+}
+
+void ScanSession::setSheetView(const QImage& image) {
+    m_sheetView->setPixmap(scaledInto(image, m_sheetView->size()));
 }
 
 void ScanSession::showNoPicture() {
+    if (m_files) {
+        // A picture file without content: named at the end of the tick, the folder goes on.
+        m_outcome = Outcome::NoPicture;
+        m_lamp->setLit(false);
+        return;
+    }
     stopScanning();
     m_previewTimer->stop();
     message(QStringLiteral("Kameradan Görüntü Alınamıyor Lütfen\nKameranızın Takılı oldğundan "
@@ -379,24 +554,55 @@ void ScanSession::showNoPicture() {
 }
 
 void ScanSession::showNoSheet() {
-    m_lamp->setLit(false);
+    m_outcome = Outcome::NoSheet;
+    m_lamp->showFrame(StatusLamp::Frame::NoSheet);
+}
+
+void ScanSession::showZeroHeight() {
+    m_outcome = Outcome::ZeroHeight;
+    m_lamp->showFrame(StatusLamp::Frame::ZeroHeight);
 }
 
 void ScanSession::showUncertain(const cv::Mat& view) {
     showRefused(QStringLiteral("Form net okunamadı, formu sabit tutunuz."), view);
+    if (m_files)
+        m_outcomeReason = kFileUnclear;
 }
 
 void ScanSession::showRefused(const QString& why, const cv::Mat& view) {
     m_lamp->setLit(false);
-    m_status->setText(why);
-    if (!view.empty())
-        m_sheetView->setPixmap(scaledInto(FrameSource::toImage(view), m_sheetView->size()));
+    notTaken(Outcome::Refused, QStringLiteral("okunamadı: ") + why, why, view);
+}
+
+void ScanSession::notTaken(Outcome outcome, const QString& fileReason, const QString& line,
+                           const cv::Mat& view) {
+    m_outcome = outcome;
+    m_outcomeReason = fileReason;
+    // Reading a folder, the line is written with the file's name at the end of the tick.
+    if (!m_files) {
+        m_status->setText(line);
+        m_statusIsRemark = true;
+    }
+    if (!view.empty()) {
+        m_outcomeView = FrameSource::toImage(view);
+        setSheetView(m_outcomeView);
+    }
 }
 
 void ScanSession::showSheet(const cv::Mat& view) {
-    m_lamp->setLit(true);
+    m_outcome = Outcome::Stored;
+    m_lamp->showFrame(StatusLamp::Frame::Sheet);
     if (!view.empty())
-        m_sheetView->setPixmap(scaledInto(FrameSource::toImage(view), m_sheetView->size()));
+        setSheetView(FrameSource::toImage(view));
+}
+
+void ScanSession::showNotStored(const QString& reason, const cv::Mat& view) {
+    m_lamp->showFrame(StatusLamp::Frame::Sheet); // a sheet was seen, only its student was not
+    notTaken(Outcome::NotStored, reason, reason, view);
+}
+
+void ScanSession::showNote(const QString& text) {
+    m_note = text;
 }
 
 void ScanSession::showElapsed() {
@@ -407,6 +613,11 @@ void ScanSession::showElapsed() {
 
 void ScanSession::setStatus(const QString& text) {
     m_status->setText(text);
+}
+
+void ScanSession::setViewSize(const QSize& size) {
+    m_preview->setFixedSize(size);
+    m_sheetView->setFixedSize(size);
 }
 
 ReadSettings ScanSession::readSettings() const {
@@ -434,7 +645,7 @@ void ScanSession::runExclusive(const QList<QWidget*>& alsoBlocked, QProgressBar*
         return;
     m_busy = true;
     QList<QWidget*> blocked = alsoBlocked;
-    blocked << m_settingsBtn << m_scanBtn << m_cameraBtn << m_cameraSettingsBtn;
+    blocked << m_settingsBtn << m_scanBtn << m_cameraBtn << m_cameraSettingsBtn << m_devices;
     for (QWidget* w : blocked)
         w->setEnabled(false);
     bar->show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FolderTally.h"
 #include "ReadSettings.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 
 class CameraFrameSource;
 class FileFrameSource;
+class FolderSummaryDialog;
 class FrameSource;
 class QComboBox;
 class QGroupBox;
@@ -36,7 +38,12 @@ class TDM;
 // The session makes its controls; the window places them where its layout wants them and
 // adds its own selectors, scoring and result panels. The family's part of a tick is a
 // handler that receives the frame and reports what it found through showNoPicture(),
-// showNoSheet(), showUncertain() and showSheet().
+// showNoSheet(), showZeroHeight(), showUncertain(), showRefused(), showNotStored() and
+// showSheet() (plus showNote() for a remark about a stored sheet).
+//
+// Reading a folder of scanned sheets, every picture is accounted for: stored, or named in the
+// status line with the reason it was not, and at the end of the folder a summary lists the
+// files that were not stored and can show each one's painted sheet again.
 class ScanSession : public QObject {
     Q_OBJECT
 public:
@@ -73,6 +80,9 @@ public:
     QLabel* sheetView() const { return m_sheetView; }
     QLabel* statusLine() const { return m_status; }
     QGroupBox* settingsPanel() const { return m_settingsPanel; }
+    // Size of the preview and the sheet view (404 x 330 unless set): a window with a wide
+    // result panel makes them smaller so everything fits a 1366 x 768 screen.
+    void setViewSize(const QSize& size);
     QPushButton* settingsButton() const { return m_settingsBtn; }
 
     // The sound player (a WAV player unless replaced; the session never owns a replacement).
@@ -98,9 +108,31 @@ public:
     // not taken.
     void showRefused(const QString& why, const cv::Mat& view);
     void showSheet(const cv::Mat& view);
-    // The time since the tick began, in the window title.
+    // A sheet read but not stored (its student is not in the register, or not in the chosen
+    // class or branch): the lamp lit, the painted sheet shown, the reason in the status line;
+    // in a folder the file is counted among those not stored.
+    void showNotStored(const QString& reason, const cv::Mat& view);
+    // A frame whose height came out as zero: the lamp and the window caption keep their state.
+    void showZeroHeight();
+    // A remark about the sheet just stored (scored with another booklet's key): shown in the
+    // status line, after the file's name when reading a folder.
+    void showNote(const QString& text);
+    // The time since the tick began, in the window title. The session shows it at the end of
+    // every tick that had a picture; calling it from the tick handler as well does no harm.
     void showElapsed();
     void setStatus(const QString& text);
+
+    // Reading a folder of scanned sheets rather than a camera.
+    bool isReadingFolder() const { return m_files != nullptr; }
+    // Folder mode: the picture of the running tick (empty otherwise).
+    QString currentFile() const { return m_tickFile; }
+    // What became of the pictures of the folder read last.
+    const FolderTally& folderTally() const { return m_tally; }
+    // The summary shown at the end of a folder; null before the first folder ended.
+    FolderSummaryDialog* folderSummary() const { return m_summary; }
+    // Puts the painted sheet of a file that was not stored (row of folderTally().refused())
+    // into the sheet view, its name and reason into the status line.
+    void showRefusedFile(int row);
 
     // Runs `body` with every control that could start a tick, a second loop or another data
     // action disabled, the progress bar shown and user input held; `body` reports progress
@@ -129,6 +161,10 @@ public slots:
     // Closing the window: timers off, device released, pending settings stored.
     void shutdown();
 
+signals:
+    // The last picture of the folder was read; scanning stopped and the summary is shown.
+    void folderFinished();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -138,6 +174,20 @@ private:
     void disconnectSource();
     void setIdleButton();
     void setScanningButton();
+    // The device list's choice: the folder entry asks for the folder at once.
+    void deviceChosen();
+    // Folder mode: moves to the next picture; false when there is none to read this tick.
+    bool nextFile();
+    void finishTick(const cv::Mat& frame);
+    void finishFolder();
+    void setSheetView(const QImage& image);
+
+    // What the family's handler reported in the running tick.
+    enum class Outcome { None, Stored, NotStored, Refused, NoSheet, ZeroHeight, NoPicture };
+    // A sheet seen but not taken: the outcome, its reason for the folder's line and tally,
+    // the status line while reading from a camera, and the painted sheet.
+    void notTaken(Outcome outcome, const QString& fileReason, const QString& line,
+                  const cv::Mat& view);
 
     TDM& m_dm;
     QWidget* m_window;
@@ -156,6 +206,17 @@ private:
     bool m_centred = false;
     QElapsedTimer m_sinceConnect; // since the camera was switched on
     QElapsedTimer m_tickClock;
+    Outcome m_outcome = Outcome::None;
+    QString m_outcomeReason;
+    QImage m_outcomeView;
+    QString m_note;
+    // The status line holds a refusal or a remark that the next stored sheet clears.
+    bool m_statusIsRemark = false;
+    QString m_tickFile;
+    bool m_holdFile = false;   // read the same picture again next tick (database busy)
+    bool m_folderDone = false; // the last picture was read; "Başla" starts the folder again
+    FolderTally m_tally;
+    FolderSummaryDialog* m_summary = nullptr;
 
     QTimer* m_scanTimer = nullptr;
     QTimer* m_previewTimer = nullptr;

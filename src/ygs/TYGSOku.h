@@ -71,6 +71,10 @@ private:
     void updateCount();
 
     void showStored(const YgsStoreResult& r);
+    // The result row the operator picked in the grid, in the result and answer panels.
+    void showChosenRow();
+    // A sheet without a stored result: no photo or scores of an earlier sheet remain.
+    void clearStudent();
     void showScore(const YgsScore& s);
     void showKeys(const YgsExam& exam);
     void message(const QString& text);

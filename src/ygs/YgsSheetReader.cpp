@@ -25,6 +25,7 @@ YgsSheetRead YgsSheetReader::read(const cv::Mat& frame, const ReadSettings& sett
         *sheet.kind != SheetKind::Ygs) {
         r.status = YgsSheetRead::Status::NoSheet;
         r.reason = sheet.reason.isEmpty() ? QStringLiteral("form bulunamadı") : sheet.reason;
+        r.zeroHeight = sheet.zeroHeight;
         return r;
     }
     // Checked before anything is decoded: a YKS sheet's blocks would read as YGS tests.

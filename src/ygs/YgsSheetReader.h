@@ -21,6 +21,8 @@ struct YgsSheetRead {
     Status status = Status::NoSheet;
     DecodedSheet decoded;
     cv::Mat view; // the cropped sheet with the sampled squares painted (empty without a sheet)
+    // NoSheet because the frame's height came out as zero: the lamp keeps its state.
+    bool zeroHeight = false;
     QString reason;
 
     // Türkçe, Sosyal, Matematik, Fen as read (40 characters each).

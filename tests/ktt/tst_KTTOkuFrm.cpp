@@ -2,6 +2,7 @@
 // webcam are read from a folder through the device list's folder entry, one per scan tick.
 
 #include "CameraFrameSource.h"
+#include "FolderSummaryDialog.h"
 #include "KTTOkuFrm.h"
 #include "KttFilters.h"
 #include "KttTestData.h"
@@ -13,8 +14,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -71,13 +74,18 @@ private slots:
     void examWithoutKeyWarnsAndScanningGoesOn();
     void activationListsNewExamsAndKeepsTheChoice();
     void reEvaluationRunsNoTickOrSecondPassInside();
+    void folderNamesEverySheetNotStoredAndSumsUp();
+    void pickingAResultRowShowsIt();
+    void aNewExamAppearsWithoutChoosingAgain();
+    void aLongExamNameKeepsTheLayout();
 
 private:
     void openWindow();
     void choose(QComboBox* box, const QString& textStart);
     void selectExam(const QString& code, const QString& branch = {});
     // Writes the sheets into a fresh folder and starts scanning it.
-    void startFolder(const QList<QPair<SheetRenderer::Sheet, Marks>>& sheets);
+    void startFolder(const QList<QPair<SheetRenderer::Sheet, Marks>>& sheets,
+                     const std::function<void(const QString&)>& addFiles = {});
     QLabel* label(const char* name) { return m_win->findChild<QLabel*>(QLatin1String(name)); }
     QPushButton* button(const char* name) {
         return m_win->findChild<QPushButton*>(QLatin1String(name));
@@ -151,7 +159,8 @@ void TestKTTOkuFrm::selectExam(const QString& code, const QString& branch) {
     choose(m_win->findChild<QComboBox*>(QStringLiteral("cbSube")), branch);
 }
 
-void TestKTTOkuFrm::startFolder(const QList<QPair<SheetRenderer::Sheet, Marks>>& sheets) {
+void TestKTTOkuFrm::startFolder(const QList<QPair<SheetRenderer::Sheet, Marks>>& sheets,
+                                const std::function<void(const QString&)>& addFiles) {
     const QString folder = m_dir->path() + QStringLiteral("/forms%1").arg(++m_folders);
     QVERIFY(QDir().mkpath(folder));
     int i = 0;
@@ -160,9 +169,14 @@ void TestKTTOkuFrm::startFolder(const QList<QPair<SheetRenderer::Sheet, Marks>>&
         writeSheet(folder, QStringLiteral("%1.png").arg(i, 3, 10, QLatin1Char('0')), s.first,
                    s.second, 11 + i);
     }
+    if (addFiles)
+        addFiles(folder);
+    // Choosing the folder entry asks for the folder at once.
+    m_dialogs->queueFileName(folder);
     choose(m_win->findChild<QComboBox*>(QStringLiteral("cbDevices")),
            TKTTOkuFrm::folderEntryText());
-    m_dialogs->queueFileName(folder);
+    QVERIFY(m_win->isCameraOn());
+    QCOMPARE(m_dialogs->pendingFileNames(), 0);
     button("btnTarama")->click();
     QVERIFY(m_win->isScanning());
     QCOMPARE(button("btnTarama")->text(), QStringLiteral("TARAMAYI DURDUR"));
@@ -270,9 +284,12 @@ void TestKTTOkuFrm::readsSheetsEndToEnd() {
 
 void TestKTTOkuFrm::rereadKeepsOneRecordAndSoundsOnce() {
     selectExam(QStringLiteral("KTT25"));
-    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}}});
+    // The same sheet three times, as a sheet left under the camera is read every tick.
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}},
+                 {SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}},
+                 {SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}}});
     m_win->scanTick();
-    m_win->scanTick(); // the folder's last sheet stays "under the camera"
+    m_win->scanTick();
     m_win->scanTick();
     QCOMPARE(results(QStringLiteral("KTT25")), 1);
     QCOMPARE(m_player.played.size(), 1);
@@ -292,12 +309,22 @@ void TestKTTOkuFrm::unknownNumberIsShownAndNotStored() {
 
 void TestKTTOkuFrm::studentOfAnotherBranchIsRefused() {
     selectExam(QStringLiteral("KTT25"), QStringLiteral("A "));
-    startFolder({{SheetRenderer::Sheet::Ktt25, {43, QLatin1Char('A'), kKey25A}},
-                 {SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}}});
-    m_win->scanTick();
-    QCOMPARE(label("lblAdSoyad")->text(), QStringLiteral("43 Nolu Öğrenci Bulunamadı"));
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}},
+                 {SheetRenderer::Sheet::Ktt25, {43, QLatin1Char('A'), kKey25A}},
+                 {SheetRenderer::Sheet::Ktt25, {77, QLatin1Char('A'), kKey25A}}});
     m_win->scanTick();
     QCOMPARE(label("lblAdSoyad")->text(), QStringLiteral("Ayşe Yılmaz"));
+    // 43 is in the register, in branch B: said so, and nothing of Ayşe's stays on screen.
+    m_win->scanTick();
+    QCOMPARE(label("lblAdSoyad")->text(), QStringLiteral("43 Nolu öğrenci seçili şubede değil"));
+    for (const char* name : {"lblNo", "lblSinif", "lblCevap", "lblKontrol"})
+        QVERIFY2(label(name)->text().isEmpty(), name);
+    QCOMPARE(label("lblSS")->text(), QStringLiteral("0"));
+    QCOMPARE(label("lblDurum")->text(),
+             QStringLiteral("002.png: kaydedilmedi: 43 Nolu öğrenci seçili şubede değil"));
+    // A number that is nowhere in the register is still "not found".
+    m_win->scanTick();
+    QCOMPARE(label("lblAdSoyad")->text(), QStringLiteral("77 Nolu Öğrenci Bulunamadı"));
     QCOMPARE(results(QStringLiteral("KTT25")), 1);
 }
 
@@ -314,6 +341,9 @@ void TestKTTOkuFrm::bookletDWithoutKeyIsStoredAsA() {
     selectExam(QStringLiteral("KTT25"));
     startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('D'), kKey25A}}});
     m_win->scanTick();
+    QCOMPARE(label("lblDurum")->text(),
+             QStringLiteral("001.png: kaydedildi; D kitapçığının cevap anahtarı yok; A kitapçığı "
+                            "ile değerlendirildi."));
     QCOMPARE(m_dm->TSnvSonuc()->asString("KT"), QStringLiteral("A"));
     QCOMPARE(m_dm->TSnvSonuc()->asString("DCevap"), kKey25A);
     QCOMPARE(m_dm->TSnvSonuc()->asInteger("D"), 25);
@@ -384,7 +414,7 @@ void TestKTTOkuFrm::reEvaluationAfterCancellingAQuestion() {
     startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), answers}}});
     m_win->scanTick();
     QCOMPARE(m_dm->TSnvSonuc()->asInteger("Y"), 1);
-    button("btnTarama")->click(); // stop
+    QVERIFY(!m_win->isScanning()); // the end of the folder stopped the scan
     Table& exams = *m_dm->TSnvTanim();
     // The definitions window shares the exam table: it corrects the key and moves on.
     QVERIFY(exams.locate(QStringLiteral("Ders;SinavKd"), {kLesson, QStringLiteral("KTT25")}));
@@ -406,6 +436,12 @@ void TestKTTOkuFrm::reEvaluationAfterCancellingAQuestion() {
     QCOMPARE(t.asInteger("D"), 24);
     QCOMPARE(t.asString("DCevap"), key);
     QCOMPARE(t.asFloat("Yuzde"), 100.0);
+    // The row on screen is shown re-scored, and the line says how many were.
+    QCOMPARE(label("lblKontrol")->text().at(6), QLatin1Char('*'));
+    QCOMPARE(label("lblSS")->text(), QStringLiteral("24"));
+    QCOMPARE(label("lblY")->text(), QStringLiteral("0"));
+    QCOMPARE(label("lblDCevap")->text(), key);
+    QCOMPARE(label("lblDurum")->text(), QStringLiteral("1 sonuç yeniden değerlendirildi."));
     // The window read the keys without taking the exam table away from the other window.
     QCOMPARE(exams.asString("SinavKd"), QStringLiteral("KTT100"));
 }
@@ -574,7 +610,7 @@ void TestKTTOkuFrm::refreshingDevicesKeepsTheRunningSession() {
     button("btnKamera")->click();
     QVERIFY(!m_win->isCameraOn());
     QVERIFY(!m_win->isScanning());
-    QCOMPARE(button("btnTarama")->text(), QStringLiteral("TARAMAYI BAŞLAT"));
+    QCOMPARE(button("btnTarama")->text(), QStringLiteral("Başla"));
 }
 
 void TestKTTOkuFrm::examWithoutKeyWarnsAndScanningGoesOn() {
@@ -606,6 +642,153 @@ void TestKTTOkuFrm::activationListsNewExamsAndKeepsTheChoice() {
     QTRY_COMPARE(exams->count(), before + 1);
     QVERIFY(exams->currentText().startsWith(QStringLiteral("KTT25 ")));
     QCOMPARE(table.recNo(), row);
+}
+
+void TestKTTOkuFrm::folderNamesEverySheetNotStoredAndSumsUp() {
+    selectExam(QStringLiteral("KTT25"));
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}},
+                 {SheetRenderer::Sheet::Ktt25, {77, QLatin1Char('A'), kKey25A}}},
+                [](const QString& folder) {
+                    QFile bad(folder + QStringLiteral("/003.png"));
+                    QVERIFY(bad.open(QIODevice::WriteOnly));
+                    bad.write("no picture in here");
+                    bad.close();
+                    QImage blank(640, 480, QImage::Format_RGB32);
+                    blank.fill(Qt::white);
+                    QVERIFY(blank.save(folder + QStringLiteral("/004.png")));
+                });
+    const QRegularExpression elapsed(QStringLiteral("^\\d+:\\d+\\.\\d+$"));
+    const QStringList lines = {QStringLiteral("001.png: kaydedildi"),
+                               QStringLiteral("002.png: kaydedilmedi: 77 Nolu Öğrenci Bulunamadı"),
+                               QStringLiteral("003.png: okunamadı: resim dosyası açılamadı"),
+                               QStringLiteral("004.png: okunamadı: form bulunamadı")};
+    for (const QString& line : lines) {
+        QVERIFY2(m_win->isScanning(), qPrintable(line));
+        m_win->setWindowTitle(QStringLiteral("önceki"));
+        m_win->scanTick();
+        QCOMPARE(label("lblDurum")->text(), line);
+        // Every tick with a picture shows its time, a sheet stored or not.
+        if (!line.startsWith(QStringLiteral("003")))
+            QVERIFY2(elapsed.match(m_win->windowTitle()).hasMatch(), qPrintable(line));
+    }
+    QCOMPARE(results(QStringLiteral("KTT25")), 1);
+    // The last picture ends the scan and the summary names the three not stored.
+    QVERIFY(!m_win->isScanning());
+    auto* summary = m_win->findChild<FolderSummaryDialog*>(QStringLiteral("dlgKlasorOzeti"));
+    QVERIFY(summary);
+    QVERIFY(summary->isVisible());
+    QCOMPARE(summary->summary()->text(),
+             QStringLiteral("Klasördeki son form okundu. 4 form okundu: 1 kaydedildi, 3 "
+                            "kaydedilmedi."));
+    QCOMPARE(summary->list()->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(summary->list()->item(i)->text(), lines.at(i + 1));
+    // A refused file opens in the painted sheet view.
+    label("imgSonuc")->clear();
+    summary->list()->setCurrentRow(0);
+    summary->findChild<QPushButton*>(QStringLiteral("btnFormuGoster"))->click();
+    QVERIFY(!label("imgSonuc")->pixmap().isNull());
+    QCOMPARE(label("lblDurum")->text(), lines.at(1));
+    summary->list()->setCurrentRow(1);
+    summary->findChild<QPushButton*>(QStringLiteral("btnFormuGoster"))->click();
+    QCOMPARE(label("imgSonuc")->text(), QStringLiteral("Resim açılamadı"));
+    QCOMPARE(label("lblDurum")->text(), lines.at(2));
+    const QString shots = qEnvironmentVariable("PELMORA_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        summary->list()->setCurrentRow(0);
+        summary->findChild<QPushButton*>(QStringLiteral("btnFormuGoster"))->click();
+        QVERIFY(QTest::qWaitForWindowExposed(summary));
+        if (QScreen* screen = m_win->screen())
+            screen->grabWindow(0).save(shots + QStringLiteral("/KTTOkuFrm-folder.png"));
+    }
+    // Starting again reads the folder again from its first picture.
+    button("btnTarama")->click();
+    QVERIFY(m_win->isScanning());
+    m_win->scanTick();
+    QCOMPARE(label("lblDurum")->text(), lines.at(0));
+}
+
+void TestKTTOkuFrm::pickingAResultRowShowsIt() {
+    selectExam(QStringLiteral("KTT25"));
+    QString answers = kKey25A;
+    answers[0] = QLatin1Char('E'); // Mehmet has the first question wrong
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}},
+                 {SheetRenderer::Sheet::Ktt25, {43, QLatin1Char('A'), answers}}});
+    m_win->scanTick();
+    m_win->scanTick();
+    QCOMPARE(label("lblAdSoyad")->text(), QStringLiteral("Mehmet Öztürk"));
+    auto* grid = m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"));
+    // The booklet each result was scored with has its column.
+    QCOMPARE(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("KT"));
+    int row42 = -1;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (grid->model()->index(r, 0).data().toInt() == 42)
+            row42 = r;
+    QVERIFY(row42 >= 0);
+    const QModelIndex cell = grid->model()->index(row42, 4);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QCOMPARE(label("lblAdSoyad")->text(), QStringLiteral("Ayşe Yılmaz"));
+    QCOMPARE(label("lblNo")->text(), QStringLiteral("42"));
+    QCOMPARE(label("lblSinif")->text(), QStringLiteral("10-A"));
+    QCOMPARE(label("lblKitapcik")->text(), QStringLiteral("A Kitapçığı S.No:"));
+    QCOMPARE(label("lblCevap")->text(), kKey25A);
+    QCOMPARE(label("lblKontrol")->text(), QString(25, QLatin1Char('D')));
+    QCOMPARE(label("lblD")->text(), QStringLiteral("25"));
+    QCOMPARE(label("lblY")->text(), QStringLiteral("0"));
+    QCOMPARE(label("lblPuan")->text(), QStringLiteral("100.00"));
+    QVERIFY(m_player.played.size() == 2); // looking at a row plays nothing
+    // The arrow key moves to the other row and shows it.
+    QApplication::setActiveWindow(m_win);
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    QTest::keyClick(grid, row42 == 0 ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(label("lblAdSoyad")->text(), QStringLiteral("Mehmet Öztürk"));
+    QCOMPARE(label("lblCevap")->text().at(0), QLatin1Char('e'));
+    QCOMPARE(label("lblY")->text(), QStringLiteral("1"));
+}
+
+void TestKTTOkuFrm::aNewExamAppearsWithoutChoosingAgain() {
+    selectExam(QStringLiteral("KTT25"));
+    auto* exams = m_win->findChild<QComboBox*>(QStringLiteral("cbSinav"));
+    const int before = exams->count();
+    // Defined in the definitions window while this one stays in front.
+    addExam(*m_dm, kLesson, QStringLiteral("YENI"), kKey25A);
+    QTRY_COMPARE(exams->count(), before + 1);
+    QVERIFY(exams->currentText().startsWith(QStringLiteral("KTT25 ")));
+    // Another lesson's exam is not listed under this lesson; the one after it is.
+    addExam(*m_dm, QStringLiteral("Fizik"), QStringLiteral("FIZ1"), kKey25A);
+    addExam(*m_dm, kLesson, QStringLiteral("YENI2"), kKey25A);
+    QTRY_COMPARE(exams->count(), before + 2);
+    QCOMPARE(exams->findText(QStringLiteral("FIZ1"), Qt::MatchStartsWith), -1);
+}
+
+void TestKTTOkuFrm::aLongExamNameKeepsTheLayout() {
+    selectExam(QStringLiteral("KTT25"));
+    addExam(*m_dm, kLesson, QStringLiteral("UZUN"), kKey25A);
+    Table& t = *m_dm->TSnvTanim();
+    QVERIFY(t.locate(QStringLiteral("Ders;SinavKd"), {kLesson, QStringLiteral("UZUN")}));
+    t.edit();
+    t.setValue(QStringLiteral("SinavAdi"),
+               QStringLiteral("BİRİNCİ DÖNEM İKİNCİ ORTAK YAZILI SINAVI TELAFİ UZUN ADI"));
+    t.post();
+    auto* exams = m_win->findChild<QComboBox*>(QStringLiteral("cbSinav"));
+    QTRY_VERIFY(exams->findText(QStringLiteral("UZUN"), Qt::MatchStartsWith) >= 0);
+    auto place = [this](const char* name) {
+        auto* w = m_win->findChild<QWidget*>(QLatin1String(name));
+        return QRect(w->mapTo(m_win, QPoint(0, 0)), w->size());
+    };
+    QApplication::processEvents();
+    const QRect sheet = place("imgSonuc");
+    const QRect grid = place("gridSonuc");
+    const QRect box = place("cbSinav");
+    choose(exams, QStringLiteral("UZUN"));
+    QApplication::processEvents();
+    QCOMPARE(place("imgSonuc"), sheet);
+    QCOMPARE(place("gridSonuc"), grid);
+    QCOMPARE(place("cbSinav"), box);
+    // The open list still shows the whole name.
+    QVERIFY(exams->view()->minimumWidth() >=
+            exams->fontMetrics().horizontalAdvance(exams->currentText()));
 }
 
 QTEST_MAIN(TestKTTOkuFrm)

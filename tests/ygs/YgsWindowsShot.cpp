@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 using namespace ygstest;
@@ -76,16 +77,25 @@ int main(int argc, char** argv) {
     m.number = 101;
     m.answers = {pattern(0), pattern(1).left(30), pattern(2).left(20), QStringLiteral("AB*DE")};
     writeSheet(forms, QStringLiteral("1.png"), m, 9);
+    Marks unknown = m;
+    unknown.number = 999;
+    writeSheet(forms, QStringLiteral("2.png"), unknown, 10);
     auto* reading = new TYGSOku(dm);
     reading->show();
     choose(reading->findChild<QComboBox*>(QStringLiteral("SinifCombo")), QStringLiteral("10."));
     choose(reading->findChild<QComboBox*>(QStringLiteral("SinavCombo")), QStringLiteral("DEN1"));
+    dialogs.queueFileName(forms); // the folder entry asks for the folder at once
     choose(reading->findChild<QComboBox*>(QStringLiteral("cbDevices")), TYGSOku::folderEntryText());
-    dialogs.queueFileName(forms);
     reading->findChild<QPushButton*>(QStringLiteral("btnTarama"))->click();
     reading->scanTick();
     app.processEvents();
     reading->grab().save(out + QStringLiteral("/ygs-reading.png"));
+    // The second sheet's student is unknown; the folder ends with its summary.
+    reading->scanTick();
+    app.processEvents();
+    reading->grab().save(out + QStringLiteral("/ygs-reading-unknown.png"));
+    if (QScreen* screen = reading->screen())
+        screen->grabWindow(0).save(out + QStringLiteral("/ygs-reading-screen.png"));
     reading->close();
     return 0;
 }

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +43,8 @@ private slots:
     void startAndDeleteNeedClassAndExam();
     void deleteAllRemovesTheExamOfThatClass();
     void closingClearsTheFilters();
+    void studentOutsideTheChoiceAndBookletWithoutKeysAreExplained();
+    void fitsA1366x768ScreenWithoutOverlap();
 
 private:
     void choose(QComboBox* box, const QString& textStart);
@@ -130,8 +134,11 @@ void TestYGSOku::startFolder(const QList<QPair<Marks, SheetRenderer::Sheet>>& sh
         writeSheet(folder, QStringLiteral("%1.png").arg(i, 3, 10, QLatin1Char('0')), s.first,
                    30 + i, s.second);
     }
-    choose(m_win->findChild<QComboBox*>(QStringLiteral("cbDevices")), TYGSOku::folderEntryText());
+    // Choosing the folder entry asks for the folder at once.
     m_dialogs->queueFileName(folder);
+    choose(m_win->findChild<QComboBox*>(QStringLiteral("cbDevices")), TYGSOku::folderEntryText());
+    QVERIFY(m_win->isCameraOn());
+    QCOMPARE(m_dialogs->pendingFileNames(), 0);
     button("btnTarama")->click();
     QVERIFY(m_win->isScanning());
     QCOMPARE(button("btnTarama")->text(), QStringLiteral("Durdur"));
@@ -215,7 +222,26 @@ void TestYGSOku::readsSheetsThroughTheWindow() {
     m_win->scanTick();
     QCOMPARE(m_win->lastResult().appended, false);
     QCOMPARE(results(10), 2);
-    QCOMPARE(m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"))->model()->rowCount(), 2);
+    auto* grid = m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"));
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("KT"));
+
+    // Picking Mehmet's row shows his result in the panels.
+    int row102 = -1;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (grid->model()->index(r, 2).data().toInt() == 102)
+            row102 = r;
+    QVERIFY(row102 >= 0);
+    QCOMPARE(grid->model()->index(row102, 3).data().toString(), QStringLiteral("B"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(row102, 4)).center());
+    QCOMPARE(label("LOgrAd")->text(), QStringLiteral("Mehmet Öztürk"));
+    QCOMPARE(label("LOgrNo")->text(), QStringLiteral("102"));
+    QCOMPARE(label("LKT")->text(), QStringLiteral("KT:B"));
+    QCOMPARE(label("LTD")->text(), QStringLiteral("40"));
+    QCOMPARE(label("LTDCevap")->text(), pattern(1));
+    QCOMPARE(label("LTCevap")->text(), pattern(1));
+    QCOMPARE(label("LYGS1")->text(), QString::number(row(102).value("YGS1").toDouble(), 'f', 3));
 }
 
 void TestYGSOku::yksSheetIsRefusedAndNothingStored() {
@@ -223,10 +249,12 @@ void TestYGSOku::yksSheetIsRefusedAndNothingStored() {
     Marks m;
     m.number = 101;
     m.answers = {pattern(0), pattern(0), pattern(0), pattern(0)};
-    startFolder({{m, SheetRenderer::Sheet::YksPart1}});
+    startFolder({{m, SheetRenderer::Sheet::YksPart1}, {m, SheetRenderer::Sheet::Ygs}});
     m_win->scanTick();
     QCOMPARE(m_win->lastReadStatus(), YgsSheetRead::Status::YksSheet);
-    QCOMPARE(label("lblDurum")->text(), QStringLiteral("YKS formu, YGS ekranında okunamaz"));
+    // Read from a folder, the line names the picture.
+    QCOMPARE(label("lblDurum")->text(),
+             QStringLiteral("001.png: okunamadı: YKS formu, YGS ekranında okunamaz"));
     QCOMPARE(results(10), 0);
     QVERIFY(m_win->isScanning());
 }
@@ -268,6 +296,10 @@ void TestYGSOku::evaluationAfterACorrectedKey() {
     QCOMPARE(row(101).value("TD").toInt(), 39);
     QCOMPARE(row(101).value("TDCEVAP").toString(), corrected);
     QCOMPARE(row(101).value("TKONTROL").toString().left(3), QStringLiteral("DDY"));
+    // The row on screen is shown re-scored, and the line says how many were.
+    QCOMPARE(label("LTD")->text(), QStringLiteral("39"));
+    QCOMPARE(label("LTDCevap")->text(), corrected);
+    QCOMPARE(label("lblDurum")->text(), QStringLiteral("1 sonuç değerlendirildi."));
 }
 
 void TestYGSOku::startAndDeleteNeedClassAndExam() {
@@ -335,6 +367,82 @@ void TestYGSOku::closingClearsTheFilters() {
     QTRY_VERIFY(m_win.isNull());
     QVERIFY(!m_dm->TOgrenci()->filtered());
     QVERIFY(!m_dm->TYGSSNV()->filtered());
+}
+
+void TestYGSOku::studentOutsideTheChoiceAndBookletWithoutKeysAreExplained() {
+    addExam(*m_dm, 10, QStringLiteral("NOB"), {pattern(0), pattern(0), pattern(0), pattern(0)});
+    choose(m_win->findChild<QComboBox*>(QStringLiteral("SinifCombo")),
+           QStringLiteral("10. Sınıflar"));
+    choose(m_win->findChild<QComboBox*>(QStringLiteral("SinavCombo")), QStringLiteral("NOB "));
+    choose(m_win->findChild<QComboBox*>(QStringLiteral("SubeCombo")), QStringLiteral("A"));
+    Marks b;
+    b.number = 101;
+    b.booklet = QLatin1Char('B');
+    b.answers = {pattern(0), pattern(0), pattern(0), pattern(0)};
+    Marks otherBranch = b;
+    otherBranch.number = 102;
+    Marks otherClass = b;
+    otherClass.number = 201;
+    startFolder({{b, SheetRenderer::Sheet::Ygs},
+                 {otherBranch, SheetRenderer::Sheet::Ygs},
+                 {otherClass, SheetRenderer::Sheet::Ygs}});
+    m_win->scanTick();
+    QCOMPARE(label("LKT")->text(), QStringLiteral("KT:A"));
+    QCOMPARE(label("lblDurum")->text(),
+             QStringLiteral("001.png: kaydedildi; B kitapçığının cevap anahtarı yok; A kitapçığı "
+                            "ile değerlendirildi."));
+    // In the register, in branch B: said so, and Ayşe's result no longer stands there.
+    m_win->scanTick();
+    QCOMPARE(label("LOgrAd")->text(), QStringLiteral("102 Nolu öğrenci seçili şubede değil"));
+    QCOMPARE(label("LOgrNo")->text(), QStringLiteral("102"));
+    QVERIFY(label("LSube")->text().isEmpty());
+    QCOMPARE(label("LKT")->text(), QStringLiteral("KT:"));
+    QCOMPARE(label("LTD")->text(), QStringLiteral("0"));
+    QVERIFY(label("LYGS1")->text().isEmpty());
+    QVERIFY(label("LTCevap")->text().isEmpty());
+    QCOMPARE(label("lblDurum")->text(),
+             QStringLiteral("002.png: kaydedilmedi: 102 Nolu öğrenci seçili şubede değil"));
+    // With the class alone chosen, a student of class 11 is outside the class.
+    choose(m_win->findChild<QComboBox*>(QStringLiteral("SubeCombo")), QString());
+    m_win->scanTick();
+    QCOMPARE(label("LOgrAd")->text(), QStringLiteral("201 Nolu öğrenci seçili sınıfta değil"));
+    QCOMPARE(results(10), 1);
+    QCOMPARE(results(11), 0);
+}
+
+void TestYGSOku::fitsA1366x768ScreenWithoutOverlap() {
+    selectExam();
+    Marks a;
+    a.number = 101;
+    a.answers = {pattern(0), pattern(0), pattern(0), pattern(0)};
+    startFolder({{a, SheetRenderer::Sheet::Ygs}});
+    m_win->scanTick();
+    QVERIFY(m_win->width() <= 1366 && m_win->height() <= 768 - 40); // a taskbar stays visible
+    const QStringList names = {"imgPreview", "imgSonuc", "LOgrAd",    "LOgrNo",  "LSube",
+                               "imgResim",   "LKT",      "lblCetvel", "LTCevap", "LSDCevap",
+                               "LTopN",      "LYGS6",    "gridSonuc", "LOgrSay", "lblDurum"};
+    QList<QRect> rects;
+    for (const QString& name : names) {
+        auto* w = m_win->findChild<QWidget*>(name);
+        QVERIFY2(w && w->isVisible(), qPrintable(name));
+        const QRect r(w->mapTo(m_win, QPoint(0, 0)), w->size());
+        QVERIFY2(m_win->rect().contains(r), qPrintable(name));
+        for (int i = 0; i < rects.size(); ++i)
+            QVERIFY2(!rects[i].intersects(r), qPrintable(names[i] + " / " + name));
+        rects << r;
+    }
+    auto* grid = m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"));
+    const int last = grid->model()->columnCount() - 1;
+    QVERIFY(grid->columnViewportPosition(last) + grid->columnWidth(last) <=
+            grid->viewport()->width());
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    const QString shots = qEnvironmentVariable("PELMORA_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QVERIFY(QTest::qWaitForWindowExposed(m_win));
+        m_win->grab().save(shots + QStringLiteral("/YGSOku.png"));
+        if (QScreen* screen = m_win->screen())
+            screen->grabWindow(0).save(shots + QStringLiteral("/YGSOku-screen.png"));
+    }
 }
 
 QTEST_MAIN(TestYGSOku)
