@@ -90,7 +90,7 @@ void addLeadColumns(ExamColumnTable& table, ExamComparisonTemplate::Kind kind) {
         table.add({{K::u("Öğrenci Sayısı")},
                    QStringLiteral("OgrSay"),
                    field(QStringLiteral("OgrSay")),
-                   100,
+                   115,
                    {},
                    kCenter});
         break;
@@ -110,7 +110,7 @@ void addLeadColumns(ExamColumnTable& table, ExamComparisonTemplate::Kind kind) {
         table.add({{K::u("Öğrenci Sayısı")},
                    QStringLiteral("OgrSay"),
                    field(QStringLiteral("OgrSay")),
-                   90,
+                   115,
                    {},
                    kCenter});
         break;
@@ -130,7 +130,7 @@ void addLeadColumns(ExamColumnTable& table, ExamComparisonTemplate::Kind kind) {
         table.add({{K::u("Öğrenci Sayısı")},
                    QStringLiteral("OgrSay"),
                    field(QStringLiteral("OgrSay")),
-                   90,
+                   115,
                    {},
                    kCenter});
         break;
@@ -149,7 +149,7 @@ ReportTemplate ExamComparisonTemplate::make(const ExamFamily& family, Kind kind)
         t.beforePrint = QStringLiteral("RYGSOGRTS1BeforePrint");
 
     ExamColumnTable table;
-    table.setLeafCaptionPoints(6.5);
+    table.setLeafCaptionPoints(6);
     addLeadColumns(table, kind);
     const bool many = family.netTests.size() > 4;
     for (const ExamFamily::Part& test : family.netTests) {
