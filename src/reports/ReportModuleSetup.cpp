@@ -54,8 +54,8 @@ void fillPercentCell(ReportPrintContext& context) {
         object->text.clear();
         return;
     }
-    object->text = QStringLiteral("[FormatFloat('0.00', <Sorgu.\"%1N\"> * 100 / <Sorgu.\"%1SS\">)]")
-                       .arg(test);
+    object->text =
+        QStringLiteral("[FormatFloat('0.00', <Sorgu.\"%1N\"> * 100 / <Sorgu.\"%1SS\">)]").arg(test);
 }
 
 } // namespace

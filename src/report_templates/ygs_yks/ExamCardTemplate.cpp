@@ -27,7 +27,8 @@ void addHead(ReportBand& card, const ExamFamily& family, double width) {
                             9, true);
     card.objects << K::text(
         QStringLiteral("SinifSube"), QRectF(200, 135, 950, 50),
-        K::u("Sınıf: [ <Sorgu.\"Sinif\">]   Şubesi:[<Sorgu.\"Sube\">]   No: [<Sorgu.\"OgrNo\">]   "),
+        K::u(
+            "Sınıf: [ <Sorgu.\"Sinif\">]   Şubesi:[<Sorgu.\"Sube\">]   No: [<Sorgu.\"OgrNo\">]   "),
         9);
     const double cx = 1170;
     const double vw = width - 190 - cx - 170;
@@ -43,9 +44,9 @@ void addHead(ReportBand& card, const ExamFamily& family, double width) {
         const double y = 30 + i * 50;
         card.objects << K::text(QStringLiteral("Etiket") + QLatin1String(lines[i].name),
                                 QRectF(cx, y, 200, 45), K::u(lines[i].caption), 8, true);
-        ReportObject v = K::text(QLatin1String(lines[i].name), QRectF(cx + 200, y, vw - 30, 45),
-                                 QStringLiteral(": [%1] ").arg(family.definitionField(lines[i].field)),
-                                 8);
+        ReportObject v =
+            K::text(QLatin1String(lines[i].name), QRectF(cx + 200, y, vw - 30, 45),
+                    QStringLiteral(": [%1] ").arg(family.definitionField(lines[i].field)), 8);
         v.displayFormat = QLatin1String(lines[i].format);
         card.objects << v;
     }
@@ -81,9 +82,8 @@ double addTests(ReportBand& card, const ExamFamily& family, double top, double w
             card.objects << K::cell(name, QRectF(x, top + h * (r + 1), column, h), field(name), 8,
                                     kCenter, r == 3 ? QStringLiteral("%2.2f") : QString());
         }
-        ReportObject percent =
-            K::cell(QStringLiteral("Yuzde") + test.prefix, QRectF(x, top + h * 5, column, h),
-                    QString(), 8, kCenter);
+        ReportObject percent = K::cell(QStringLiteral("Yuzde") + test.prefix,
+                                       QRectF(x, top + h * 5, column, h), QString(), 8, kCenter);
         percent.font.setBold(true);
         card.objects << percent;
     }
@@ -91,8 +91,8 @@ double addTests(ReportBand& card, const ExamFamily& family, double top, double w
 }
 
 void addScores(ReportBand& card, const ExamFamily& family, const QRectF& box) {
-    card.objects << K::caption(QStringLiteral("PuanBaslik"), QRectF(box.x(), box.y(), box.width(), 45),
-                               family.scoresCaption, 8);
+    card.objects << K::caption(QStringLiteral("PuanBaslik"),
+                               QRectF(box.x(), box.y(), box.width(), 45), family.scoresCaption, 8);
     const double column = box.width() / family.scores.size();
     for (int i = 0; i < family.scores.size(); ++i) {
         const ExamFamily::Score& s = family.scores[i];
@@ -114,15 +114,16 @@ void addSubjects(ReportBand& card, const ExamFamily& family, const QRectF& box, 
     card.objects << K::caption(QStringLiteral("DersAdiBaslik"),
                                QRectF(box.x(), box.y(), nameWidth, rowHeight), K::u("Ders Adı"), 7);
     for (int c = 0; c < 4; ++c)
-        card.objects << K::caption(QStringLiteral("DersBaslik%1").arg(c),
-                                   QRectF(box.x() + nameWidth + c * column, box.y(), column, rowHeight),
-                                   K::u(captions[c]), 7);
+        card.objects << K::caption(
+            QStringLiteral("DersBaslik%1").arg(c),
+            QRectF(box.x() + nameWidth + c * column, box.y(), column, rowHeight), K::u(captions[c]),
+            7);
     for (int r = 0; r < family.cardSubjects.size(); ++r) {
         const ExamFamily::Part& subject = family.cardSubjects[r];
         const double y = box.y() + rowHeight * (r + 1);
         ReportObject name = K::cell(QStringLiteral("Ders_") + subject.prefix,
-                                    QRectF(box.x(), y, nameWidth, rowHeight), QLatin1Char(' ') + subject.caption,
-                                    7, kLeft);
+                                    QRectF(box.x(), y, nameWidth, rowHeight),
+                                    QLatin1Char(' ') + subject.caption, 7, kLeft);
         name.font.setBold(true);
         card.objects << name;
         for (int c = 0; c < 4; ++c) {
@@ -131,7 +132,8 @@ void addSubjects(ReportBand& card, const ExamFamily& family, const QRectF& box, 
             const QString f = subject.prefix + QLatin1String(suffixes[c]);
             card.objects << K::cell(QStringLiteral("Ders_") + f,
                                     QRectF(box.x() + nameWidth + c * column, y, column, rowHeight),
-                                    field(f), 7, kCenter, c == 3 ? QStringLiteral("%2.2f") : QString());
+                                    field(f), 7, kCenter,
+                                    c == 3 ? QStringLiteral("%2.2f") : QString());
         }
     }
 }
@@ -169,11 +171,11 @@ void addAnswers(ReportBand& card, const ExamFamily& family, const QRectF& box) {
     const double gap = yks ? 3 : 14;
     for (int i = 0; i < family.cardTests.size(); ++i) {
         const QString p = family.cardTests[i].prefix;
-        const QString labelText =
-            i < family.answerLabels.size() ? family.answerLabels[i].caption : family.cardTests[i].caption;
-        ReportObject testName = K::caption(QStringLiteral("CevapTest_") + p,
-                                           QRectF(box.x(), y, testLabel, 3 * line), labelText,
-                                           yks ? 5.5 : 7);
+        const QString labelText = i < family.answerLabels.size() ? family.answerLabels[i].caption
+                                                                 : family.cardTests[i].caption;
+        ReportObject testName =
+            K::caption(QStringLiteral("CevapTest_") + p, QRectF(box.x(), y, testLabel, 3 * line),
+                       labelText, yks ? 5.5 : 7);
         testName.rotation = yks ? 90 : 0;
         testName.wordWrap = !yks;
         card.objects << testName;
@@ -191,8 +193,9 @@ void addAnswers(ReportBand& card, const ExamFamily& family, const QRectF& box) {
             label.frame.bottom = true;
             label.frame.color = QColor(0xb0, 0xb0, 0xb0);
             card.objects << label;
-            ReportObject s = fixed(p + QLatin1String(rows[r].suffix), QRectF(stringX, ry, stringW, line),
-                                   field(p + QLatin1String(rows[r].suffix)), fixedPoints);
+            ReportObject s =
+                fixed(p + QLatin1String(rows[r].suffix), QRectF(stringX, ry, stringW, line),
+                      field(p + QLatin1String(rows[r].suffix)), fixedPoints);
             s.frame.bottom = true;
             s.frame.color = QColor(0xb0, 0xb0, 0xb0);
             card.objects << s;
@@ -208,8 +211,8 @@ ReportTemplate ExamCardTemplate::make(const ExamFamily& family) {
                                family.cardMargin);
     t.beforePrint = QStringLiteral("RYGSK01BeforePrint");
     const double width = t.printableRect().width();
-    ReportBand card = K::band(ReportBandKind::MasterData, QStringLiteral("MasterData1"),
-                              family.cardHeight);
+    ReportBand card =
+        K::band(ReportBandKind::MasterData, QStringLiteral("MasterData1"), family.cardHeight);
     card.dataSet = QStringLiteral("Sorgu");
     addHead(card, family, width);
     const bool yks = family.rotatedAnswerLabels;
@@ -219,8 +222,7 @@ ReportTemplate ExamCardTemplate::make(const ExamFamily& family) {
     const double answersWidth = yks ? 880 : 1010;
     const double subjectsX = answersWidth + (yks ? 120 : 50);
     const double subjectsTop = yks ? testsBottom + 25 : 410;
-    addSubjects(card, family, QRectF(subjectsX, subjectsTop, width - subjectsX, 0),
-                yks ? 36 : 38);
+    addSubjects(card, family, QRectF(subjectsX, subjectsTop, width - subjectsX, 0), yks ? 36 : 38);
     addAnswers(card, family, QRectF(0, testsBottom + 25, answersWidth, 0));
     card.objects << K::cutLine(family.cardHeight - 45, width);
     t.bands << card;

@@ -68,7 +68,8 @@ void ExamColumnTable::build(ReportBand& header, double top, double levelHeight, 
     }
     for (int i = 0; i < m_columns.size(); ++i) {
         const Column& c = m_columns[i];
-        row.objects << ExamTemplateKit::cell(c.name, QRectF(xs[i], 0, xs[i + 1] - xs[i], row.height),
+        row.objects << ExamTemplateKit::cell(c.name,
+                                             QRectF(xs[i], 0, xs[i + 1] - xs[i], row.height),
                                              c.text, cellPoints, c.align, c.format);
     }
 }

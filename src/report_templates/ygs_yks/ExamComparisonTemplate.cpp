@@ -29,26 +29,36 @@ Shape shapeOf(const ExamFamily& family, ExamComparisonTemplate::Kind kind) {
     const bool yks = family.key == QLatin1String("YKS");
     switch (kind) {
     case ExamComparisonTemplate::Kind::StudentHistory:
-        return {QStringLiteral("OGRTS1"), QStringLiteral("OgrNo"),
+        return {QStringLiteral("OGRTS1"),
+                QStringLiteral("OgrNo"),
                 yks ? K::u("ÖĞRENCİ TÜM SINAV KARŞILAŞTIRMALARI")
                     : K::u("[<Sorgu.\"Sinif\">].SINIFLAR"),
                 yks ? QString() : K::u("ÖĞRENCİ GİRMİŞ OLDUĞU TÜM SINAVLAR"),
-                QStringLiteral("SinavKd"), 510};
+                QStringLiteral("SinavKd"),
+                510};
     case ExamComparisonTemplate::Kind::Branches:
-        return {QStringLiteral("SNFTS1"), QStringLiteral("Sinavkd"),
+        return {QStringLiteral("SNFTS1"),
+                QStringLiteral("Sinavkd"),
                 K::u("[<Sorgu.\"Sinif\">]. SINIFLAR [<Sorgu.\"Sinavkd\">]  NOLU SINAVIN "),
                 yks ? K::u("ŞUBE KARŞILAŞTIRILMASI") : K::u("SINIFLARIN KARŞILAŞTIRILMASI"),
-                QStringLiteral("Sube"), 700};
+                QStringLiteral("Sube"),
+                700};
     case ExamComparisonTemplate::Kind::BranchExams:
         // One bar group per exam: the rows of a branch differ only in the exam.
-        return {QStringLiteral("SNFTS2"), QStringLiteral("Sube"),
+        return {QStringLiteral("SNFTS2"),
+                QStringLiteral("Sube"),
                 yks ? K::u("[<Sorgu.\"Sinif\">]  SINIFLAR [<Sorgu.\"Sube\">] ŞUBESİ")
                     : K::u("[<Sorgu.\"Sinif\">]. SINIFLAR [<Sorgu.\"Sube\">] ŞUBESİ"),
-                K::u("SINAV KARŞILAŞTIRILMASI"), QStringLiteral("Sinavkd"), 700};
+                K::u("SINAV KARŞILAŞTIRILMASI"),
+                QStringLiteral("Sinavkd"),
+                700};
     case ExamComparisonTemplate::Kind::ClassExams:
-        return {QStringLiteral("GNLTS"), QStringLiteral("Sinif"),
-                K::u("[<Sorgu.\"Sinif\">]. SINIFLAR "), K::u("SINAV KARŞILAŞTIRILMASI"),
-                QStringLiteral("Sinavkd"), 700};
+        return {QStringLiteral("GNLTS"),
+                QStringLiteral("Sinif"),
+                K::u("[<Sorgu.\"Sinif\">]. SINIFLAR "),
+                K::u("SINAV KARŞILAŞTIRILMASI"),
+                QStringLiteral("Sinavkd"),
+                700};
     }
     return {};
 }
@@ -57,32 +67,72 @@ void addLeadColumns(ExamColumnTable& table, ExamComparisonTemplate::Kind kind) {
     using Kd = ExamComparisonTemplate::Kind;
     switch (kind) {
     case Kd::StudentHistory:
-        table.add({{QStringLiteral("KOD")}, QStringLiteral("SinavKd"), field(QStringLiteral("SinavKd")),
-                   110, {}, kCenter});
-        table.add({{K::u("Sınav Adı")}, QStringLiteral("Sinavad"),
-                   QLatin1Char(' ') + field(QStringLiteral("Sinavad")), 330, {}, kLeft});
+        table.add({{QStringLiteral("KOD")},
+                   QStringLiteral("SinavKd"),
+                   field(QStringLiteral("SinavKd")),
+                   110,
+                   {},
+                   kCenter});
+        table.add({{K::u("Sınav Adı")},
+                   QStringLiteral("Sinavad"),
+                   QLatin1Char(' ') + field(QStringLiteral("Sinavad")),
+                   330,
+                   {},
+                   kLeft});
         break;
     case Kd::Branches:
-        table.add({{QStringLiteral("SINIF")}, QStringLiteral("SinifSube"),
-                   QStringLiteral("[<Sorgu.\"Sinif\">]-[<Sorgu.\"Sube\">]"), 120, {}, kCenter});
-        table.add({{K::u("Öğrenci Sayısı")}, QStringLiteral("OgrSay"), field(QStringLiteral("OgrSay")),
-                   100, {}, kCenter});
+        table.add({{QStringLiteral("SINIF")},
+                   QStringLiteral("SinifSube"),
+                   QStringLiteral("[<Sorgu.\"Sinif\">]-[<Sorgu.\"Sube\">]"),
+                   120,
+                   {},
+                   kCenter});
+        table.add({{K::u("Öğrenci Sayısı")},
+                   QStringLiteral("OgrSay"),
+                   field(QStringLiteral("OgrSay")),
+                   115,
+                   {},
+                   kCenter});
         break;
     case Kd::BranchExams:
-        table.add({{K::u("Sınav Kodu")}, QStringLiteral("SinavKd"), field(QStringLiteral("SinavKd")),
-                   120, {}, kCenter});
-        table.add({{K::u("Sınav Adı")}, QStringLiteral("Sinavad"),
-                   QLatin1Char(' ') + field(QStringLiteral("Sinavad")), 300, {}, kLeft});
-        table.add({{K::u("Öğrenci Sayısı")}, QStringLiteral("OgrSay"), field(QStringLiteral("OgrSay")),
-                   90, {}, kCenter});
+        table.add({{K::u("Sınav Kodu")},
+                   QStringLiteral("SinavKd"),
+                   field(QStringLiteral("SinavKd")),
+                   120,
+                   {},
+                   kCenter});
+        table.add({{K::u("Sınav Adı")},
+                   QStringLiteral("Sinavad"),
+                   QLatin1Char(' ') + field(QStringLiteral("Sinavad")),
+                   300,
+                   {},
+                   kLeft});
+        table.add({{K::u("Öğrenci Sayısı")},
+                   QStringLiteral("OgrSay"),
+                   field(QStringLiteral("OgrSay")),
+                   115,
+                   {},
+                   kCenter});
         break;
     case Kd::ClassExams:
-        table.add({{QStringLiteral("SINAV KOD")}, QStringLiteral("Sinavkd"),
-                   field(QStringLiteral("Sinavkd")), 120, {}, kCenter});
-        table.add({{K::u("Sınav Adı")}, QStringLiteral("Sinavad"),
-                   QLatin1Char(' ') + field(QStringLiteral("Sinavad")), 300, {}, kLeft});
-        table.add({{K::u("Öğrenci Sayısı")}, QStringLiteral("OgrSay"), field(QStringLiteral("OgrSay")),
-                   90, {}, kCenter});
+        table.add({{QStringLiteral("SINAV KOD")},
+                   QStringLiteral("Sinavkd"),
+                   field(QStringLiteral("Sinavkd")),
+                   120,
+                   {},
+                   kCenter});
+        table.add({{K::u("Sınav Adı")},
+                   QStringLiteral("Sinavad"),
+                   QLatin1Char(' ') + field(QStringLiteral("Sinavad")),
+                   300,
+                   {},
+                   kLeft});
+        table.add({{K::u("Öğrenci Sayısı")},
+                   QStringLiteral("OgrSay"),
+                   field(QStringLiteral("OgrSay")),
+                   115,
+                   {},
+                   kCenter});
         break;
     }
 }
@@ -91,29 +141,38 @@ void addLeadColumns(ExamColumnTable& table, ExamComparisonTemplate::Kind kind) {
 
 ReportTemplate ExamComparisonTemplate::make(const ExamFamily& family, Kind kind) {
     const Shape shape = shapeOf(family, kind);
-    ReportTemplate t = K::page(QStringLiteral("R%1%2").arg(family.key, shape.templateSuffix), false,
-                               100.0);
+    ReportTemplate t =
+        K::page(QStringLiteral("R%1%2").arg(family.key, shape.templateSuffix), false, 100.0);
     const double width = t.printableRect().width();
     const bool history = kind == Kind::StudentHistory;
     if (history)
         t.beforePrint = QStringLiteral("RYGSOGRTS1BeforePrint");
 
     ExamColumnTable table;
-    table.setLeafCaptionPoints(6.5);
+    table.setLeafCaptionPoints(6);
     addLeadColumns(table, kind);
     const bool many = family.netTests.size() > 4;
     for (const ExamFamily::Part& test : family.netTests) {
         const QString f = test.prefix + QStringLiteral("N");
-        table.add({{QStringLiteral("NETLER"), test.caption}, f, field(f), many ? 95 : 120,
-                   QStringLiteral("%2.2f"), kRight});
+        table.add({{QStringLiteral("NETLER"), test.caption},
+                   f,
+                   field(f),
+                   many ? 95 : 120,
+                   QStringLiteral("%2.2f"),
+                   kRight});
     }
     for (const ExamFamily::Score& s : family.scores)
-        table.add({{family.scoresCaption, s.shortCaption}, s.field, field(s.field), many ? 115 : 110,
-                   QStringLiteral("%2.2f"), kRight});
+        table.add({{family.scoresCaption, s.shortCaption},
+                   s.field,
+                   field(s.field),
+                   many ? 115 : 110,
+                   QStringLiteral("%2.2f"),
+                   kRight});
 
     // The group header carries the page's head: each group starts a page of its own.
     const double top = history ? 330 : 230;
-    ReportBand head = K::band(ReportBandKind::GroupHeader, QStringLiteral("GroupHeader1"), top + 110);
+    ReportBand head =
+        K::band(ReportBandKind::GroupHeader, QStringLiteral("GroupHeader1"), top + 110);
     head.condition = K::sorgu(shape.groupField);
     head.startNewPage = true;
     head.reprintOnNewPage = true;
@@ -130,7 +189,8 @@ ReportTemplate ExamComparisonTemplate::make(const ExamFamily& family, Kind kind)
         head.objects << K::text(QStringLiteral("OgrenciNo"), QRectF(0, y, 420, 50),
                                 K::u("Öğrenci No : [<Sorgu.\"OgrNo\">]"), 9, true);
         head.objects << K::text(QStringLiteral("SinifSube"), QRectF(430, y, 520, 50),
-                                K::u("Sınıf: [<Sorgu.\"Sinif\">]   Şubesi: [<Sorgu.\"Sube\">]"), 9, true);
+                                K::u("Sınıf: [<Sorgu.\"Sinif\">]   Şubesi: [<Sorgu.\"Sube\">]"), 9,
+                                true);
         head.objects << K::text(QStringLiteral("AdSoyad"), QRectF(960, y, width - 960 - 180, 50),
                                 K::u("Adı Soyadı : [<Sorgu.\"Ad\">] [<Sorgu.\"Soyad\">]"), 9, true);
         head.objects << K::rule(QStringLiteral("BaslikCizgi"), 0, 280, width, 3.0);
@@ -150,9 +210,9 @@ ReportTemplate ExamComparisonTemplate::make(const ExamFamily& family, Kind kind)
         series << K::sorgu(s.field);
         titles << s.shortCaption;
     }
-    ReportObject chart = ReportObject::makeChart(QStringLiteral("Chart1"),
-                                                 QRectF(0, 40, width, shape.chartHeight),
-                                                 K::sorgu(shape.chartCategory), series);
+    ReportObject chart =
+        ReportObject::makeChart(QStringLiteral("Chart1"), QRectF(0, 40, width, shape.chartHeight),
+                                K::sorgu(shape.chartCategory), series);
     chart.seriesTitles = titles;
     chart.showLegend = true;
     chart.chartDataBand = row.name;

@@ -24,9 +24,9 @@ struct ExamFamily {
         QString field;        // "YGS1", "SOZ"
     };
 
-    QString key;          // "YGS", "YKS"
-    QString definitions;  // user name of the exam-definition data set
-    QString codeField;    // its exam code field
+    QString key;              // "YGS", "YKS"
+    QString definitions;      // user name of the exam-definition data set
+    QString codeField;        // its exam code field
     QList<Part> listTests;    // general list groups
     QList<Part> cardTests;    // report card test table and answer block
     QList<Part> answerLabels; // short names beside each test's answer strings (card)
@@ -42,7 +42,7 @@ struct ExamFamily {
     double cardMargin = 100.0;
     double cardHeight = 1370.0;
     bool rotatedAnswerLabels = false;
-    QString listDY[2]; // "Doğru"/"Yanlış" or "Doğ."/"Yan."
+    QString listDY[2];     // "Doğru"/"Yanlış" or "Doğ."/"Yan."
     QString answerCaption; // "Öğrenci Cevapları" or "Öğr. Cevapları"
 
     static const ExamFamily& ygs();

@@ -39,9 +39,10 @@ void ExamReportTemplates::registerAll(BuiltInTemplates& templates) {
         };
         for (const auto& c : comparisons) {
             const Kind shape = c.shape;
-            templates.add({k + QLatin1String(c.kind), QStringLiteral("R%1%2").arg(k, QLatin1String(c.kind)),
-                           u(c.seed).arg(k),
-                           [family, shape] { return ExamComparisonTemplate::make(*family, shape); }});
+            templates.add(
+                {k + QLatin1String(c.kind), QStringLiteral("R%1%2").arg(k, QLatin1String(c.kind)),
+                 u(c.seed).arg(k),
+                 [family, shape] { return ExamComparisonTemplate::make(*family, shape); }});
         }
     }
 }

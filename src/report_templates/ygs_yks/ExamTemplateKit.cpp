@@ -91,15 +91,15 @@ ReportObject ExamTemplateKit::rule(const QString& name, double x, double y, doub
 
 QList<ReportObject> ExamTemplateKit::cutLine(double y, double width) {
     QList<ReportObject> out;
-    ReportObject line = ReportObject::makeLine(QStringLiteral("KesimCizgisi"),
-                                               QRectF(70, y + 20, width - 140, 0));
+    ReportObject line =
+        ReportObject::makeLine(QStringLiteral("KesimCizgisi"), QRectF(70, y + 20, width - 140, 0));
     line.lineStyle = Qt::DotLine;
     line.lineWidth = 3.0;
     out << line;
     for (int i = 0; i < 2; ++i) {
-        ReportObject pic = ReportObject::makePicture(
-            i == 0 ? QStringLiteral("Makas1") : QStringLiteral("Makas2"),
-            QRectF(i == 0 ? 0 : width - 64, y, 64, 40), QString());
+        ReportObject pic =
+            ReportObject::makePicture(i == 0 ? QStringLiteral("Makas1") : QStringLiteral("Makas2"),
+                                      QRectF(i == 0 ? 0 : width - 64, y, 64, 40), QString());
         pic.image = scissors();
         out << pic;
     }

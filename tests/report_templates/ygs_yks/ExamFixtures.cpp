@@ -14,7 +14,7 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-const char* const kNames[] = {"Ayşe", "Çağrı", "Gülşen", "İlker", "Işıl",
+const char* const kNames[] = {"Ayşe", "Çağrı", "Gülşen", "İlker",  "Işıl",
                               "Ömer", "Şükrü", "Ümit",   "Zeynep", "Barış"};
 const char* const kSurnames[] = {"Yılmaz", "Öztürk", "Çelik", "Şahin", "Doğan", "Kılıç", "Güneş"};
 
@@ -26,9 +26,9 @@ struct TestShape {
 QList<TestShape> answerTests(const ExamFamily& f) {
     QList<TestShape> out;
     for (const ExamFamily::Part& p : f.cardTests)
-        out << TestShape{p.prefix, (p.prefix == QLatin1String("TS") || p.prefix == QLatin1String("TF"))
-                                       ? 20
-                                       : 40};
+        out << TestShape{p.prefix,
+                         (p.prefix == QLatin1String("TS") || p.prefix == QLatin1String("TF")) ? 20
+                                                                                              : 40};
     return out;
 }
 
@@ -52,8 +52,9 @@ std::shared_ptr<MemoryReportSource> ExamFixtures::results(const ExamFamily& fami
         examList.isEmpty() ? QStringList{family.key + QStringLiteral("-03")} : examList;
     const QList<TestShape> tests = answerTests(family);
     const QStringList subjects = subjectPrefixes(family);
-    QStringList fields{QStringLiteral("SinavKd"), QStringLiteral("Sinavad"), QStringLiteral("OgrNo"),
-                       QStringLiteral("AD"),      QStringLiteral("Soyad"),   QStringLiteral("Sinif"),
+    QStringList fields{QStringLiteral("SinavKd"), QStringLiteral("Sinavad"),
+                       QStringLiteral("OgrNo"),   QStringLiteral("AD"),
+                       QStringLiteral("Soyad"),   QStringLiteral("Sinif"),
                        QStringLiteral("Sube"),    QStringLiteral("KT")};
     for (const TestShape& t : tests)
         for (const char* s : {"SS", "D", "Y", "N", "Cevap", "DCevap", "Kontrol"})
@@ -73,8 +74,7 @@ std::shared_ptr<MemoryReportSource> ExamFixtures::results(const ExamFamily& fami
         for (int e = 0; e < exams.size(); ++e) {
             QHash<QString, QVariant> v;
             v[QStringLiteral("SinavKd")] = exams[e];
-            v[QStringLiteral("Sinavad")] =
-                u("%1 Deneme Sınavı %2").arg(family.key).arg(e + 1);
+            v[QStringLiteral("Sinavad")] = u("%1 Deneme Sınavı %2").arg(family.key).arg(e + 1);
             v[QStringLiteral("OgrNo")] = 1201 + st;
             v[QStringLiteral("AD")] = u(kNames[st % 10]);
             v[QStringLiteral("Soyad")] = u(kSurnames[st % 7]);
@@ -152,8 +152,8 @@ std::shared_ptr<MemoryReportSource> ExamFixtures::averages(const ExamFamily& fam
     int n = 0;
     for (const QString& branch : branches) {
         for (int e = 0; e < exams.size(); ++e, ++n) {
-            QVariantList row{11, branch, exams[e], u("%1 Deneme Sınavı %2").arg(family.key).arg(e + 1),
-                             24 + n % 7};
+            QVariantList row{11, branch, exams[e],
+                             u("%1 Deneme Sınavı %2").arg(family.key).arg(e + 1), 24 + n % 7};
             for (int i = 0; i < family.netTests.size(); ++i)
                 row << 8.0 + (n * 13 + i * 7) % 23 + 0.25 * (n % 4);
             for (int i = 0; i < family.scores.size(); ++i)
@@ -185,8 +185,8 @@ QByteArray ExamFixtures::logoPng() {
 }
 
 void ExamFixtures::addSurroundings(const ExamFamily& family, ReportDataRegistry& data) {
-    auto ayar = std::make_shared<MemoryReportSource>(QStringList{QStringLiteral("OKUL"),
-                                                                 QStringLiteral("Logo")});
+    auto ayar = std::make_shared<MemoryReportSource>(
+        QStringList{QStringLiteral("OKUL"), QStringLiteral("Logo")});
     ayar->addRow({u("Atatürk Anadolu Lisesi"), logoPng()});
     ayar->moveTo(0);
     data.add(QStringLiteral("ayar"), ayar);

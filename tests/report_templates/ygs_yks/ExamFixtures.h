@@ -15,9 +15,8 @@ public:
     static std::shared_ptr<MemoryReportSource> results(const ExamFamily& family, int students,
                                                        const QStringList& exams = {});
     // Branch or exam averages: Sinif, Sube, Sinavkd, Sinavad, OgrSay, nets and scores.
-    static std::shared_ptr<MemoryReportSource> averages(const ExamFamily& family,
-                                                        const QStringList& branches,
-                                                        const QStringList& exams);
+    static std::shared_ptr<MemoryReportSource>
+    averages(const ExamFamily& family, const QStringList& branches, const QStringList& exams);
     // "ayar", the exam definition and "Ogrenci Bilgileri" (photos).
     static void addSurroundings(const ExamFamily& family, ReportDataRegistry& data);
     static QByteArray logoPng();

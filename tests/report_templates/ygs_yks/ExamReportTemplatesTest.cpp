@@ -1,7 +1,8 @@
+#include "ExamReportTemplates.h"
+
 #include "BuiltInTemplates.h"
 #include "ExamFamily.h"
 #include "ExamFixtures.h"
-#include "ExamReportTemplates.h"
 #include "ReportEngine.h"
 #include "ReportHandlerRegistry.h"
 #include "ReportModuleSetup.h"
@@ -101,8 +102,8 @@ TEST_F(ExamTemplatesTest, YksGeneralListIsLandscapeWithNarrowSideMargins) {
     EXPECT_EQ(t.orientation, QPageLayout::Landscape);
     EXPECT_DOUBLE_EQ(t.marginLeft, 50.0);
     EXPECT_DOUBLE_EQ(t.marginRight, 50.0);
-    const PreparedReport report =
-        prepare(QStringLiteral("YKSListe1"), ExamFamily::yks(), ExamFixtures::results(ExamFamily::yks(), 5));
+    const PreparedReport report = prepare(QStringLiteral("YKSListe1"), ExamFamily::yks(),
+                                          ExamFixtures::results(ExamFamily::yks(), 5));
     ASSERT_EQ(report.pageCount(), 1);
     EXPECT_GT(report.pages[0].size.width(), report.pages[0].size.height());
     EXPECT_EQ(texts(report, 0, QStringLiteral("Baslik")), QStringList{u("11  SINIFLAR")});
@@ -206,8 +207,9 @@ TEST_F(ExamTemplatesTest, ThreeBranchesOfOneExamGiveOnePageWithThreeRowsAndThree
         EXPECT_EQ(texts(report, 0, QStringLiteral("Baslik")),
                   QStringList{u("11. SINIFLAR %1  NOLU SINAVIN ").arg(exam)});
         EXPECT_EQ(texts(report, 0, QStringLiteral("Baslik2")), QStringList{u(c.subtitle)});
-        EXPECT_EQ(texts(report, 0, QStringLiteral("SinifSube")),
-                  (QStringList{QStringLiteral("11-A"), QStringLiteral("11-B"), QStringLiteral("11-C")}));
+        EXPECT_EQ(
+            texts(report, 0, QStringLiteral("SinifSube")),
+            (QStringList{QStringLiteral("11-A"), QStringLiteral("11-B"), QStringLiteral("11-C")}));
         const QStringList labels = texts(report, 0, QStringLiteral("Chart1"));
         for (const QString& b : branches)
             EXPECT_EQ(labels.count(b), 1) << b.toStdString();
@@ -252,14 +254,17 @@ TEST_F(ExamTemplatesTest, ExamComparisonsGroupByBranchAndByClass) {
     const QStringList exams{QStringLiteral("YGS-01"), QStringLiteral("YGS-02")};
     const PreparedReport byBranch =
         prepare(QStringLiteral("YGSSNFTS2"), ExamFamily::ygs(),
-                ExamFixtures::averages(ExamFamily::ygs(), {QStringLiteral("A"), QStringLiteral("B")}, exams));
+                ExamFixtures::averages(ExamFamily::ygs(),
+                                       {QStringLiteral("A"), QStringLiteral("B")}, exams));
     ASSERT_EQ(byBranch.pageCount(), 2);
-    EXPECT_EQ(texts(byBranch, 1, QStringLiteral("Baslik")), QStringList{u("11. SINIFLAR B ŞUBESİ")});
+    EXPECT_EQ(texts(byBranch, 1, QStringLiteral("Baslik")),
+              QStringList{u("11. SINIFLAR B ŞUBESİ")});
     EXPECT_EQ(texts(byBranch, 1, QStringLiteral("SinavKd")), exams);
     const PreparedReport yksBranch =
         prepare(QStringLiteral("YKSSNFTS2"), ExamFamily::yks(),
                 ExamFixtures::averages(ExamFamily::yks(), {QStringLiteral("A")}, exams));
-    EXPECT_EQ(texts(yksBranch, 0, QStringLiteral("Baslik")), QStringList{u("11  SINIFLAR A ŞUBESİ")});
+    EXPECT_EQ(texts(yksBranch, 0, QStringLiteral("Baslik")),
+              QStringList{u("11  SINIFLAR A ŞUBESİ")});
     const PreparedReport byClass =
         prepare(QStringLiteral("YKSGNLTS"), ExamFamily::yks(),
                 ExamFixtures::averages(ExamFamily::yks(), {QString()}, exams));

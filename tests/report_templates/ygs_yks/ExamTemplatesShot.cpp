@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     for (const QString& kind : templates.kinds()) {
         const ExamFamily& family =
             kind.startsWith(QLatin1String("YGS")) ? ExamFamily::ygs() : ExamFamily::yks();
-        const QStringList exams{family.key + QStringLiteral("-01"), family.key + QStringLiteral("-02"),
+        const QStringList exams{family.key + QStringLiteral("-01"),
+                                family.key + QStringLiteral("-02"),
                                 family.key + QStringLiteral("-03")};
         ReportDataRegistry data;
         ExamFixtures::addSurroundings(family, data);
