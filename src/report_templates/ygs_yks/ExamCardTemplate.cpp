@@ -1,6 +1,6 @@
 #include "ExamCardTemplate.h"
 
-#include "ExamFamily.h"
+#include "ExamTemplateFamily.h"
 #include "ExamTemplateKit.h"
 
 using K = ExamTemplateKit;
@@ -15,7 +15,7 @@ QString field(const QString& name) {
     return QStringLiteral("[%1]").arg(K::sorgu(name));
 }
 
-void addHead(ReportBand& card, const ExamFamily& family, double width) {
+void addHead(ReportBand& card, const ExamTemplateFamily& family, double width) {
     // The logo comes first: the handler positions the student table on it, before the
     // photo and the student's fields print.
     card.objects << K::logo(QRectF(0, 0, 180, 180));
@@ -54,7 +54,7 @@ void addHead(ReportBand& card, const ExamFamily& family, double width) {
 }
 
 // Tests across, "Soru S." to "Yüzde:" down.
-double addTests(ReportBand& card, const ExamFamily& family, double top, double width) {
+double addTests(ReportBand& card, const ExamTemplateFamily& family, double top, double width) {
     const double label = 150;
     const double column = (width - label) / family.cardTests.size();
     const double h = 42;
@@ -72,7 +72,7 @@ double addTests(ReportBand& card, const ExamFamily& family, double top, double w
         card.objects << c;
     }
     for (int i = 0; i < family.cardTests.size(); ++i) {
-        const ExamFamily::Part& test = family.cardTests[i];
+        const ExamTemplateFamily::Part& test = family.cardTests[i];
         const double x = label + i * column;
         card.objects << K::caption(QStringLiteral("Test_") + test.prefix, QRectF(x, top, column, h),
                                    test.caption, captionPoints);
@@ -90,12 +90,12 @@ double addTests(ReportBand& card, const ExamFamily& family, double top, double w
     return top + h * 6;
 }
 
-void addScores(ReportBand& card, const ExamFamily& family, const QRectF& box) {
+void addScores(ReportBand& card, const ExamTemplateFamily& family, const QRectF& box) {
     card.objects << K::caption(QStringLiteral("PuanBaslik"),
                                QRectF(box.x(), box.y(), box.width(), 45), family.scoresCaption, 8);
     const double column = box.width() / family.scores.size();
     for (int i = 0; i < family.scores.size(); ++i) {
-        const ExamFamily::Score& s = family.scores[i];
+        const ExamTemplateFamily::Score& s = family.scores[i];
         const double x = box.x() + i * column;
         card.objects << K::caption(QStringLiteral("PuanAdi_") + s.field,
                                    QRectF(x, box.y() + 45, column, 42), s.listCaption, 7);
@@ -106,7 +106,7 @@ void addScores(ReportBand& card, const ExamFamily& family, const QRectF& box) {
     }
 }
 
-void addSubjects(ReportBand& card, const ExamFamily& family, const QRectF& box, double rowHeight) {
+void addSubjects(ReportBand& card, const ExamTemplateFamily& family, const QRectF& box, double rowHeight) {
     const double nameWidth = box.width() * 0.34;
     const double column = (box.width() - nameWidth) / 4;
     const char* captions[] = {"Soru S.", "Doğru", "Yanlış", "Net"};
@@ -119,7 +119,7 @@ void addSubjects(ReportBand& card, const ExamFamily& family, const QRectF& box, 
             QRectF(box.x() + nameWidth + c * column, box.y(), column, rowHeight), K::u(captions[c]),
             7);
     for (int r = 0; r < family.cardSubjects.size(); ++r) {
-        const ExamFamily::Part& subject = family.cardSubjects[r];
+        const ExamTemplateFamily::Part& subject = family.cardSubjects[r];
         const double y = box.y() + rowHeight * (r + 1);
         ReportObject name = K::cell(QStringLiteral("Ders_") + subject.prefix,
                                     QRectF(box.x(), y, nameWidth, rowHeight),
@@ -149,7 +149,7 @@ ReportObject fixed(const QString& name, const QRectF& rect, const QString& text,
 
 // The answer strings of every test under a 40-column ruler, in fixed-pitch type so that
 // the key, the answers and the marks line up question by question.
-void addAnswers(ReportBand& card, const ExamFamily& family, const QRectF& box) {
+void addAnswers(ReportBand& card, const ExamTemplateFamily& family, const QRectF& box) {
     const bool yks = family.rotatedAnswerLabels;
     const double line = yks ? 30 : 40;
     const double fixedPoints = yks ? 7 : 7.5;
@@ -206,7 +206,7 @@ void addAnswers(ReportBand& card, const ExamFamily& family, const QRectF& box) {
 
 } // namespace
 
-ReportTemplate ExamCardTemplate::make(const ExamFamily& family) {
+ReportTemplate ExamCardTemplate::make(const ExamTemplateFamily& family) {
     ReportTemplate t = K::page(QStringLiteral("R%1K01").arg(family.key), false, family.cardMargin,
                                family.cardMargin);
     t.beforePrint = QStringLiteral("RYGSK01BeforePrint");

@@ -2,7 +2,7 @@
 
 #include "ReportTemplate.h"
 
-struct ExamFamily;
+struct ExamTemplateFamily;
 
 // The student report card of one exam, two to a page: the student with photo, the exam,
 // the tests' counts and percentages, the scores, the subjects and the answer strings of
@@ -13,5 +13,5 @@ struct ExamFamily;
 // empty for a test without questions.
 class ExamCardTemplate {
 public:
-    static ReportTemplate make(const ExamFamily& family);
+    static ReportTemplate make(const ExamTemplateFamily& family);
 };

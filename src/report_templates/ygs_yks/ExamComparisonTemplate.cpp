@@ -1,7 +1,7 @@
 #include "ExamComparisonTemplate.h"
 
 #include "ExamColumnTable.h"
-#include "ExamFamily.h"
+#include "ExamTemplateFamily.h"
 #include "ExamTemplateKit.h"
 
 using K = ExamTemplateKit;
@@ -25,7 +25,7 @@ struct Shape {
     double chartHeight;
 };
 
-Shape shapeOf(const ExamFamily& family, ExamComparisonTemplate::Kind kind) {
+Shape shapeOf(const ExamTemplateFamily& family, ExamComparisonTemplate::Kind kind) {
     const bool yks = family.key == QLatin1String("YKS");
     switch (kind) {
     case ExamComparisonTemplate::Kind::StudentHistory:
@@ -139,7 +139,7 @@ void addLeadColumns(ExamColumnTable& table, ExamComparisonTemplate::Kind kind) {
 
 } // namespace
 
-ReportTemplate ExamComparisonTemplate::make(const ExamFamily& family, Kind kind) {
+ReportTemplate ExamComparisonTemplate::make(const ExamTemplateFamily& family, Kind kind) {
     const Shape shape = shapeOf(family, kind);
     ReportTemplate t =
         K::page(QStringLiteral("R%1%2").arg(family.key, shape.templateSuffix), false, 100.0);
@@ -152,7 +152,7 @@ ReportTemplate ExamComparisonTemplate::make(const ExamFamily& family, Kind kind)
     table.setLeafCaptionPoints(6);
     addLeadColumns(table, kind);
     const bool many = family.netTests.size() > 4;
-    for (const ExamFamily::Part& test : family.netTests) {
+    for (const ExamTemplateFamily::Part& test : family.netTests) {
         const QString f = test.prefix + QStringLiteral("N");
         table.add({{QStringLiteral("NETLER"), test.caption},
                    f,
@@ -161,7 +161,7 @@ ReportTemplate ExamComparisonTemplate::make(const ExamFamily& family, Kind kind)
                    QStringLiteral("%2.2f"),
                    kRight});
     }
-    for (const ExamFamily::Score& s : family.scores)
+    for (const ExamTemplateFamily::Score& s : family.scores)
         table.add({{family.scoresCaption, s.shortCaption},
                    s.field,
                    field(s.field),
@@ -206,7 +206,7 @@ ReportTemplate ExamComparisonTemplate::make(const ExamFamily& family, Kind kind)
                               shape.chartHeight + 60);
     foot.group = head.name;
     QStringList series, titles;
-    for (const ExamFamily::Score& s : family.scores) {
+    for (const ExamTemplateFamily::Score& s : family.scores) {
         series << K::sorgu(s.field);
         titles << s.shortCaption;
     }

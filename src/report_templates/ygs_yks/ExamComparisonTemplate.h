@@ -2,7 +2,7 @@
 
 #include "ReportTemplate.h"
 
-struct ExamFamily;
+struct ExamTemplateFamily;
 
 // The reports that put several exams or branches side by side, one group a page, each
 // group closed by a bar chart of its scores: a student's exams (history), the branches of
@@ -15,5 +15,5 @@ public:
         BranchExams,    // group per branch: its exams
         ClassExams      // group per class level: its exams
     };
-    static ReportTemplate make(const ExamFamily& family, Kind kind);
+    static ReportTemplate make(const ExamTemplateFamily& family, Kind kind);
 };

@@ -1,7 +1,7 @@
 #include "ExamListTemplate.h"
 
 #include "ExamColumnTable.h"
-#include "ExamFamily.h"
+#include "ExamTemplateFamily.h"
 #include "ExamTemplateKit.h"
 
 using K = ExamTemplateKit;
@@ -66,8 +66,8 @@ void addCounts(ExamColumnTable& table, const QStringList& captions, const QStrin
     }
 }
 
-void addScores(ExamColumnTable& table, const ExamFamily& family, const ListSizes& s) {
-    for (const ExamFamily::Score& score : family.scores)
+void addScores(ExamColumnTable& table, const ExamTemplateFamily& family, const ListSizes& s) {
+    for (const ExamTemplateFamily::Score& score : family.scores)
         table.add({{family.scoresCaption, score.listCaption},
                    score.field,
                    QStringLiteral("[%1]").arg(K::sorgu(score.field)),
@@ -76,7 +76,7 @@ void addScores(ExamColumnTable& table, const ExamFamily& family, const ListSizes
                    Qt::AlignRight | Qt::AlignVCenter});
 }
 
-ReportTemplate build(const ExamFamily& family, const QString& name, bool landscape,
+ReportTemplate build(const ExamTemplateFamily& family, const QString& name, bool landscape,
                      double sideMargin, const QString& title, const ExamColumnTable& table,
                      const ListSizes& s) {
     ReportTemplate t = K::page(name, landscape, sideMargin);
@@ -129,29 +129,29 @@ ReportTemplate build(const ExamFamily& family, const QString& name, bool landsca
 
 } // namespace
 
-ReportTemplate ExamListTemplate::general(const ExamFamily& family) {
+ReportTemplate ExamListTemplate::general(const ExamTemplateFamily& family) {
     const bool yks = family.listLandscape;
     const ListSizes s = yks ? ListSizes{{70, 110, 330, 100}, 68, 92, 100, 7, 6, 7, 42}
                             : ListSizes{{65, 85, 230, 75}, 72, 79, 92, 7, 5, 6.5, 42};
     ExamColumnTable table;
     table.setLeafCaptionPoints(s.leafPoints);
     addFixedColumns(table, s);
-    for (const ExamFamily::Part& test : family.listTests)
+    for (const ExamTemplateFamily::Part& test : family.listTests)
         addCounts(table, {test.caption}, test.prefix, family.listDY[0], family.listDY[1], s);
     addScores(table, family, s);
     return build(family, QStringLiteral("R%1L1").arg(family.key), family.listLandscape,
                  family.listSideMargin, K::u("[<Sorgu.\"Sinif\">]  SINIFLAR"), table, s);
 }
 
-ReportTemplate ExamListTemplate::subjects(const ExamFamily& family) {
+ReportTemplate ExamListTemplate::subjects(const ExamTemplateFamily& family) {
     const bool yks = family.listLandscape;
     const ListSizes s = yks ? ListSizes{{60, 80, 200, 70}, 29, 52, 60, 5, 4.5, 4.5, 36}
                             : ListSizes{{70, 95, 280, 85}, 40, 78, 85, 6, 6, 6, 38};
     ExamColumnTable table;
     table.setLeafCaptionPoints(s.leafPoints);
     addFixedColumns(table, s);
-    for (const ExamFamily::Section& section : family.sections)
-        for (const ExamFamily::Part& part : section.parts)
+    for (const ExamTemplateFamily::Section& section : family.sections)
+        for (const ExamTemplateFamily::Part& part : section.parts)
             addCounts(table, {section.caption, part.caption}, part.prefix, QStringLiteral("D"),
                       QStringLiteral("Y"), s);
     addScores(table, family, s);

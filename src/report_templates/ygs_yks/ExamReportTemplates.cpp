@@ -3,7 +3,8 @@
 #include "BuiltInTemplates.h"
 #include "ExamCardTemplate.h"
 #include "ExamComparisonTemplate.h"
-#include "ExamFamily.h"
+#include "ExamDetailTemplate.h"
+#include "ExamTemplateFamily.h"
 #include "ExamListTemplate.h"
 
 namespace {
@@ -15,7 +16,7 @@ QString u(const char* text) {
 } // namespace
 
 void ExamReportTemplates::registerAll(BuiltInTemplates& templates) {
-    for (const ExamFamily* family : {&ExamFamily::ygs(), &ExamFamily::yks()}) {
+    for (const ExamTemplateFamily* family : {&ExamTemplateFamily::ygs(), &ExamTemplateFamily::yks()}) {
         const QString k = family->key;
         templates.add({k + QStringLiteral("Liste1"), QStringLiteral("R%1L1").arg(k),
                        u("ORJ %1 Liste -1-").arg(k),
@@ -45,4 +46,8 @@ void ExamReportTemplates::registerAll(BuiltInTemplates& templates) {
                  [family, shape] { return ExamComparisonTemplate::make(*family, shape); }});
         }
     }
+    templates.add({QStringLiteral("YGSDETAY"), QStringLiteral("RYGSDetay"),
+                   u("YGS Detaylı Sınav Analizi"), &ExamDetailTemplate::ygs});
+    templates.add({QStringLiteral("YKSDETAY"), QStringLiteral("RYKSDetay"),
+                   u("YKS Detaylı Sınav Analizi"), &ExamDetailTemplate::yks});
 }

@@ -23,22 +23,22 @@ struct TestShape {
     int questions;
 };
 
-QList<TestShape> answerTests(const ExamFamily& f) {
+QList<TestShape> answerTests(const ExamTemplateFamily& f) {
     QList<TestShape> out;
-    for (const ExamFamily::Part& p : f.cardTests)
+    for (const ExamTemplateFamily::Part& p : f.cardTests)
         out << TestShape{p.prefix,
                          (p.prefix == QLatin1String("TS") || p.prefix == QLatin1String("TF")) ? 20
                                                                                               : 40};
     return out;
 }
 
-QStringList subjectPrefixes(const ExamFamily& f) {
+QStringList subjectPrefixes(const ExamTemplateFamily& f) {
     QStringList out;
-    for (const ExamFamily::Section& s : f.sections)
-        for (const ExamFamily::Part& p : s.parts)
+    for (const ExamTemplateFamily::Section& s : f.sections)
+        for (const ExamTemplateFamily::Part& p : s.parts)
             if (!out.contains(p.prefix))
                 out << p.prefix;
-    for (const ExamFamily::Part& p : f.cardSubjects)
+    for (const ExamTemplateFamily::Part& p : f.cardSubjects)
         if (!out.contains(p.prefix))
             out << p.prefix;
     return out;
@@ -46,7 +46,7 @@ QStringList subjectPrefixes(const ExamFamily& f) {
 
 } // namespace
 
-std::shared_ptr<MemoryReportSource> ExamFixtures::results(const ExamFamily& family, int students,
+std::shared_ptr<MemoryReportSource> ExamFixtures::results(const ExamTemplateFamily& family, int students,
                                                           const QStringList& examList) {
     const QStringList exams =
         examList.isEmpty() ? QStringList{family.key + QStringLiteral("-03")} : examList;
@@ -63,7 +63,7 @@ std::shared_ptr<MemoryReportSource> ExamFixtures::results(const ExamFamily& fami
         if (!fields.contains(p + QStringLiteral("SS")))
             for (const char* s : {"SS", "D", "Y", "N"})
                 fields << p + QLatin1String(s);
-    for (const ExamFamily::Score& s : family.scores)
+    for (const ExamTemplateFamily::Score& s : family.scores)
         fields << s.field;
     fields << QStringLiteral("TopN");
 
@@ -139,14 +139,14 @@ std::shared_ptr<MemoryReportSource> ExamFixtures::results(const ExamFamily& fami
     return source;
 }
 
-std::shared_ptr<MemoryReportSource> ExamFixtures::averages(const ExamFamily& family,
+std::shared_ptr<MemoryReportSource> ExamFixtures::averages(const ExamTemplateFamily& family,
                                                            const QStringList& branches,
                                                            const QStringList& exams) {
     QStringList fields{QStringLiteral("Sinif"), QStringLiteral("Sube"), QStringLiteral("Sinavkd"),
                        QStringLiteral("Sinavad"), QStringLiteral("OgrSay")};
-    for (const ExamFamily::Part& p : family.netTests)
+    for (const ExamTemplateFamily::Part& p : family.netTests)
         fields << p.prefix + QStringLiteral("N");
-    for (const ExamFamily::Score& s : family.scores)
+    for (const ExamTemplateFamily::Score& s : family.scores)
         fields << s.field;
     auto source = std::make_shared<MemoryReportSource>(fields);
     int n = 0;
@@ -184,7 +184,7 @@ QByteArray ExamFixtures::logoPng() {
     return bytes;
 }
 
-void ExamFixtures::addSurroundings(const ExamFamily& family, ReportDataRegistry& data) {
+void ExamFixtures::addSurroundings(const ExamTemplateFamily& family, ReportDataRegistry& data) {
     auto ayar = std::make_shared<MemoryReportSource>(
         QStringList{QStringLiteral("OKUL"), QStringLiteral("Logo")});
     ayar->addRow({u("Atatürk Anadolu Lisesi"), logoPng()});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExamFamily.h"
+#include "ExamTemplateFamily.h"
 #include "MemoryReportSource.h"
 #include "ReportDataRegistry.h"
 
@@ -12,12 +12,12 @@ class ExamFixtures {
 public:
     // Every field of a result row of the family (YGSSONUC or YKSSONUC) for `students`
     // students of class 11, branches A, B, C in turn, exam "YGS-03" / "YKS-03".
-    static std::shared_ptr<MemoryReportSource> results(const ExamFamily& family, int students,
+    static std::shared_ptr<MemoryReportSource> results(const ExamTemplateFamily& family, int students,
                                                        const QStringList& exams = {});
     // Branch or exam averages: Sinif, Sube, Sinavkd, Sinavad, OgrSay, nets and scores.
     static std::shared_ptr<MemoryReportSource>
-    averages(const ExamFamily& family, const QStringList& branches, const QStringList& exams);
+    averages(const ExamTemplateFamily& family, const QStringList& branches, const QStringList& exams);
     // "ayar", the exam definition and "Ogrenci Bilgileri" (photos).
-    static void addSurroundings(const ExamFamily& family, ReportDataRegistry& data);
+    static void addSurroundings(const ExamTemplateFamily& family, ReportDataRegistry& data);
     static QByteArray logoPng();
 };

@@ -1,7 +1,7 @@
 #include "ExamReportTemplates.h"
 
 #include "BuiltInTemplates.h"
-#include "ExamFamily.h"
+#include "ExamTemplateFamily.h"
 #include "ExamFixtures.h"
 #include "ReportEngine.h"
 #include "ReportHandlerRegistry.h"
@@ -28,7 +28,7 @@ protected:
         ExamReportTemplates::registerAll(m_templates);
     }
 
-    PreparedReport prepare(const QString& kind, const ExamFamily& family,
+    PreparedReport prepare(const QString& kind, const ExamTemplateFamily& family,
                            std::shared_ptr<MemoryReportSource> sorgu) {
         ReportDataRegistry data;
         ExamFixtures::addSurroundings(family, data);
@@ -87,6 +87,8 @@ TEST_F(ExamTemplatesTest, EveryKindIsRegisteredUnderItsTemplateAndSeedName) {
         {"YKSSNFTS1", "RYKSSNFTS1", "ORJ YKS ÖĞR SINAV KARŞILAŞTIRMA-1-"},
         {"YKSSNFTS2", "RYKSSNFTS2", "ORJ YKS ÖĞR SINAV KARŞILAŞTIRMA-2-"},
         {"YKSGNLTS", "RYKSGNLTS", "ORJ YKS GENEL SINAV KARŞILAŞTIRMA-2-"},
+        {"YGSDETAY", "RYGSDetay", "YGS Detaylı Sınav Analizi"},
+        {"YKSDETAY", "RYKSDetay", "YKS Detaylı Sınav Analizi"},
     };
     for (const auto& c : cases) {
         const BuiltInTemplate* e = m_templates.byKind(u(c.kind));
@@ -97,13 +99,31 @@ TEST_F(ExamTemplatesTest, EveryKindIsRegisteredUnderItsTemplateAndSeedName) {
     }
 }
 
+// The item analyses are the KTT document with the exam lines of the family's exam data set
+// and the KTT counters.
+TEST_F(ExamTemplatesTest, DetailAnalysesReadTheirFamilysExamLines) {
+    const struct {
+        const char* kind;
+        const char* code;
+        bool section;
+    } cases[] = {{"YGSDETAY", "[YGS SNV TAN.\"Sinavkd\"]", false},
+                 {"YKSDETAY", "[YKS_SINAV.\"SinavKD\"]", true}};
+    for (const auto& c : cases) {
+        const ReportTemplate t = m_templates.byKind(u(c.kind))->make();
+        ASSERT_NE(t.object(QStringLiteral("SinavKd")), nullptr) << c.kind;
+        EXPECT_TRUE(t.object(QStringLiteral("SinavKd"))->text.endsWith(u(c.code))) << c.kind;
+        EXPECT_EQ(t.beforePrint, QStringLiteral("RDetayBeforePrint"));
+        EXPECT_EQ(t.object(QStringLiteral("BolumAdi")) != nullptr, c.section) << c.kind;
+    }
+}
+
 TEST_F(ExamTemplatesTest, YksGeneralListIsLandscapeWithNarrowSideMargins) {
     const ReportTemplate t = m_templates.byKind(QStringLiteral("YKSListe1"))->make();
     EXPECT_EQ(t.orientation, QPageLayout::Landscape);
     EXPECT_DOUBLE_EQ(t.marginLeft, 50.0);
     EXPECT_DOUBLE_EQ(t.marginRight, 50.0);
-    const PreparedReport report = prepare(QStringLiteral("YKSListe1"), ExamFamily::yks(),
-                                          ExamFixtures::results(ExamFamily::yks(), 5));
+    const PreparedReport report = prepare(QStringLiteral("YKSListe1"), ExamTemplateFamily::yks(),
+                                          ExamFixtures::results(ExamTemplateFamily::yks(), 5));
     ASSERT_EQ(report.pageCount(), 1);
     EXPECT_GT(report.pages[0].size.width(), report.pages[0].size.height());
     EXPECT_EQ(texts(report, 0, QStringLiteral("Baslik")), QStringList{u("11  SINIFLAR")});
@@ -137,12 +157,12 @@ void setField(MemoryReportSource& rows, const QString& field, const QVariantList
 
 TEST_F(ExamTemplatesTest, CardPercentIsNetOverQuestionsAndEmptyWithoutQuestions) {
     const struct {
-        const ExamFamily* family;
+        const ExamTemplateFamily* family;
         const char* kind;
         const char* test;
-    } cases[] = {{&ExamFamily::ygs(), "YGSK01", "T"},
-                 {&ExamFamily::yks(), "YKSK01", "T"},
-                 {&ExamFamily::yks(), "YKSK01", "TS"}};
+    } cases[] = {{&ExamTemplateFamily::ygs(), "YGSK01", "T"},
+                 {&ExamTemplateFamily::yks(), "YKSK01", "T"},
+                 {&ExamTemplateFamily::yks(), "YKSK01", "TS"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind + std::string(" ") + c.test);
         auto rows = ExamFixtures::results(*c.family, 3);
@@ -160,8 +180,8 @@ TEST_F(ExamTemplatesTest, CardPercentIsNetOverQuestionsAndEmptyWithoutQuestions)
 }
 
 TEST_F(ExamTemplatesTest, CardShowsTheStudentExamScoresSubjectsAndAnswers) {
-    auto rows = ExamFixtures::results(ExamFamily::ygs(), 1);
-    const PreparedReport report = prepare(QStringLiteral("YGSK01"), ExamFamily::ygs(), rows);
+    auto rows = ExamFixtures::results(ExamTemplateFamily::ygs(), 1);
+    const PreparedReport report = prepare(QStringLiteral("YGSK01"), ExamTemplateFamily::ygs(), rows);
     ASSERT_EQ(report.pageCount(), 1);
     rows->moveTo(0);
     const QStringList all = allTexts(report, 0);
@@ -193,11 +213,11 @@ int chartBars(const PreparedReport& report, int page) {
 TEST_F(ExamTemplatesTest, ThreeBranchesOfOneExamGiveOnePageWithThreeRowsAndThreeBarGroups) {
     const QStringList branches{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     const struct {
-        const ExamFamily* family;
+        const ExamTemplateFamily* family;
         const char* kind;
         const char* subtitle;
-    } cases[] = {{&ExamFamily::ygs(), "YGSSNFTS1", "SINIFLARIN KARŞILAŞTIRILMASI"},
-                 {&ExamFamily::yks(), "YKSSNFTS1", "ŞUBE KARŞILAŞTIRILMASI"}};
+    } cases[] = {{&ExamTemplateFamily::ygs(), "YGSSNFTS1", "SINIFLARIN KARŞILAŞTIRILMASI"},
+                 {&ExamTemplateFamily::yks(), "YKSSNFTS1", "ŞUBE KARŞILAŞTIRILMASI"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         const QString exam = c.family->key + QStringLiteral("-03");
@@ -214,7 +234,7 @@ TEST_F(ExamTemplatesTest, ThreeBranchesOfOneExamGiveOnePageWithThreeRowsAndThree
         for (const QString& b : branches)
             EXPECT_EQ(labels.count(b), 1) << b.toStdString();
         EXPECT_EQ(chartBars(report, 0), 3 * int(c.family->scores.size()));
-        for (const ExamFamily::Score& s : c.family->scores)
+        for (const ExamTemplateFamily::Score& s : c.family->scores)
             EXPECT_TRUE(labels.contains(s.shortCaption)) << s.shortCaption.toStdString();
     }
 }
@@ -222,7 +242,7 @@ TEST_F(ExamTemplatesTest, ThreeBranchesOfOneExamGiveOnePageWithThreeRowsAndThree
 TEST_F(ExamTemplatesTest, TwoStudentsGiveTwoPagesEachEndingWithTheirScoreChart) {
     const QStringList exams{QStringLiteral("YKS-01"), QStringLiteral("YKS-02"),
                             QStringLiteral("YKS-03")};
-    for (const ExamFamily* family : {&ExamFamily::ygs(), &ExamFamily::yks()}) {
+    for (const ExamTemplateFamily* family : {&ExamTemplateFamily::ygs(), &ExamTemplateFamily::yks()}) {
         SCOPED_TRACE(family->key.toStdString());
         const QString kind = family->key + QStringLiteral("OGRTS1");
         const PreparedReport report =
@@ -253,21 +273,21 @@ TEST_F(ExamTemplatesTest, TwoStudentsGiveTwoPagesEachEndingWithTheirScoreChart) 
 TEST_F(ExamTemplatesTest, ExamComparisonsGroupByBranchAndByClass) {
     const QStringList exams{QStringLiteral("YGS-01"), QStringLiteral("YGS-02")};
     const PreparedReport byBranch =
-        prepare(QStringLiteral("YGSSNFTS2"), ExamFamily::ygs(),
-                ExamFixtures::averages(ExamFamily::ygs(),
+        prepare(QStringLiteral("YGSSNFTS2"), ExamTemplateFamily::ygs(),
+                ExamFixtures::averages(ExamTemplateFamily::ygs(),
                                        {QStringLiteral("A"), QStringLiteral("B")}, exams));
     ASSERT_EQ(byBranch.pageCount(), 2);
     EXPECT_EQ(texts(byBranch, 1, QStringLiteral("Baslik")),
               QStringList{u("11. SINIFLAR B ŞUBESİ")});
     EXPECT_EQ(texts(byBranch, 1, QStringLiteral("SinavKd")), exams);
     const PreparedReport yksBranch =
-        prepare(QStringLiteral("YKSSNFTS2"), ExamFamily::yks(),
-                ExamFixtures::averages(ExamFamily::yks(), {QStringLiteral("A")}, exams));
+        prepare(QStringLiteral("YKSSNFTS2"), ExamTemplateFamily::yks(),
+                ExamFixtures::averages(ExamTemplateFamily::yks(), {QStringLiteral("A")}, exams));
     EXPECT_EQ(texts(yksBranch, 0, QStringLiteral("Baslik")),
               QStringList{u("11  SINIFLAR A ŞUBESİ")});
     const PreparedReport byClass =
-        prepare(QStringLiteral("YKSGNLTS"), ExamFamily::yks(),
-                ExamFixtures::averages(ExamFamily::yks(), {QString()}, exams));
+        prepare(QStringLiteral("YKSGNLTS"), ExamTemplateFamily::yks(),
+                ExamFixtures::averages(ExamTemplateFamily::yks(), {QString()}, exams));
     ASSERT_EQ(byClass.pageCount(), 1);
     EXPECT_EQ(texts(byClass, 0, QStringLiteral("Baslik")), QStringList{u("11. SINIFLAR ")});
     EXPECT_EQ(texts(byClass, 0, QStringLiteral("Sinavkd")), exams);

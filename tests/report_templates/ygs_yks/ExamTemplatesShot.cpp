@@ -1,5 +1,5 @@
 #include "BuiltInTemplates.h"
-#include "ExamFamily.h"
+#include "ExamTemplateFamily.h"
 #include "ExamFixtures.h"
 #include "ExamReportTemplates.h"
 #include "ReportEngine.h"
@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     ReportModuleSetup::registerHandlers(dm, handlers);
     int failures = 0;
     for (const QString& kind : templates.kinds()) {
-        const ExamFamily& family =
-            kind.startsWith(QLatin1String("YGS")) ? ExamFamily::ygs() : ExamFamily::yks();
+        const ExamTemplateFamily& family =
+            kind.startsWith(QLatin1String("YGS")) ? ExamTemplateFamily::ygs() : ExamTemplateFamily::yks();
         const QStringList exams{family.key + QStringLiteral("-01"),
                                 family.key + QStringLiteral("-02"),
                                 family.key + QStringLiteral("-03")};

@@ -1,4 +1,4 @@
-#include "ExamFamily.h"
+#include "ExamTemplateFamily.h"
 
 namespace {
 
@@ -6,15 +6,15 @@ QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
-QList<ExamFamily::Part> parts(std::initializer_list<std::pair<const char*, const char*>> list) {
-    QList<ExamFamily::Part> out;
+QList<ExamTemplateFamily::Part> parts(std::initializer_list<std::pair<const char*, const char*>> list) {
+    QList<ExamTemplateFamily::Part> out;
     for (const auto& p : list)
-        out << ExamFamily::Part{u(p.first), QString::fromLatin1(p.second)};
+        out << ExamTemplateFamily::Part{u(p.first), QString::fromLatin1(p.second)};
     return out;
 }
 
-ExamFamily makeYgs() {
-    ExamFamily f;
+ExamTemplateFamily makeYgs() {
+    ExamTemplateFamily f;
     f.key = QStringLiteral("YGS");
     f.definitions = QStringLiteral("YGS SNV TAN");
     f.codeField = QStringLiteral("Sinavkd");
@@ -44,7 +44,7 @@ ExamFamily makeYgs() {
                             {"Kimya", "Kim"},
                             {"Bioloji", "Bio"}});
     for (int i = 1; i <= 6; ++i)
-        f.scores << ExamFamily::Score{QStringLiteral("YGS -%1-").arg(i),
+        f.scores << ExamTemplateFamily::Score{QStringLiteral("YGS -%1-").arg(i),
                                       QStringLiteral("YGS%1").arg(i),
                                       QStringLiteral("YGS%1").arg(i)};
     f.scoresCaption = QStringLiteral("YGS PUANLARI");
@@ -54,8 +54,8 @@ ExamFamily makeYgs() {
     return f;
 }
 
-ExamFamily makeYks() {
-    ExamFamily f;
+ExamTemplateFamily makeYks() {
+    ExamTemplateFamily f;
     f.key = QStringLiteral("YKS");
     f.definitions = QStringLiteral("YKS_SINAV");
     f.codeField = QStringLiteral("SinavKD");
@@ -125,16 +125,16 @@ ExamFamily makeYks() {
 
 } // namespace
 
-const ExamFamily& ExamFamily::ygs() {
-    static const ExamFamily family = makeYgs();
+const ExamTemplateFamily& ExamTemplateFamily::ygs() {
+    static const ExamTemplateFamily family = makeYgs();
     return family;
 }
 
-const ExamFamily& ExamFamily::yks() {
-    static const ExamFamily family = makeYks();
+const ExamTemplateFamily& ExamTemplateFamily::yks() {
+    static const ExamTemplateFamily family = makeYks();
     return family;
 }
 
-QString ExamFamily::definitionField(const QString& field) const {
+QString ExamTemplateFamily::definitionField(const QString& field) const {
     return QStringLiteral("<%1.\"%2\">").arg(definitions, field);
 }

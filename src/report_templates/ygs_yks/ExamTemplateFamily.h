@@ -6,7 +6,7 @@
 // What the YGS and YKS templates differ in: the result columns of their tests, subjects
 // and scores, and the exam-definition data set they print the exam from. The templates
 // are built from these tables so that the two families stay alike where they should.
-struct ExamFamily {
+struct ExamTemplateFamily {
     // A test or subject: caption and field prefix (pSS, pD, pY, pN; pCevap, pDCevap,
     // pKontrol for tests).
     struct Part {
@@ -45,8 +45,8 @@ struct ExamFamily {
     QString listDY[2];     // "Doğru"/"Yanlış" or "Doğ."/"Yan."
     QString answerCaption; // "Öğrenci Cevapları" or "Öğr. Cevapları"
 
-    static const ExamFamily& ygs();
-    static const ExamFamily& yks();
+    static const ExamTemplateFamily& ygs();
+    static const ExamTemplateFamily& yks();
 
     // `<definitions."field">` with the family's data-set name.
     QString definitionField(const QString& field) const;
