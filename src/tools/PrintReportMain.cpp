@@ -1,3 +1,4 @@
+#include "KttReportJobs.h"
 #include "ReportPrintCommand.h"
 #include "SheetPrintCommand.h"
 
@@ -7,7 +8,9 @@
 namespace {
 
 // Each family's reports register their jobs and built-in templates here.
-void registerReportFamilies() {}
+void registerReportFamilies() {
+    KttReportJobs::registerAll(ReportJobs::instance());
+}
 
 template <typename Command>
 int runCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
