@@ -1,3 +1,5 @@
+#include "BuiltInTemplates.h"
+#include "KttReportTemplates.h"
 #include "KttReportJobs.h"
 #include "ReportPrintCommand.h"
 #include "SheetPrintCommand.h"
@@ -9,6 +11,7 @@ namespace {
 
 // Each family's reports register their jobs and built-in templates here.
 void registerReportFamilies() {
+    KttReportTemplates::registerAll(BuiltInTemplates::instance());
     KttReportJobs::registerAll(ReportJobs::instance());
 }
 
