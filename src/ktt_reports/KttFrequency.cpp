@@ -72,10 +72,10 @@ void KttFrequency::write(Database& db, const QList<Row>& rows) {
     int ref = 0;
     for (const Row& row : rows) {
         // The scratch table was emptied above, so the record numbers start again at 1.
-        const QVariantList values = {++ref,         row.booklet.left(1), row.question,
-                                     row.key,       row.right,           row.wrong,
-                                     row.letters[0], row.letters[1],     row.letters[2],
-                                     row.letters[3], row.letters[4],     row.total};
+        const QVariantList values = {++ref,          row.booklet.left(1), row.question,
+                                     row.key,        row.right,           row.wrong,
+                                     row.letters[0], row.letters[1],      row.letters[2],
+                                     row.letters[3], row.letters[4],      row.total};
         for (int i = 0; i < values.size(); ++i)
             insert.bindValue(i, values.at(i));
         if (!insert.exec())

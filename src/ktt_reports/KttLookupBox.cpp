@@ -38,9 +38,8 @@ KttLookupBox::KttLookupBox(int columns, QWidget* parent)
     m_completer->setPopup(list);
     setCompleter(m_completer);
 
-    connect(this, &QComboBox::activated, this, [this](int index) {
-        emit chosen(m_model->item(index, 0)->text());
-    });
+    connect(this, &QComboBox::activated, this,
+            [this](int index) { emit chosen(m_model->item(index, 0)->text()); });
     connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& text) {
                 setEditText(text);

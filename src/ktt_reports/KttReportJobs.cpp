@@ -1,7 +1,6 @@
 #include "KttReportJobs.h"
 
 #include "Database.h"
-
 #include "KttReportKind.h"
 #include "KttReportOrder.h"
 #include "Query.h"
@@ -150,8 +149,7 @@ ReportJobResult generalList(TDM& dm, const Selection& s) {
     return ReportJobResult::print(QStringLiteral("GNLListe"));
 }
 
-ReportJobResult reportCard(TDM& dm, const Selection& s, const QString& kind,
-                           bool withBooklet) {
+ReportJobResult reportCard(TDM& dm, const Selection& s, const QString& kind, bool withBooklet) {
     Query& q = *dm.Query1();
     examOfLesson(q, s);
     addClassLine(q, s);

@@ -20,7 +20,9 @@ public:
     static ReportJobResult run(TDM& dm, const ReportRequest& request);
 
     // The window's messages.
-    static QString needLessonAndExam() { return QStringLiteral("Öncelikle Ders ve Sınav Seçiniz."); }
+    static QString needLessonAndExam() {
+        return QStringLiteral("Öncelikle Ders ve Sınav Seçiniz.");
+    }
     static QString needLesson() { return QStringLiteral("Öncelikle Ders Seçiniz."); }
     static QString needExam() { return QStringLiteral("Öncelikle Sınav Seçiniz."); }
     static QString badStudentNumber() {

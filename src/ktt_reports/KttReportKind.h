@@ -10,9 +10,9 @@ class KttReportKind {
 public:
     enum class Needs {
         Nothing,
-        Lesson,          // the lesson box
-        LessonAndExam,   // both, one message for either
-        LessonThenExam   // the lesson first, then the exam, each with its own message
+        Lesson,        // the lesson box
+        LessonAndExam, // both, one message for either
+        LessonThenExam // the lesson first, then the exam, each with its own message
     };
     struct Button {
         QString objectName; // RzToolButtonN

@@ -167,8 +167,8 @@ QWidget* TKTTRAPFrm::buildSelection() {
     addRow(QStringLiteral("ÖĞRENCİ NO."), m_numara);
     m_ktur = new QComboBox(panel);
     m_ktur->setObjectName(QStringLiteral("Ktur"));
-    m_ktur->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                      QStringLiteral("D")});
+    m_ktur->addItems(
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
     addRow(QStringLiteral("KİTAPÇIK."), m_ktur);
     m_siralama = new QComboBox(panel);
     m_siralama->setObjectName(QStringLiteral("Siralama"));
@@ -195,9 +195,8 @@ QWidget* TKTTRAPFrm::buildSelection() {
     connect(m_ders, &KttLookupBox::closedUp, this,
             [this] { ActionGuard::run(this, [this] { lessonClosedUp(); }); });
     connect(m_sinav, &KttLookupBox::chosen, this, [this](const QString& exam) {
-        ActionGuard::run(this, [this, exam] {
-            m_dm.TSnvTanim()->locate(QStringLiteral("SinavKd"), {exam});
-        });
+        ActionGuard::run(
+            this, [this, exam] { m_dm.TSnvTanim()->locate(QStringLiteral("SinavKd"), {exam}); });
     });
     connect(m_numara, &KttLookupBox::chosen, this, [this](const QString& number) {
         ActionGuard::run(this, [this, number] {
@@ -243,8 +242,8 @@ void TKTTRAPFrm::reloadLists() {
     m_ders->setRows(rowsOf(m_dm.TDersler(), {QStringLiteral("DersAdi")}));
     m_sinav->setRows(
         rowsOf(m_dm.TSnvTanim(), {QStringLiteral("SinavKd"), QStringLiteral("SinavAdi")}));
-    m_numara->setRows(rowsOf(m_dm.TOgrenci(), {QStringLiteral("OgrNo"), QStringLiteral("Ad"),
-                                               QStringLiteral("Soyad")}));
+    m_numara->setRows(rowsOf(
+        m_dm.TOgrenci(), {QStringLiteral("OgrNo"), QStringLiteral("Ad"), QStringLiteral("Soyad")}));
 }
 
 void TKTTRAPFrm::lessonClosedUp() {
@@ -377,8 +376,8 @@ void TKTTRAPFrm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_busy)
         ActionGuard::run(this, [this] {
             m_ders->setRows(rowsOf(m_dm.TDersler(), {QStringLiteral("DersAdi")}));
-            m_sinav->setRows(rowsOf(m_dm.TSnvTanim(),
-                                    {QStringLiteral("SinavKd"), QStringLiteral("SinavAdi")}));
+            m_sinav->setRows(
+                rowsOf(m_dm.TSnvTanim(), {QStringLiteral("SinavKd"), QStringLiteral("SinavAdi")}));
         });
     QWidget::changeEvent(event);
 }

@@ -1,6 +1,6 @@
 #include "BuiltInTemplates.h"
-#include "KttReportTemplates.h"
 #include "KttReportJobs.h"
+#include "KttReportTemplates.h"
 #include "ReportPrintCommand.h"
 #include "SheetPrintCommand.h"
 

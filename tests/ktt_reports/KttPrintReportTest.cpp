@@ -79,11 +79,11 @@ TEST_F(KttPrintReport, EveryKindPrintsTheExam) {
     for (const auto& c : cases) {
         const QString kind = QString::fromUtf8(c.kind);
         const QString pdf = m_out.filePath(kind + QStringLiteral(".pdf"));
-        const Printed p = print({QStringLiteral("--kind"), kind, QStringLiteral("--lesson"),
-                                 QStringLiteral("MATEMATİK"), QStringLiteral("--exam"),
-                                 QStringLiteral("MAT-1"), QStringLiteral("--order"),
-                                 QStringLiteral("Öğrenci Puan Sıralı Liste")},
-                                pdf);
+        const Printed p =
+            print({QStringLiteral("--kind"), kind, QStringLiteral("--lesson"),
+                   QStringLiteral("MATEMATİK"), QStringLiteral("--exam"), QStringLiteral("MAT-1"),
+                   QStringLiteral("--order"), QStringLiteral("Öğrenci Puan Sıralı Liste")},
+                  pdf);
         ASSERT_EQ(p.status, 0) << c.kind << ": " << p.err.toStdString();
         EXPECT_TRUE(p.out.contains(QStringLiteral("sayfa"))) << p.out.toStdString();
         ASSERT_TRUE(QFile::exists(pdf)) << c.kind;

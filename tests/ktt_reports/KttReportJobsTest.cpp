@@ -1,6 +1,7 @@
+#include "KttReportJobs.h"
+
 #include "Database.h"
 #include "KttFrequency.h"
-#include "KttReportJobs.h"
 #include "KttReportOrder.h"
 #include "KttReportsFixture.h"
 #include "Query.h"
@@ -101,19 +102,18 @@ TEST_F(KttJobs, RequirementMessages) {
         const char* exam;
         QString message;
     } cases[] = {
-        {"GNLListe", "", "E1", both},      {"GNLListe", "MAT", "", both},
-        {"Karne", "", "", both},           {"DETAY", "MAT", "", both},
-        {"DETAY1", "", "E1", both},        {"DETAY2", "MAT", "", both},
-        {"SoruAnaliz", "MAT", "", both},   {"SnvCompare", "", "E1", lesson},
-        {"SnvCompare", "MAT", "", {}},     {"SnfCompare", "", "", lesson},
-        {"SnfCompare", "MAT", "", exam},   {"SnfCompare", "MAT", "E1", {}},
-        {"OGRTS", "", "", {}},             {"SntCompare", "", "", {}},
-        {"GNLListe", "MAT", "E1", {}},     {"GNLListe", "  ", "E1", both},
+        {"GNLListe", "", "E1", both},    {"GNLListe", "MAT", "", both},
+        {"Karne", "", "", both},         {"DETAY", "MAT", "", both},
+        {"DETAY1", "", "E1", both},      {"DETAY2", "MAT", "", both},
+        {"SoruAnaliz", "MAT", "", both}, {"SnvCompare", "", "E1", lesson},
+        {"SnvCompare", "MAT", "", {}},   {"SnfCompare", "", "", lesson},
+        {"SnfCompare", "MAT", "", exam}, {"SnfCompare", "MAT", "E1", {}},
+        {"OGRTS", "", "", {}},           {"SntCompare", "", "", {}},
+        {"GNLListe", "MAT", "E1", {}},   {"GNLListe", "  ", "E1", both},
     };
     for (const auto& c : cases) {
-        const ReportJobResult result =
-            run(req(QString::fromUtf8(c.kind), QString::fromUtf8(c.lesson),
-                    QString::fromUtf8(c.exam)));
+        const ReportJobResult result = run(
+            req(QString::fromUtf8(c.kind), QString::fromUtf8(c.lesson), QString::fromUtf8(c.exam)));
         EXPECT_EQ(result.refusal, c.message) << c.kind << " " << c.lesson << "/" << c.exam;
         if (c.message.isEmpty()) {
             EXPECT_EQ(result.kind, QString::fromUtf8(c.kind));
@@ -174,8 +174,8 @@ TEST_F(KttJobs, FailureThresholdIsHalfTheMaximumScore) {
             addResult(dm(), {code, QStringLiteral("MAT"), ++no, "10", "A", p});
         // Another lesson's exam standing first must not lend its maximum.
         dm().TSnvTanim()->first();
-        ASSERT_TRUE(run(req(QStringLiteral("GNLListe"), QStringLiteral("MAT"), code)).refusal
-                        .isEmpty());
+        ASSERT_TRUE(
+            run(req(QStringLiteral("GNLListe"), QStringLiteral("MAT"), code)).refusal.isEmpty());
         EXPECT_EQ(dm().qBasari()->value(QStringLiteral("basarisiz")).toInt(), c.failed)
             << c.maxPuan;
         EXPECT_EQ(dm().TSnvTanim()->asString(QStringLiteral("SinavKd")), code);
@@ -246,7 +246,8 @@ TEST_F(KttJobs, FrequencyOfBookletWithLowerCaseAnswers) {
         EXPECT_EQ(total, 30);
         EXPECT_EQ(done, calls);
     });
-    ReportRequest r = req(QStringLiteral("SoruAnaliz"), QStringLiteral("MAT"), QStringLiteral("E1"));
+    ReportRequest r =
+        req(QStringLiteral("SoruAnaliz"), QStringLiteral("MAT"), QStringLiteral("E1"));
     r.booklet = QStringLiteral("B");
     const ReportJobResult result = run(r);
     KttReportJobs::setFrequencyProgress({});
@@ -272,8 +273,7 @@ TEST_F(KttJobs, FrequencyOfBookletWithLowerCaseAnswers) {
     f.moveTo(1); // 6 blank
     EXPECT_EQ(f.asInteger(QStringLiteral("YanlisToplam")), 6);
     EXPECT_EQ(f.asInteger(QStringLiteral("BToplam")), 24);
-    EXPECT_EQ(f.asInteger(QStringLiteral("AToplam")) + f.asInteger(QStringLiteral("Ctoplam")),
-              0);
+    EXPECT_EQ(f.asInteger(QStringLiteral("AToplam")) + f.asInteger(QStringLiteral("Ctoplam")), 0);
     f.moveTo(24); // one short answer string
     EXPECT_EQ(f.asInteger(QStringLiteral("YanlisToplam")), 1);
     EXPECT_EQ(f.asInteger(QStringLiteral("EToplam")), 29);
@@ -293,6 +293,6 @@ TEST_F(KttJobs, RegisteredForEveryButtonButItemAnalysis) {
     ReportJobs jobs;
     KttReportJobs::registerAll(jobs);
     EXPECT_EQ(jobs.kinds(QStringLiteral("ktt")),
-              (QStringList{"GNLListe", "Karne", "OGRTS", "SnvCompare", "DETAY", "DETAY1",
-                           "DETAY2", "SoruAnaliz", "SntCompare", "SnfCompare"}));
+              (QStringList{"GNLListe", "Karne", "OGRTS", "SnvCompare", "DETAY", "DETAY1", "DETAY2",
+                           "SoruAnaliz", "SntCompare", "SnfCompare"}));
 }

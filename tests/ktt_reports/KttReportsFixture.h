@@ -80,23 +80,22 @@ inline void addResult(TDM& dm, const Result& r) {
 // A school's small exam set, scored by the KTT scorer: two lessons, three exams, twelve
 // students in two classes and three branches.
 inline void fillSchool(TDM& dm) {
-    const QString names[] = {QStringLiteral("Ayşe"),  QStringLiteral("Mehmet"),
+    const QString names[] = {QStringLiteral("Ayşe"),   QStringLiteral("Mehmet"),
                              QStringLiteral("Zeynep"), QStringLiteral("Emre"),
-                             QStringLiteral("Elif"),  QStringLiteral("Can")};
+                             QStringLiteral("Elif"),   QStringLiteral("Can")};
     const QString surnames[] = {QStringLiteral("Yılmaz"), QStringLiteral("Kaya"),
-                                QStringLiteral("Demir"), QStringLiteral("Çelik"),
-                                QStringLiteral("Şahin"), QStringLiteral("Öztürk")};
+                                QStringLiteral("Demir"),  QStringLiteral("Çelik"),
+                                QStringLiteral("Şahin"),  QStringLiteral("Öztürk")};
     for (int i = 0; i < 12; ++i)
         addStudent(dm, 101 + i, i < 8 ? QStringLiteral("10") : QStringLiteral("11"),
                    QString(QChar(u'A' + i % 3)), names[i % 6], surnames[(i * 5) % 6]);
     const QString key25 = QStringLiteral("ABCDEABCDEABCDEABCDEABCDE");
     const QString keyB25 = QStringLiteral("EDCBAEDCBAEDCBAEDCBAEDCBA");
-    const KttExam m1 = addExam(dm, QStringLiteral("MATEMATİK"), QStringLiteral("MAT-1"), key25,
-                               keyB25);
-    const KttExam m2 = addExam(dm, QStringLiteral("MATEMATİK"), QStringLiteral("MAT-2"), key25,
-                               keyB25, 25);
-    const KttExam f1 = addExam(dm, QStringLiteral("FİZİK"), QStringLiteral("FİZ-1"),
-                               key25 + key25);
+    const KttExam m1 =
+        addExam(dm, QStringLiteral("MATEMATİK"), QStringLiteral("MAT-1"), key25, keyB25);
+    const KttExam m2 =
+        addExam(dm, QStringLiteral("MATEMATİK"), QStringLiteral("MAT-2"), key25, keyB25, 25);
+    const KttExam f1 = addExam(dm, QStringLiteral("FİZİK"), QStringLiteral("FİZ-1"), key25 + key25);
     KttSheetScorer scorer(dm);
     for (int i = 0; i < 12; ++i) {
         const QString booklet = i % 4 == 3 ? QStringLiteral("B") : QStringLiteral("A");

@@ -2,14 +2,14 @@
 // print-report runs), refusals show the window's message, the lesson box narrows the exam box,
 // and the frequency computation holds every other action until it ends.
 
+#include "BuiltInTemplates.h"
 #include "KttLookupBox.h"
 #include "KttReportJobs.h"
 #include "KttReportKind.h"
-#include "KttReportsFixture.h"
 #include "KttReportTemplates.h"
-#include "BuiltInTemplates.h"
-#include "Query.h"
+#include "KttReportsFixture.h"
 #include "QtWarningGuard.h"
+#include "Query.h"
 #include "ReportModuleWindows.h"
 #include "ScriptedDialogService.h"
 #include "TKTTRAPFrm.h"
