@@ -8,6 +8,7 @@
 #include "GuardedApplication.h"
 #include "KttReportTemplates.h"
 #include "ProgramLocale.h"
+#include "ReportRegistration.h"
 #include "TDM.h"
 #include "TMain.h"
 #include "TUpdateFrm.h"
@@ -119,6 +120,7 @@ int StartUp::run(int argc, char** argv) {
 
     WindowRegistry registry;
     WindowCatalog::fill(registry);
+    ReportRegistration::registerAll();
     TMain main(dm.get(), registry, programDir);
     main.setInstalledBuild(build);
     // Without a window manager (a bare X server) a maximise request is ignored; the

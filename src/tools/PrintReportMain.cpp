@@ -1,6 +1,8 @@
 #include "BuiltInTemplates.h"
+#include "ItemAnalysisJobs.h"
 #include "KttReportJobs.h"
 #include "KttReportTemplates.h"
+#include "ReportJobs.h"
 #include "ReportPrintCommand.h"
 #include "SheetPrintCommand.h"
 
@@ -13,6 +15,7 @@ namespace {
 void registerReportFamilies() {
     KttReportTemplates::registerAll(BuiltInTemplates::instance());
     KttReportJobs::registerAll(ReportJobs::instance());
+    ItemAnalysisJobs::registerAll(ReportJobs::instance());
 }
 
 template <typename Command>
