@@ -2,11 +2,9 @@
 
 #include "ActionGuard.h"
 #include "BannerView.h"
-#include "BuiltInTemplates.h"
 #include "CameraFrameSource.h"
 #include "DialogService.h"
 #include "GuardedApplication.h"
-#include "KttReportTemplates.h"
 #include "ProgramLocale.h"
 #include "ReportRegistration.h"
 #include "TDM.h"
@@ -112,8 +110,6 @@ int StartUp::run(int argc, char** argv) {
     });
     if (!writable || !dm)
         return 1;
-    // The report module: the built-in templates that seed each report kind's designs.
-    KttReportTemplates::registerAll(BuiltInTemplates::instance());
 
     // Small choices remembered between runs (the camera's picture size) live beside the data.
     CameraFrameSource::setPreferencesFile(dm->dataDir() + QStringLiteral("/tercihler.ini"));

@@ -1,6 +1,7 @@
 #include "ReportModuleSetup.h"
 
 #include "DataSetReportSource.h"
+#include "ItemCountHandlers.h"
 #include "Query.h"
 #include "ReportDataRegistry.h"
 #include "ReportHandlerRegistry.h"
@@ -50,6 +51,7 @@ void ReportModuleSetup::registerAdapters(TDM& dm, ReportDataRegistry& data) {
 
 void ReportModuleSetup::registerHandlers(TDM& dm, ReportHandlerRegistry& handlers) {
     TDM* module = &dm;
+    ItemCountHandlers::registerAll(handlers);
     const ReportHandler karne = [module](ReportPrintContext& c) { locateStudent(*module, c); };
     handlers.add(QStringLiteral("RKarneBeforePrint"), karne);
     handlers.add(QStringLiteral("RYGSK01BeforePrint"), karne);

@@ -8,7 +8,8 @@ class TDM;
 // the data module: "Sorgu" (the shared query), "Ogrenci Bilgileri" and "Sınav Tanımları"
 // (current record only), "ayar", "Frekans", "basarisizlar", "frdbOrtalama",
 // "SinavKarsilartir", "YGS SNV TAN", "YKS_SINAV"; handlers RKarneBeforePrint,
-// ROgrTSBeforePrint, RYGSK01BeforePrint, RYGSOGRTS1BeforePrint.
+// ROgrTSBeforePrint, RYGSK01BeforePrint, RYGSOGRTS1BeforePrint and the item-count handlers
+// of the class item analysis (ItemCountHandlers).
 class ReportModuleSetup {
 public:
     static void registerAdapters(TDM& dm, ReportDataRegistry& data);

@@ -13,9 +13,9 @@ namespace {
 
 // Each family's reports register their jobs and built-in templates here.
 void registerReportFamilies() {
+    ItemAnalysisJobs::registerAll(ReportJobs::instance());
     KttReportTemplates::registerAll(BuiltInTemplates::instance());
     KttReportJobs::registerAll(ReportJobs::instance());
-    ItemAnalysisJobs::registerAll(ReportJobs::instance());
 }
 
 template <typename Command>

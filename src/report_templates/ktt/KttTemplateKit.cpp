@@ -78,11 +78,11 @@ ReportObject KttTemplateKit::logo(double x, double y, double w, double h) {
 void KttTemplateKit::addExamLines(ReportBand& band, double x, double y, double w,
                                   double lineHeight) {
     band.objects << text(QStringLiteral("SinavAdi"), x, y, w, lineHeight,
-                         u("Sınav Adı     : [Sınav Tanımları.\"SinavAdi\"] "), 9);
+                         u("Sınav Adı     : [Sınav Tanımları.\"SinavAdi\"] "), 8);
     band.objects << text(QStringLiteral("SinavTar"), x, y + lineHeight, w, lineHeight,
-                         u("Sınav Tarihi : [Sınav Tanımları.\"SinavTar\"]"), 9);
+                         u("Sınav Tarihi : [Sınav Tanımları.\"SinavTar\"]"), 8);
     band.objects << text(QStringLiteral("SinavKd"), x, y + 2 * lineHeight, w, lineHeight,
-                         u("Sınav Kodu  : [Sınav Tanımları.\"SinavKd\"] "), 9);
+                         u("Sınav Kodu  : [Sınav Tanımları.\"SinavKd\"] "), 8);
 }
 
 double KttTemplateKit::addColumns(ReportBand& header, double captionY, double captionHeight,

@@ -36,7 +36,7 @@ public:
                              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
     // Column caption: bold, centred, wrapped, grey, framed.
     static ReportObject caption(const QString& name, double x, double y, double w, double h,
-                                const QString& text, double size = 8);
+                                const QString& text, double size = 7);
     // Framed table cell.
     static ReportObject cell(const QString& name, double x, double y, double w, double h,
                              const QString& text, const QString& format = {},

@@ -21,12 +21,12 @@ ReportTemplate RGNLListeTemplate::make() {
     ReportBand header = K::band(ReportBandKind::PageHeader, QStringLiteral("PageHeader1"), 330);
     header.objects << K::logo(0, 0, 260, 210);
     header.objects << K::text(
-        QStringLiteral("Baslik"), 280, 10, 1000, 70,
+        QStringLiteral("Baslik"), 280, 10, 930, 70,
         K::u("[<Sorgu.\"Sinif\">] / [Sorgu.\"Sube\"] SINIFI [Uppercase(<Sorgu.\"Ders\">)] DERSİ "),
         12, true, center);
-    header.objects << K::text(QStringLiteral("Baslik2"), 280, 80, 1000, 70,
+    header.objects << K::text(QStringLiteral("Baslik2"), 280, 80, 930, 70,
                               K::u("GENEL DERECE LİSTESİ"), 14, true, center);
-    K::addExamLines(header, 1300, 20, 600, 55);
+    K::addExamLines(header, 1220, 25, 680, 50);
 
     ReportBand rows =
         K::band(ReportBandKind::MasterData, QStringLiteral("MasterData1"), K::RowHeight);

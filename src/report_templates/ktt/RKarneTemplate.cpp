@@ -27,13 +27,13 @@ ReportTemplate RKarneTemplate::make() {
     card.dataSet = QStringLiteral("Sorgu");
     // The logo first: the card handler positions the student table on it.
     card.objects << K::logo(0, 15, 190, 180);
-    card.objects << K::text(QStringLiteral("Baslik"), 210, 10, 1040, 80,
+    card.objects << K::text(QStringLiteral("Baslik"), 210, 10, 1690, 75,
                             K::u(" [Uppercase(<Sorgu.\"Ders\">)] DERSİ  ÖĞRENCİ KARNESİ"), 14,
                             true);
-    card.objects << K::text(QStringLiteral("AdSoyad"), 210, 95, 1040, 50,
+    card.objects << K::text(QStringLiteral("AdSoyad"), 210, 95, 950, 50,
                             K::u("Öğrencinin Adı ve Soyadı :[<Sorgu.\"Ad\">] [<Sorgu.\"Soyad\">]"),
                             10, true);
-    card.objects << K::text(QStringLiteral("SinifSube"), 210, 145, 1040, 50,
+    card.objects << K::text(QStringLiteral("SinifSube"), 210, 150, 950, 50,
                             K::u("Sınıf: [ <Sorgu.\"Sinif\">]   Şubesi:[<Sorgu.\"Sube\">]   "
                                  "No: [<Sorgu.\"OgrNo\">]   "),
                             10, true);
@@ -47,16 +47,16 @@ ReportTemplate RKarneTemplate::make() {
         {"SinavKd", "Sınav Kodu ", ": [Sınav Tanımları.\"SinavKd\"] "},
     };
     for (int i = 0; i < 3; ++i) {
-        const double y = 25 + i * 55;
-        card.objects << K::text(QStringLiteral("Baslik") + QString::fromUtf8(exam[i].name), 1270, y,
-                                200, 50, K::u(exam[i].caption), 9, true);
-        card.objects << K::text(QString::fromUtf8(exam[i].name), 1470, y, 430, 50,
-                                K::u(exam[i].value), 9);
+        const double y = 88 + i * 40;
+        card.objects << K::text(QStringLiteral("Baslik") + QString::fromUtf8(exam[i].name), 1170, y,
+                                210, 40, K::u(exam[i].caption), 8, true);
+        card.objects << K::text(QString::fromUtf8(exam[i].name), 1380, y, 520, 40,
+                                K::u(exam[i].value), 8);
     }
-    card.objects << K::rule(QStringLiteral("Cizgi1"), 0, 212, 1900, 4);
+    card.objects << K::rule(QStringLiteral("Cizgi1"), 0, 215, 1900, 4);
 
     // Results block.
-    card.objects << K::caption(QStringLiteral("SoruSayisi"), 0, 240, 640, 55,
+    card.objects << K::caption(QStringLiteral("SoruSayisi"), 0, 245, 700, 55,
                                K::u("Soru Sayısı: [Sorgu.\"SS\"]"), 9);
     const struct {
         const char* label;
@@ -68,27 +68,27 @@ ReportTemplate RKarneTemplate::make() {
                    {"Puan:", "Puan", "%2.2f"},
                    {"Yüzde:", "Yuzde", "%2.2f"}};
     for (int i = 0; i < 5; ++i) {
-        const double x = i * 128;
+        const double x = i * 140;
         const QString field = QString::fromUtf8(results[i].field);
-        ReportObject label = K::cell(QStringLiteral("Etiket") + field, x, 295, 128, 50,
+        ReportObject label = K::cell(QStringLiteral("Etiket") + field, x, 300, 140, 50,
                                      K::u(results[i].label), {}, center, 8, true);
         label.fill = QColor(0xf0, 0xf0, 0xf0);
         card.objects << label;
-        card.objects << K::cell(field, x, 345, 128, 70,
+        card.objects << K::cell(field, x, 350, 140, 75,
                                 K::u("[<Sorgu.\"") + field + QStringLiteral("\">]"),
                                 QString::fromUtf8(results[i].format), center, 11, true);
     }
 
     // Answer block: fixed pitch, 40 questions a line under a 40-column ruler.
-    const double labelX = 700;
-    const double stringX = 1010;
+    const double labelX = 750;
+    const double stringX = 1060;
     const double stringW = 720;
     const double lh = 32;
-    card.objects << mono(QStringLiteral("KitapcikBaslik"), labelX, 232, 300, lh, K::u("Kitapçık"));
-    card.objects << mono(QStringLiteral("KT"), stringX, 232, stringW, lh, K::u("[<Sorgu.\"KT\">]"));
-    card.objects << mono(QStringLiteral("Cetvel1"), stringX, 264, stringW, lh,
+    card.objects << mono(QStringLiteral("KitapcikBaslik"), labelX, 236, 300, lh, K::u("Kitapçık"));
+    card.objects << mono(QStringLiteral("KT"), stringX, 236, stringW, lh, K::u("[<Sorgu.\"KT\">]"));
+    card.objects << mono(QStringLiteral("Cetvel1"), stringX, 268, stringW, lh,
                          QStringLiteral("         1         2         3         4"));
-    card.objects << mono(QStringLiteral("Cetvel2"), stringX, 296, stringW, lh,
+    card.objects << mono(QStringLiteral("Cetvel2"), stringX, 300, stringW, lh,
                          QStringLiteral("1234567890123456789012345678901234567890"));
     const struct {
         const char* name;
@@ -97,7 +97,7 @@ ReportTemplate RKarneTemplate::make() {
     } strings[] = {{"DCevap", "Cevap Anahtarı", "DCevap"},
                    {"Cevap", "Öğrenci Cevapları", "Cevap"},
                    {"Kontrol", "Soru Analizi", "Kontrol"}};
-    double y = 334;
+    double y = 338;
     for (const auto& s : strings) {
         const QString name = QString::fromUtf8(s.name);
         card.objects << mono(name + QStringLiteral("Baslik"), labelX, y, 300, lh, K::u(s.label));
