@@ -2,6 +2,8 @@
 // prints, the window's refusals come back as exit status 2 with the message.
 
 #include "BuiltInTemplates.h"
+#include "ItemAnalysisJobs.h"
+#include "ReportJobs.h"
 #include "KttReportKind.h"
 #include "KttReportTemplates.h"
 #include "KttReportsFixture.h"
@@ -61,6 +63,9 @@ TEST_F(KttPrintReport, EveryKindPrintsTheExam) {
     const bool canRead = !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
     BuiltInTemplates templates;
     KttReportTemplates::registerAll(templates);
+    // The item analysis brings its template with its jobs.
+    ReportJobs jobs;
+    ItemAnalysisJobs::registerAll(jobs);
     const struct {
         const char* kind;
         const char* text; // on the first page (when the kind's template is built in)
@@ -75,6 +80,7 @@ TEST_F(KttPrintReport, EveryKindPrintsTheExam) {
         {"SoruAnaliz", "SORU FREKANS ANALİZİ"},
         {"SntCompare", "SINIFLARIN TÜM SINAV KARŞILAŞTIRMALARI"},
         {"SnfCompare", "MAT-1"},
+        {"MaddeAnaliz", "MADDE ANALİZİ"},
     };
     for (const auto& c : cases) {
         const QString kind = QString::fromUtf8(c.kind);
@@ -87,7 +93,7 @@ TEST_F(KttPrintReport, EveryKindPrintsTheExam) {
         ASSERT_EQ(p.status, 0) << c.kind << ": " << p.err.toStdString();
         EXPECT_TRUE(p.out.contains(QStringLiteral("sayfa"))) << p.out.toStdString();
         ASSERT_TRUE(QFile::exists(pdf)) << c.kind;
-        if (canRead && templates.byKind(kind)) {
+        if (canRead && (templates.byKind(kind) || BuiltInTemplates::instance().byKind(kind))) {
             EXPECT_TRUE(pdfText(pdf).contains(QString::fromUtf8(c.text)))
                 << c.kind << pdfText(pdf).left(600).toStdString();
         }

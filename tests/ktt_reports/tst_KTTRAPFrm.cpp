@@ -3,6 +3,7 @@
 // and the frequency computation holds every other action until it ends.
 
 #include "BuiltInTemplates.h"
+#include "ItemAnalysisJobs.h"
 #include "KttLookupBox.h"
 #include "KttReportJobs.h"
 #include "KttReportKind.h"
@@ -76,17 +77,18 @@ void TestKTTRAPFrm::initTestCase() {
     QVERIFY(m_dm->startupError().isEmpty());
     kttreports::fillSchool(*m_dm);
     KttReportTemplates::registerAll(BuiltInTemplates::instance());
+    ItemAnalysisJobs::registerAll(ReportJobs::instance());
 }
 
 // Every KTT job goes through a recorder that keeps the request and runs the real job.
 void TestKTTRAPFrm::recordJobs() {
     for (const KttReportKind::Button& b : KttReportKind::buttons()) {
-        if (b.kind == KttReportKind::itemAnalysisKind())
-            continue;
+        const bool items = b.kind == KttReportKind::itemAnalysisKind();
         ReportJobs::instance().add(KttReportKind::family(), b.kind,
-                                   [this](TDM& dm, const ReportRequest& r) {
+                                   [this, items](TDM& dm, const ReportRequest& r) {
                                        m_requests << r;
-                                       return KttReportJobs::run(dm, r);
+                                       return items ? ItemAnalysisJobs::ktt(dm, r)
+                                                    : KttReportJobs::run(dm, r);
                                    });
     }
 }
@@ -126,8 +128,6 @@ void TestKTTRAPFrm::buttonsRunTheirKindsJobWithTheBoxes() {
 
     int printed = 0;
     for (const KttReportKind::Button& b : KttReportKind::buttons()) {
-        if (b.kind == KttReportKind::itemAnalysisKind())
-            continue;
         QPushButton* button = w.button(b.kind);
         QVERIFY(button);
         QCOMPARE(button->objectName(), b.objectName);
