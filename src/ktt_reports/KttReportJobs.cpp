@@ -35,6 +35,9 @@ std::optional<ReportJobResult> check(const ReportRequest& r, KttReportKind::Need
     s.classText = r.classText.trimmed();
     s.branch = r.branch.trimmed();
     s.booklet = r.booklet.trimmed();
+    // The window's booklet box never stands empty; it starts on "A".
+    if (s.booklet.isEmpty())
+        s.booklet = QStringLiteral("A");
     using N = KttReportKind::Needs;
     switch (needs) {
     case N::Nothing:

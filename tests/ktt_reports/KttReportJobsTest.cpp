@@ -287,6 +287,10 @@ TEST_F(KttJobs, FrequencyOfBookletWithLowerCaseAnswers) {
                                           "DogruToplam=1 and Toplam=1"))
                   .toInt(),
               25);
+    // A script that names no booklet gets the window's first one.
+    r.booklet.clear();
+    ASSERT_TRUE(run(r).refusal.isEmpty());
+    EXPECT_EQ(dm().Query1()->recordCount(), 1);
 }
 
 TEST_F(KttJobs, RegisteredForEveryButtonButItemAnalysis) {
