@@ -4,6 +4,7 @@
 #include "ExamReportSetup.h"
 #include "ExamReportTemplates.h"
 #include "ItemAnalysisJobs.h"
+#include "KttReportJobs.h"
 #include "KttReportTemplates.h"
 #include "ReportJobs.h"
 
@@ -12,4 +13,5 @@ void ReportRegistration::registerAll() {
     KttReportTemplates::registerAll(BuiltInTemplates::instance());
     ExamReportTemplates::registerAll(BuiltInTemplates::instance());
     ExamReportSetup::registerAll();
+    KttReportJobs::registerAll(ReportJobs::instance());
 }

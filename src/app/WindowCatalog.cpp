@@ -4,6 +4,7 @@
 #include "KTTSNVFRM.h"
 #include "TAyar.h"
 #include "TFormlar.h"
+#include "TKTTRAPFrm.h"
 #include "TOgrFrm.h"
 #include "TSMSKullanicifrm.h"
 #include "TSMSgonderim.h"
@@ -34,6 +35,8 @@ void WindowCatalog::fill(WindowRegistry& r) {
         w->setProgramDir(c.programDir);
         return w;
     });
+    r.add(B::Reports, F::Ktt, "KTTRAPFrm", P::MaximisedChild,
+          [](const WindowContext& c) { return new TKTTRAPFrm(*c.dm); });
     r.add(B::Definitions, F::Ygs, "YGSSNV", P::MaximisedChild,
           [](const WindowContext& c) { return new TYGSSNV(*c.dm); });
     r.add(B::Reading, F::Ygs, "YGSOku", P::CentredWindow,

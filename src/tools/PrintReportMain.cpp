@@ -2,6 +2,7 @@
 #include "ExamReportSetup.h"
 #include "ExamReportTemplates.h"
 #include "ItemAnalysisJobs.h"
+#include "KttReportJobs.h"
 #include "KttReportTemplates.h"
 #include "ReportJobs.h"
 #include "ReportPrintCommand.h"
@@ -18,6 +19,7 @@ void registerReportFamilies() {
     ExamReportSetup::registerAll();
     ItemAnalysisJobs::registerAll(ReportJobs::instance());
     KttReportTemplates::registerAll(BuiltInTemplates::instance());
+    KttReportJobs::registerAll(ReportJobs::instance());
 }
 
 template <typename Command>
