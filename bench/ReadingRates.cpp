@@ -6,7 +6,7 @@
 //
 //   reading-rates [--count N] [--seed S] [--plain-crop] [--conditions a,b,...] [--doubles SHARE]
 //                 [--path renderer|printed|both] [--set rotation=10 --set bend=0 ...]
-//                 [--dump DIR] [--reasons]
+//                 [--dump DIR [--refused]] [--reasons]
 //
 // --dump writes every misread picture (and its painted sheet view) for a closer look.
 
@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
          QStringLiteral("Spread of the bubbles' fill (on their sheet's scale) per kind "
                         "of pencil work.")});
     parser.addOption({QStringLiteral("reasons"), QStringLiteral("Count the reasons of refusals.")});
+    parser.addOption(
+        {QStringLiteral("refused"),
+         QStringLiteral("Also write to --dump the pictures whose frame was not found.")});
     parser.process(app);
     cv::setNumThreads(1);
 
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
     const QString dump = parser.value(QStringLiteral("dump"));
     const QString path = parser.value(QStringLiteral("path"));
     const bool reasons = parser.isSet(QStringLiteral("reasons"));
+    const bool dumpRefused = parser.isSet(QStringLiteral("refused"));
     const int save = parser.value(QStringLiteral("save")).toInt();
     const bool showLevels = parser.isSet(QStringLiteral("levels"));
     if (!dump.isEmpty())
@@ -148,9 +152,16 @@ int main(int argc, char** argv) {
                 byDrawing[s.drawing == CaptureSimulator::Drawing::Printed ? 1 : 0].add(o);
                 if (o.verdict == ReadingOutcome::Verdict::NotRecognised) {
                     refusals[o.reason.section(QLatin1String(" ("), 0, 0)] += 1;
-                    if (reasons && o.ungated == ReadingOutcome::Verdict::NotRecognised)
+                    if (reasons)
                         std::printf("  %s #%d: %s\n", qPrintable(SheetRenderer::sheetName(sheet)),
                                     i, qPrintable(o.reason));
+                    if (dumpRefused && !dump.isEmpty() &&
+                        o.ungated == ReadingOutcome::Verdict::NotRecognised)
+                        cv::imwrite(QStringLiteral("%1/refused-%2-%3-%4.png")
+                                        .arg(dump, name, SheetRenderer::sheetName(sheet))
+                                        .arg(i)
+                                        .toStdString(),
+                                    s.frame);
                 }
                 const bool sampled = o.ungated != ReadingOutcome::Verdict::NotRecognised;
                 if (showLevels && sampled) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -473,9 +474,23 @@ cv::Mat ImageOps::paperLevel(const cv::Mat& image) {
 void ImageOps::divideByLevel(cv::Mat& image, const cv::Mat& level) {
     if (image.empty() || level.size() != image.size() || level.type() != image.type())
         return;
-    cv::Mat safe;
-    cv::max(level, cv::Scalar::all(16), safe);
-    cv::divide(image, safe, image, 255.0);
+    // v x 255 / level, rounded, from a table of every pair of 8-bit inputs: a floating
+    // division per pixel costs more than the rest of the tone steps together.
+    static const std::vector<uchar> quotient = [] {
+        std::vector<uchar> q(256 * 256);
+        for (int l = 0; l < 256; ++l)
+            for (int v = 0; v < 256; ++v)
+                q[static_cast<std::size_t>(l * 256 + v)] =
+                    cv::saturate_cast<uchar>(v * 255.0 / std::max(l, 16));
+        return q;
+    }();
+    const int n = image.cols * image.channels();
+    for (int y = 0; y < image.rows; ++y) {
+        uchar* p = image.ptr<uchar>(y);
+        const uchar* l = level.ptr<uchar>(y);
+        for (int i = 0; i < n; ++i)
+            p[i] = quotient[static_cast<std::size_t>(l[i]) * 256 + p[i]];
+    }
 }
 
 void ImageOps::adjustGainOffset(cv::Mat& image) {

@@ -17,6 +17,8 @@ constexpr int kDisplayHeight = 480;
 // Frames larger than this are scaled down by a whole factor first, so that a huge picture
 // cannot stall the tick.
 constexpr int kMaxFrameSide = 4096;
+// Longest side of the copy the frame is looked for on.
+constexpr int kSearchSide = 960;
 
 cv::Mat toBgr8(const cv::Mat& in) {
     cv::Mat m = in;
@@ -257,46 +259,242 @@ std::pair<int, int> separatePeaks(const std::vector<int>& profile, std::pair<int
     return {ridge, other};
 }
 
-// The largest hole of the dark print (ink bright in `neg`) that is a convex quadrilateral
-// covering a fair share of the picture, corners ordered top-left, top-right, bottom-right,
-// bottom-left.
-bool frameHole(const cv::Mat& neg, std::array<cv::Point2d, 4>& quad) {
+// Corners of a four-cornered polygon ordered top-left, top-right, bottom-right, bottom-left
+// (by the sums and differences of the coordinates).
+std::array<cv::Point2d, 4> orderedCorners(const std::vector<cv::Point>& poly) {
+    auto pick = [&](auto better) {
+        cv::Point best = poly[0];
+        for (const cv::Point& p : poly)
+            if (better(p, best))
+                best = p;
+        return cv::Point2d(best);
+    };
+    std::array<cv::Point2d, 4> q;
+    q[0] = pick([](cv::Point a, cv::Point b) { return a.x + a.y < b.x + b.y; });
+    q[2] = pick([](cv::Point a, cv::Point b) { return a.x + a.y > b.x + b.y; });
+    q[1] = pick([](cv::Point a, cv::Point b) { return a.x - a.y > b.x - b.y; });
+    q[3] = pick([](cv::Point a, cv::Point b) { return a.x - a.y < b.x - b.y; });
+    return q;
+}
+
+// The frame's outline in the dark print (ink bright in `neg`), corners ordered top-left,
+// top-right, bottom-right, bottom-left: the largest hole that is a convex quadrilateral (the
+// inside of the closed frame line) or, when blur or a fold has broken the line, the convex
+// hull of the long pieces of print if that is four-cornered. Either covers a fair share of
+// the picture. Only an outline: refineQuad() then finds the line itself.
+bool frameOutline(const cv::Mat& neg, std::array<cv::Point2d, 4>& quad) {
     cv::Mat ink = neg > 100;
     // Close the gaps blur and JPEG leave in a thin line.
     cv::dilate(ink, ink, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
     std::vector<std::vector<cv::Point>> contours;
     std::vector<cv::Vec4i> hierarchy;
     cv::findContours(ink, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
-    double bestArea = 0.08 * static_cast<double>(neg.total());
+    const double minArea = 0.08 * static_cast<double>(neg.total());
+    auto quadrilateral = [](const std::vector<cv::Point>& outline, std::vector<cv::Point>& poly) {
+        cv::approxPolyDP(outline, poly, 0.03 * cv::arcLength(outline, true), true);
+        return poly.size() == 4 && cv::isContourConvex(poly);
+    };
+    double bestArea = minArea;
     bool found = false;
     for (std::size_t i = 0; i < contours.size(); ++i) {
         if (hierarchy[i][3] < 0)
             continue; // an outer boundary, not a hole
         const double area = cv::contourArea(contours[i]);
-        if (area <= bestArea)
-            continue;
         std::vector<cv::Point> poly;
-        cv::approxPolyDP(contours[i], poly, 0.03 * cv::arcLength(contours[i], true), true);
-        if (poly.size() != 4 || !cv::isContourConvex(poly))
+        if (area <= bestArea || !quadrilateral(contours[i], poly))
             continue;
-        // Order by the sums and differences of the coordinates.
-        std::array<cv::Point2d, 4> q;
-        auto pick = [&](auto better) {
-            cv::Point best = poly[0];
-            for (const cv::Point& p : poly)
-                if (better(p, best))
-                    best = p;
-            return cv::Point2d(best);
-        };
-        q[0] = pick([](cv::Point a, cv::Point b) { return a.x + a.y < b.x + b.y; });
-        q[2] = pick([](cv::Point a, cv::Point b) { return a.x + a.y > b.x + b.y; });
-        q[1] = pick([](cv::Point a, cv::Point b) { return a.x - a.y > b.x - b.y; });
-        q[3] = pick([](cv::Point a, cv::Point b) { return a.x - a.y < b.x - b.y; });
         bestArea = area;
-        quad = q;
+        quad = orderedCorners(poly);
         found = true;
     }
+    if (found)
+        return true;
+    // The long pieces of print (the frame line's pieces; marks and letters are short) and
+    // their common convex hull.
+    std::vector<cv::Point> longPieces;
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        if (hierarchy[i][3] >= 0)
+            continue;
+        const cv::Rect box = cv::boundingRect(contours[i]);
+        if (box.width > neg.cols / 4 || box.height > neg.rows / 4)
+            longPieces.insert(longPieces.end(), contours[i].begin(), contours[i].end());
+    }
+    if (longPieces.size() < 4)
+        return false;
+    std::vector<cv::Point> hull, poly;
+    cv::convexHull(longPieces, hull);
+    if (cv::contourArea(hull) <= minArea || !quadrilateral(hull, poly))
+        return false;
+    quad = orderedCorners(poly);
+    found = true;
     return found;
+}
+
+// Bilinear sample of an 8-bit gray picture, 0 outside.
+double sampleAt(const cv::Mat& img, double x, double y) {
+    const int x0 = static_cast<int>(std::floor(x));
+    const int y0 = static_cast<int>(std::floor(y));
+    if (x0 < 0 || y0 < 0 || x0 + 1 >= img.cols || y0 + 1 >= img.rows)
+        return 0;
+    const double fx = x - x0;
+    const double fy = y - y0;
+    const uchar* r0 = img.ptr<uchar>(y0);
+    const uchar* r1 = img.ptr<uchar>(y0 + 1);
+    return (1 - fy) * ((1 - fx) * r0[x0] + fx * r0[x0 + 1]) +
+           fy * ((1 - fx) * r1[x0] + fx * r1[x0 + 1]);
+}
+
+// Finds the frame line along each side of a rough quadrilateral (in `neg`, ink bright): at
+// points along the side, the brightest spot across it within a band, to a fraction of a pixel;
+// a straight line through them with strays left out. The corners become the crossings of the
+// four lines, each line moved inwards by `inset`. `strength` receives the weakest side's share
+// of points on a line. False when a side has too few points.
+bool refineQuad(const cv::Mat& neg, std::array<cv::Point2d, 4>& quad, double inset,
+                double& strength) {
+    strength = 0;
+    cv::Point2d centre(0, 0);
+    for (const auto& p : quad)
+        centre += p * 0.25;
+    struct Side {
+        cv::Point2d point;  // a point on the line
+        cv::Point2d normal; // unit, pointing out of the frame
+    };
+    std::array<Side, 4> sides;
+    double weakest = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        const cv::Point2d a = quad[static_cast<std::size_t>(i)];
+        const cv::Point2d b = quad[static_cast<std::size_t>((i + 1) % 4)];
+        const double length = cv::norm(b - a);
+        if (length < 16)
+            return false;
+        const cv::Point2d along = (b - a) * (1.0 / length);
+        cv::Point2d normal(along.y, -along.x);
+        if ((a - centre).dot(normal) < 0)
+            normal = -normal;
+        const int samples = std::clamp(static_cast<int>(length / 10), 8, 40);
+        const double band = std::max(4.0, 0.03 * length);
+        std::vector<cv::Point2d> found;
+        for (int k = 0; k < samples; ++k) {
+            const double t = 0.06 + 0.88 * (k + 0.5) / samples;
+            const cv::Point2d base = a + (b - a) * t;
+            std::vector<double> profile;
+            double bestV = -1, bestD = 0;
+            for (double d = -band; d <= band; d += 0.5) {
+                const cv::Point2d p = base + normal * d;
+                const double v = sampleAt(neg, p.x, p.y);
+                profile.push_back(v);
+                if (v > bestV) {
+                    bestV = v;
+                    bestD = d;
+                }
+            }
+            // A line: clearly darker paper on both sides of it within the band.
+            double inside = 255, outside = 255;
+            for (std::size_t j = 0; j < profile.size(); ++j) {
+                const double d = -band + 0.5 * static_cast<double>(j);
+                if (d < bestD - 1.5)
+                    inside = std::min(inside, profile[j]);
+                else if (d > bestD + 1.5)
+                    outside = std::min(outside, profile[j]);
+            }
+            if (bestV < 70 || bestV - inside < 50 || bestV - outside < 50)
+                continue;
+            const double l =
+                sampleAt(neg, (base + normal * (bestD - 0.5)).x, (base + normal * (bestD - 0.5)).y);
+            const double r =
+                sampleAt(neg, (base + normal * (bestD + 0.5)).x, (base + normal * (bestD + 0.5)).y);
+            const double den = l - 2 * bestV + r;
+            const double sub = den < 0 ? std::clamp(0.5 * (l - r) / den, -0.5, 0.5) * 0.5 : 0.0;
+            found.push_back(base + normal * (bestD + sub));
+        }
+        weakest = std::min(weakest, static_cast<double>(found.size()) / samples);
+        if (found.size() < 6)
+            return false;
+        // Line through the points (total least squares), twice without the points further
+        // than 1.5 px from the last fit.
+        std::vector<char> use(found.size(), 1);
+        cv::Point2d mean, dir = along;
+        for (int pass = 0; pass < 3; ++pass) {
+            std::vector<cv::Point2f> pts;
+            for (std::size_t j = 0; j < found.size(); ++j)
+                if (use[j])
+                    pts.emplace_back(float(found[j].x), float(found[j].y));
+            if (pts.size() < 6)
+                return false;
+            cv::Vec4f fit;
+            cv::fitLine(pts, fit, cv::DIST_L2, 0, 0.01, 0.01);
+            dir = cv::Point2d(fit[0], fit[1]);
+            mean = cv::Point2d(fit[2], fit[3]);
+            const cv::Point2d n(dir.y, -dir.x);
+            for (std::size_t j = 0; j < found.size(); ++j)
+                use[j] = std::abs((found[j] - mean).dot(n)) <= 1.5;
+        }
+        cv::Point2d n(dir.y, -dir.x);
+        if (n.dot(normal) < 0)
+            n = -n;
+        sides[static_cast<std::size_t>(i)] = {mean - n * inset, n};
+    }
+    // Corner i lies on sides i - 1 and i.
+    std::array<cv::Point2d, 4> q;
+    for (int i = 0; i < 4; ++i) {
+        const Side& s1 = sides[static_cast<std::size_t>((i + 3) % 4)];
+        const Side& s2 = sides[static_cast<std::size_t>(i)];
+        // n1 . x = c1, n2 . x = c2
+        const double c1 = s1.normal.dot(s1.point);
+        const double c2 = s2.normal.dot(s2.point);
+        const double det = s1.normal.x * s2.normal.y - s1.normal.y * s2.normal.x;
+        if (std::abs(det) < 1e-6)
+            return false;
+        q[static_cast<std::size_t>(i)] = cv::Point2d((c1 * s2.normal.y - c2 * s1.normal.y) / det,
+                                                     (s1.normal.x * c2 - s2.normal.x * c1) / det);
+    }
+    for (int i = 0; i < 4; ++i)
+        if (cv::norm(q[static_cast<std::size_t>(i)] - quad[static_cast<std::size_t>(i)]) >
+            0.05 * (cv::norm(quad[0] - quad[2]) + cv::norm(quad[1] - quad[3])))
+            return false;
+    quad = q;
+    strength = weakest;
+    return true;
+}
+
+// The gray level of the darkest ink, as a lookup that stretches it to black while paper
+// white stays white: the level below which a small share of the paper's pixels lie (the frame
+// line alone covers more than that) is brought down to near black, by at most three times the
+// contrast. Identity when that ink is black already.
+std::array<uchar, 256> inkStretch(const cv::Mat& gray, const cv::Mat& paperMask,
+                                  double inkShare = 0.004, double maxGain = 3.0) {
+    std::array<uchar, 256> lut{};
+    for (int v = 0; v < 256; ++v)
+        lut[static_cast<std::size_t>(v)] = static_cast<uchar>(v);
+    constexpr int kBlack = 24;
+    std::array<double, 256> hist{};
+    double total = 0;
+    for (int y = 0; y < gray.rows; ++y) {
+        const uchar* p = gray.ptr<uchar>(y);
+        const uchar* m = paperMask.empty() ? nullptr : paperMask.ptr<uchar>(y);
+        for (int x = 0; x < gray.cols; ++x)
+            if (!m || m[x]) {
+                hist[p[x]] += 1;
+                total += 1;
+            }
+    }
+    if (total < 1)
+        return lut;
+    double acc = 0;
+    int ink = 255;
+    for (int v = 0; v < 256; ++v) {
+        acc += hist[static_cast<std::size_t>(v)];
+        if (acc >= inkShare * total) {
+            ink = v;
+            break;
+        }
+    }
+    if (ink <= kBlack)
+        return lut;
+    const double gain = std::min(maxGain, (255.0 - kBlack) / std::max(1, 255 - ink));
+    for (int v = 0; v < 256; ++v)
+        lut[static_cast<std::size_t>(v)] = cv::saturate_cast<uchar>(255.0 - (255.0 - v) * gain);
+    return lut;
 }
 
 } // namespace
@@ -387,43 +585,73 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
                    cv::INTER_AREA);
     }
 
+    // The frame is looked for on a copy of at most kSearchSide pixels: a frame line found on a
+    // 960-pixel picture is placed to a fraction of a pixel by the line fit, and the search
+    // then costs the same on every camera. Only the sheet itself is resampled from the full
+    // picture. `scale` full-size pixels make one pixel of the copy.
+    const cv::Mat frameGray = ImageOps::gray(frame);
+    cv::Mat searchGray = frameGray;
+    double scale = 1.0;
+    if (const int longest = std::max(frame.cols, frame.rows); longest > kSearchSide) {
+        scale = static_cast<double>(longest) / kSearchSide;
+        cv::resize(frameGray, searchGray,
+                   cv::Size(std::max(1, static_cast<int>(std::lround(frame.cols / scale))),
+                            std::max(1, static_cast<int>(std::lround(frame.rows / scale)))),
+                   0, 0, cv::INTER_AREA);
+        scale = static_cast<double>(frame.cols) / searchGray.cols;
+    }
+    // Distances given in full-size pixels, on the copy.
+    const double inset = 2.0 / scale;
+
     // Auto-crop to the paper; the background that remains in the corners is blanked in the
     // profile picture so that it pulls neither the skew nor the peaks.
     cv::Mat paperMask;
-    const cv::Mat frameGray = ImageOps::gray(frame);
-    const cv::Rect crop = ImageOps::autoCropRect(frameGray, 6.0, &paperMask);
-    const cv::Mat sheet = frame(crop);
+    const cv::Rect crop = ImageOps::autoCropRect(searchGray, 6.0, &paperMask);
 
     // Profile picture: gray, light evened out, the two tone steps in the family's order.
-    cv::Mat g = frameGray(crop).clone();
+    cv::Mat g = searchGray(crop).clone();
     ImageOps::divideByLevel(g, ImageOps::paperLevel(g));
     g.setTo(255, paperMask == 0);
     const cv::Mat intensity = ImageOps::intensityLut(80, 255, 100);
     const cv::Mat bcs = ImageOps::brightnessContrastLut(50, 10);
-    if (m_options.family == ExamFamily::Ktt) {
-        cv::LUT(g, intensity, g);
-        cv::LUT(g, bcs, g);
-    } else {
-        cv::LUT(g, bcs, g);
-        cv::LUT(g, intensity, g);
+    // A blurred camera or a soft focus greys the thin frame line (its darkest pixels lie at 60
+    // to 110 instead of near black), and the tone steps, which whiten everything lighter than
+    // print, then wipe it out with the marks. The darkest ink of the paper is first stretched
+    // back to black, paper white staying white; a sharp picture, whose ink is black already,
+    // is left as it is.
+    const cv::Mat flat = g;
+    const std::array<uchar, 256> stretch = inkStretch(flat, paperMask);
+    // The stretch, both steps and the negative as one lookup: the rotation below then fills
+    // new corners with 0, the negative of the white background.
+    const bool kttOrder = m_options.family == ExamFamily::Ktt;
+    cv::Mat tones(1, 256, CV_8U);
+    for (int v = 0; v < 256; ++v) {
+        const uchar first =
+            (kttOrder ? intensity : bcs).at<uchar>(stretch[static_cast<std::size_t>(v)]);
+        tones.at<uchar>(v) =
+            static_cast<uchar>(255 - (kttOrder ? bcs : intensity).at<uchar>(first));
     }
+    cv::Mat toned;
+    cv::LUT(flat, tones, toned);
 
-    out.skew = ImageOps::skewDetection(g, 0, 30, 0.1);
+    // The skew is searched on the positive picture.
+    out.skew = ImageOps::skewDetection(255 - toned, 0, 30, 0.1);
     cv::Size canvas;
-    const cv::Matx23d rot = ImageOps::rotationMatrix(g.size(), out.skew, &canvas);
+    const cv::Matx23d rot = ImageOps::rotationMatrix(toned.size(), out.skew, &canvas);
     cv::Mat neg;
     if (out.skew == 0.0)
-        neg = g.clone();
+        neg = toned;
     else
-        cv::warpAffine(g, neg, cv::Mat(rot), canvas, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                       cv::Scalar(255));
-    ImageOps::negative(neg);
+        cv::warpAffine(toned, neg, cv::Mat(rot), canvas, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                       cv::Scalar(0));
 
     std::vector<int> rows, cols;
     // Above the display size a frame line is many pixels thick and its quantised profile a
     // ridge of near-equal entries; averaging over about a line's thickness gives it one top.
     const int extent = std::max(neg.rows, neg.cols);
-    const int window = extent > 660 ? (static_cast<int>(std::lround(extent / 160.0)) | 1) : 1;
+    const double fullExtent = extent * scale;
+    const int window =
+        fullExtent > 660 ? (static_cast<int>(std::lround(fullExtent / 160.0 / scale)) | 1) : 1;
     ImageOps::calcDensityHistogram(neg, rows, cols, 50, 50, window, window);
     auto [px1, px2] = peakSearch(cols);
     auto [py1, py2] = peakSearch(rows);
@@ -431,41 +659,79 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
         std::tie(px1, px2) = separatePeaks(cols, {px1, px2});
         std::tie(py1, py2) = separatePeaks(rows, {py1, py2});
     }
-    std::tie(out.x1, out.x2) = frameEdges(px1, px2, kDisplayWidth);
-    std::tie(out.y1, out.y2) = frameEdges(py1, py2, kDisplayHeight);
+    // The frame's edges on the copy: the peaks moved inwards by 2 full-size pixels; a missing
+    // peak falls back to the edge of the display area (given in full-size pixels).
+    auto edges = [&](int a, int b, int display) {
+        const double lower = std::min(a, b) < 1 ? 0.0 : std::min(a, b);
+        const double upper = std::max(a, b) < 1 ? display / scale : std::max(a, b);
+        return std::make_pair(lower + inset, upper - inset);
+    };
+    const auto [ex1, ex2] = edges(px1, px2, kDisplayWidth);
+    const auto [ey1, ey2] = edges(py1, py2, kDisplayHeight);
+    // The frame rectangle in full-size pixels.
+    auto setFrame = [&](double x1, double y1, double w, double h) {
+        out.x1 = static_cast<int>(std::lround(x1 * scale));
+        out.y1 = static_cast<int>(std::lround(y1 * scale));
+        out.x2 = out.x1 + static_cast<int>(std::lround(w * scale));
+        out.y2 = out.y1 + static_cast<int>(std::lround(h * scale));
+    };
+    if (scale == 1.0) {
+        std::tie(out.x1, out.x2) = frameEdges(px1, px2, kDisplayWidth);
+        std::tie(out.y1, out.y2) = frameEdges(py1, py2, kDisplayHeight);
+    } else {
+        setFrame(ex1, ey1, ex2 - ex1, ey2 - ey1);
+    }
 
-    const int w = out.width();
-    const int h = out.height();
-    if (h == 0) {
+    if (out.height() == 0) {
         out.zeroHeight = true;
         return finish(NormalisedSheet::Status::NoSheet, QStringLiteral("zero frame height"));
     }
+    // On the copy from here on.
+    const double w = ex2 - ex1;
+    const double h = ey2 - ey1;
     // Fit the four frame lines in narrow bands around their peaks (a frame too small to hold
     // a sheet gives no fit and is judged on its rectangle alone).
     const int bandX = std::max(4, static_cast<int>(std::lround(0.03 * w)));
     const int bandY = std::max(4, static_cast<int>(std::lround(0.03 * h)));
     const int insetX = static_cast<int>(0.04 * w);
     const int insetY = static_cast<int>(0.04 * h);
-    const int cx0 = std::clamp(out.x1 + insetX, 0, neg.cols);
-    const int cx1 = std::clamp(out.x2 - insetX, 0, neg.cols);
-    const int cy0 = std::clamp(out.y1 + insetY, 0, neg.rows);
-    const int cy1 = std::clamp(out.y2 - insetY, 0, neg.rows);
-    const LineFit top = measureLine(neg, true, out.y1 - 2, cx0, cx1, bandY);
-    const LineFit bottom = measureLine(neg, true, out.y2 + 2, cx0, cx1, bandY);
-    const LineFit left = measureLine(neg, false, out.x1 - 2, cy0, cy1, bandX);
-    const LineFit right = measureLine(neg, false, out.x2 + 2, cy0, cy1, bandX);
+    const int ix1 = static_cast<int>(std::lround(ex1 - inset));
+    const int ix2 = static_cast<int>(std::lround(ex2 + inset));
+    const int iy1 = static_cast<int>(std::lround(ey1 - inset));
+    const int iy2 = static_cast<int>(std::lround(ey2 + inset));
+    const int cx0 = std::clamp(ix1 + insetX, 0, neg.cols);
+    const int cx1 = std::clamp(ix2 - insetX, 0, neg.cols);
+    const int cy0 = std::clamp(iy1 + insetY, 0, neg.rows);
+    const int cy1 = std::clamp(iy2 - insetY, 0, neg.rows);
+    const LineFit top = measureLine(neg, true, iy1, cx0, cx1, bandY);
+    const LineFit bottom = measureLine(neg, true, iy2, cx0, cx1, bandY);
+    const LineFit left = measureLine(neg, false, ix1, cy0, cy1, bandX);
+    const LineFit right = measureLine(neg, false, ix2, cy0, cy1, bandX);
     out.frameStrength = std::min({top.strength, bottom.strength, left.strength, right.strength});
 
-    // Corners of the frame in the rotated picture: the plain rectangle, or the quadrilateral
-    // of the fitted lines, each moved inwards by the same 2 px as the rectangle's edges.
-    const double xm = (out.x1 + out.x2) / 2.0;
-    const double ym = (out.y1 + out.y2) / 2.0;
-    std::array<cv::Point2d, 4> quad = {cv::Point2d(out.x1, out.y1), cv::Point2d(out.x2, out.y1),
-                                       cv::Point2d(out.x2, out.y2), cv::Point2d(out.x1, out.y2)};
+    // Corners of the frame in the rotated copy: the plain rectangle, or the quadrilateral of
+    // the fitted lines, each moved inwards by the same 2 px as the rectangle's edges.
+    const double xm = (ex1 + ex2) / 2.0;
+    const double ym = (ey1 + ey2) / 2.0;
+    std::array<cv::Point2d, 4> quad = {cv::Point2d(ex1, ey1), cv::Point2d(ex2, ey1),
+                                       cv::Point2d(ex2, ey2), cv::Point2d(ex1, ey2)};
+    if (scale == 1.0)
+        quad = {cv::Point2d(out.x1, out.y1), cv::Point2d(out.x2, out.y1),
+                cv::Point2d(out.x2, out.y2), cv::Point2d(out.x1, out.y2)};
+    // A quadrilateral's frame as the warp lays it out: the mean lengths of opposite sides, so
+    // that the sheet's kind is judged on its true proportions, not on a foreshortened
+    // rectangle.
+    auto useQuad = [&](const std::array<cv::Point2d, 4>& q) {
+        quad = q;
+        out.refined = true;
+        const double qw = (cv::norm(q[1] - q[0]) + cv::norm(q[2] - q[3])) / 2.0;
+        const double qh = (cv::norm(q[3] - q[0]) + cv::norm(q[2] - q[1])) / 2.0;
+        setFrame((q[0].x + q[3].x) / 2.0, (q[0].y + q[1].y) / 2.0, qw, qh);
+    };
     const bool allFitted = top.ok && bottom.ok && left.ok && right.ok;
     const double tilt = allFitted ? std::max({std::abs(top.b) * w, std::abs(bottom.b) * w,
                                               std::abs(left.b) * h, std::abs(right.b) * h}) /
-                                        2.0
+                                        2.0 * scale
                                   : 0.0;
     if (!m_options.plainCrop && tilt >= 0.5) {
         // A tilted line's profile peak lies anywhere within the rows it crosses, so each edge
@@ -477,8 +743,8 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
             const double y = y0 + bh * (x - xm);
             return cv::Point2d(x, y);
         };
-        const double yt = top.a + top.b * xm + 2, yb = bottom.a + bottom.b * xm - 2;
-        const double xl = left.a + left.b * ym + 2, xr = right.a + right.b * ym - 2;
+        const double yt = top.a + top.b * xm + inset, yb = bottom.a + bottom.b * xm - inset;
+        const double xl = left.a + left.b * ym + inset, xr = right.a + right.b * ym - inset;
         std::array<cv::Point2d, 4> q = {
             corner(yt, top.b, xl, left.b), corner(yt, top.b, xr, right.b),
             corner(yb, bottom.b, xr, right.b), corner(yb, bottom.b, xl, left.b)};
@@ -486,38 +752,33 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
         for (int i = 0; i < 4; ++i)
             sane = sane && std::abs(q[i].x - quad[i].x) < 0.09 * w &&
                    std::abs(q[i].y - quad[i].y) < 0.09 * h;
-        if (sane) {
-            quad = q;
-            out.refined = true;
-            // The frame as the warp lays it out: the mean lengths of opposite sides, so that
-            // the sheet's kind is judged on its true proportions, not on a foreshortened
-            // rectangle.
-            const double qw = (cv::norm(q[1] - q[0]) + cv::norm(q[2] - q[3])) / 2.0;
-            const double qh = (cv::norm(q[3] - q[0]) + cv::norm(q[2] - q[1])) / 2.0;
-            out.x1 = static_cast<int>(std::lround((q[0].x + q[3].x) / 2.0));
-            out.y1 = static_cast<int>(std::lround((q[0].y + q[1].y) / 2.0));
-            out.x2 = out.x1 + static_cast<int>(std::lround(qw));
-            out.y2 = out.y1 + static_cast<int>(std::lround(qh));
-        }
+        if (sane)
+            useQuad(q);
     }
 
     out.kind = SheetLayout::kindForFrame(m_options.family, out.width(), out.height());
     const bool weak = m_options.confidenceGate && out.frameStrength < m_options.minFrameStrength;
     if (!m_options.plainCrop && (!out.kind || weak)) {
         // The profile peaks missed the frame (a steep slant spreads a line over many rows, a
-        // dark band of marks outranks it): look for the frame as the largest four-cornered
-        // hole of the dark print instead, the inside edge of the closed frame line.
+        // dark band of marks outranks it): look for the frame's outline in the dark print
+        // instead, then for the frame line along each of its sides.
         std::array<cv::Point2d, 4> q;
-        if (frameHole(neg, q)) {
-            quad = q;
-            out.refined = true;
-            out.frameStrength = 1.0;
-            const double qw = (cv::norm(q[1] - q[0]) + cv::norm(q[2] - q[3])) / 2.0;
-            const double qh = (cv::norm(q[3] - q[0]) + cv::norm(q[2] - q[1])) / 2.0;
-            out.x1 = static_cast<int>(std::lround((q[0].x + q[3].x) / 2.0));
-            out.y1 = static_cast<int>(std::lround((q[0].y + q[1].y) / 2.0));
-            out.x2 = out.x1 + static_cast<int>(std::lround(qw));
-            out.y2 = out.y1 + static_cast<int>(std::lround(qh));
+        double strength = 0;
+        // On the flat-fielded picture without the tone steps, its ink stretched hard (a
+        // frame line that blur has greyed more than the marks then still stands out), as a
+        // negative in the same rotated coordinates.
+        const std::array<uchar, 256> hard = inkStretch(flat, paperMask, 0.03, 4.0);
+        cv::Mat hardLut(1, 256, CV_8U);
+        for (int v = 0; v < 256; ++v)
+            hardLut.at<uchar>(v) = static_cast<uchar>(255 - hard[static_cast<std::size_t>(v)]);
+        cv::Mat soft;
+        cv::LUT(flat, hardLut, soft);
+        if (out.skew != 0.0)
+            cv::warpAffine(soft, soft, cv::Mat(rot), canvas, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                           cv::Scalar(0));
+        if (frameOutline(soft, q) && refineQuad(soft, q, inset, strength)) {
+            useQuad(q);
+            out.frameStrength = strength;
             out.kind = SheetLayout::kindForFrame(m_options.family, out.width(), out.height());
         }
     }
@@ -534,11 +795,11 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
         // Every proportion within that reach, nearest first.
         for (int step = 1; step <= 8 && !out.kind; ++step) {
             const double f = 1.0 + (kSlant - 1.0) * step / 8.0;
-            for (const double g : {f, 1.0 / f})
+            for (const double gf : {f, 1.0 / f})
                 if (!out.kind)
                     out.kind = SheetLayout::kindForFrame(m_options.family,
                                                          static_cast<int>(std::lround(fw)),
-                                                         static_cast<int>(std::lround(fh * g)));
+                                                         static_cast<int>(std::lround(fh * gf)));
         }
     }
     if (!out.kind)
@@ -548,8 +809,8 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     const int ow = out.width();
     const int oh = out.height();
 
-    // Work image in one resampling: output pixel -> rotated picture (crop or quad) -> the
-    // auto-cropped picture before rotation.
+    // Work image in one resampling of the full picture: output pixel -> rotated copy (crop or
+    // quad) -> the auto-cropped copy before rotation -> the full picture.
     cv::Matx33d rot3(rot(0, 0), rot(0, 1), rot(0, 2), rot(1, 0), rot(1, 1), rot(1, 2), 0, 0, 1);
     if (out.skew == 0.0)
         rot3 = cv::Matx33d::eye();
@@ -562,8 +823,13 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     cv::Mat toRotated64;
     toRotated.convertTo(toRotated64, CV_64F);
     const cv::Matx33d outToRot = toRotated64;
-    const cv::Matx33d outToSheet = rot3.inv() * outToRot;
-    cv::warpPerspective(sheet, out.work, cv::Mat(outToSheet), cv::Size(ow, oh),
+    // A pixel centre of the copy lies at the centre of the block of full-size pixels it
+    // averages.
+    const double ox = (crop.x + 0.5) * scale - 0.5;
+    const double oy = (crop.y + 0.5) * scale - 0.5;
+    const cv::Matx33d copyToFull(scale, 0, ox, 0, scale, oy, 0, 0, 1);
+    const cv::Matx33d outToFull = copyToFull * rot3.inv() * outToRot;
+    cv::warpPerspective(frame, out.work, cv::Mat(outToFull), cv::Size(ow, oh),
                         cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
                         cv::Scalar(255, 255, 255));
 

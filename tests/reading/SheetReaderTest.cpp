@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <array>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -312,6 +313,55 @@ TEST_P(SheetReaderSlanted, ReadsASlantedSheetExactly) {
         EXPECT_EQ(d.booklet, expected.booklet) << s.name;
         EXPECT_EQ(d.mark, expected.mark) << s.name;
         EXPECT_EQ(d.answers, expected.answers) << s.name;
+    }
+}
+
+// A soft webcam: the thin frame line blurred to a grey near 110 (the tone steps whiten
+// anything lighter than print), the sheet turned by 12 degrees and seen at a slant; and the
+// same sheet with its frame line broken in two places, so that it encloses no hole. The frame
+// must still be found and the sheet read exactly.
+TEST_P(SheetReaderSlanted, FindsASoftOrBrokenFrameLine) {
+    const auto& c = GetParam();
+    const SheetRenderer renderer(c.sheet);
+    DecodedSheet expected;
+    const SheetRenderer::Content content = fill(renderer, c, expected, false);
+    const double pixelsPerUnit = 2.0;
+    const QImage rendered = renderer.render(pixelsPerUnit, content);
+    QImage broken = rendered.convertToFormat(QImage::Format_RGB32);
+    {
+        // Gaps of a tenth of the frame's height across the left and the right frame line.
+        const QRectF f = renderer.frameRectInImage(pixelsPerUnit);
+        const int gap = static_cast<int>(f.height() / 10);
+        const int line = static_cast<int>(std::ceil(renderer.frameLineWidth() * pixelsPerUnit)) + 4;
+        for (const double x : {f.left(), f.right()})
+            for (int y = static_cast<int>(f.center().y()); y < f.center().y() + gap; ++y)
+                for (int dx = -line; dx <= line; ++dx)
+                    broken.setPixel(static_cast<int>(x) + dx, y, qRgb(255, 255, 255));
+    }
+    const std::vector<cv::Point2f> from = {{0, 0}, {640, 0}, {640, 480}, {0, 480}};
+    const std::vector<cv::Point2f> to = {{12, 10}, {628, 0}, {640, 480}, {0, 470}};
+    const cv::Mat keystone = cv::getPerspectiveTransform(from, to);
+    struct Picture {
+        const char* name;
+        const QImage* sheet;
+        bool soft;
+    };
+    for (const Picture& p : {Picture{"soft", &rendered, true}, Picture{"broken", &broken, false}}) {
+        cv::Mat frame = photograph(*p.sheet, cv::Size(640, 480), 12.0);
+        cv::warpPerspective(frame, frame, keystone, frame.size(), cv::INTER_LINEAR,
+                            cv::BORDER_CONSTANT, cv::Scalar::all(70));
+        if (p.soft) {
+            cv::GaussianBlur(frame, frame, cv::Size(), 1.1);
+            // Black print becomes a grey of about 110 on the same white paper.
+            frame.convertTo(frame, -1, 0.57, 255 * 0.43);
+        }
+        const SheetReadResult r = readerFor(c.family).read(frame);
+        ASSERT_TRUE(r.recognised()) << p.name << ": " << r.sheet.reason.toStdString() << " "
+                                    << r.sheet.width() << "x" << r.sheet.height();
+        const DecodedSheet& d = *r.decoded;
+        EXPECT_EQ(d.number, expected.number) << p.name;
+        EXPECT_EQ(d.booklet, expected.booklet) << p.name;
+        EXPECT_EQ(d.answers, expected.answers) << p.name;
     }
 }
 

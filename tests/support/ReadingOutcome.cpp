@@ -64,7 +64,13 @@ ReadingOutcome ReadingOutcome::read(const cv::Mat& frame, SheetRenderer::Sheet s
                          .arg(d.uncertainQuestions)
                          .arg(d.nearDoubles)
                          .arg(d.displacedMarks)
-                         .arg(d.ambiguousShare, 0, 'f', 3);
+                         .arg(d.ambiguousShare, 0, 'f', 3) +
+                     QStringLiteral(" (frame %1 x %2, refined %3, strength %4, skew %5)")
+                         .arg(normalised.width())
+                         .arg(normalised.height())
+                         .arg(normalised.refined)
+                         .arg(normalised.frameStrength, 0, 'f', 2)
+                         .arg(normalised.skew, 0, 'f', 1);
         return out;
     }
     out.verdict = out.ungated;
