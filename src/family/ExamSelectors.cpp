@@ -104,8 +104,7 @@ void ExamSelectors::refreshLists() {
     fillBranches();
 }
 
-void ExamSelectors::followChanges(QWidget* window, DataSet* exams,
-                                  std::function<bool()> held) {
+void ExamSelectors::followChanges(QWidget* window, DataSet* exams, std::function<bool()> held) {
     auto* lists = new ListRefresher(window, [this] { refreshLists(); });
     lists->watch(exams);
     lists->watch(m_dm.TOgrenci());
