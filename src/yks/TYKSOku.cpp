@@ -108,7 +108,7 @@ void TYKSOku::buildUi() {
     m_deleteAllBtn = w.deleteAll;
     m_evaluateBtn = w.evaluate;
     connect(m_dm.TYKSSONUC(), &DataSet::rowsChanged, this, [this] { updateCount(); });
-    resize(1440, 800);
+    resize(1360, 720);
 }
 
 QWidget* TYKSOku::buildResultPanel() {
