@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,6 +46,7 @@ private slots:
     void evaluationAfterACorrectedKey();
     void actionsNeedClassAndExam();
     void pickedRowAndStudentOutsideTheBranch();
+    void fitsA1366x768ScreenWithoutOverlap();
     void deletesAndClosing();
 
 private:
@@ -363,6 +365,31 @@ void TestYKSOku::deletesAndClosing() {
     QTRY_VERIFY(m_win.isNull());
     QVERIFY(!m_dm->TOgrenci()->filtered());
     QVERIFY(!m_dm->TYKSSNV()->filtered());
+}
+
+void TestYKSOku::fitsA1366x768ScreenWithoutOverlap() {
+    selectExam();
+    startFolder({{tyt(201), SheetRenderer::Sheet::YksPart1}});
+    m_win->scanTick();
+    QVERIFY(m_win->width() <= 1366 && m_win->height() <= 768 - 40); // a taskbar stays visible
+    const QStringList names = {"imgPreview", "imgSonuc", "LOgrAd",    "LOgrNo",  "LSube",
+                               "imgResim",   "LKT",      "lblCetvel", "LTCevap", "LFCevap",
+                               "LTopN",      "LSOZ",     "gridSonuc", "LOgrSay", "lblDurum"};
+    QList<QRect> rects;
+    for (const QString& name : names) {
+        auto* w = m_win->findChild<QWidget*>(name);
+        QVERIFY2(w && w->isVisible(), qPrintable(name));
+        const QRect r(w->mapTo(m_win, QPoint(0, 0)), w->size());
+        QVERIFY2(m_win->rect().contains(r), qPrintable(name));
+        for (int i = 0; i < rects.size(); ++i)
+            QVERIFY2(!rects[i].intersects(r), qPrintable(names[i] + " / " + name));
+        rects << r;
+    }
+    auto* grid = m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"));
+    const int last = grid->model()->columnCount() - 1;
+    QVERIFY(grid->columnViewportPosition(last) + grid->columnWidth(last) <=
+            grid->viewport()->width());
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(TestYKSOku)
