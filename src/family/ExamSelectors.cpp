@@ -1,7 +1,9 @@
 #include "ExamSelectors.h"
 
 #include "ExamFilters.h"
+#include "ListRefresher.h"
 #include "Query.h"
+#include "ReadingWindowKit.h"
 #include "TDM.h"
 #include "Table.h"
 #include "TableModel.h"
@@ -24,10 +26,10 @@ ExamSelectors::ExamSelectors(TDM& dm, const QString& examTable) : m_dm(dm), m_ex
     m_sinif->setCurrentIndex(4);
     m_sinav = new QComboBox;
     m_sinav->setObjectName(QStringLiteral("SinavCombo"));
-    m_sinav->setMinimumWidth(240);
+    ReadingWindowKit::steadySelector(m_sinav, 26);
     m_sube = new QComboBox;
     m_sube->setObjectName(QStringLiteral("SubeCombo"));
-    m_sube->setMinimumWidth(110);
+    ReadingWindowKit::steadySelector(m_sube, 8);
     m_layout = new QGridLayout;
     m_layout->addWidget(new QLabel(QStringLiteral("SINIF SEÇİNİZ.")), 0, 0);
     m_layout->addWidget(new QLabel(QStringLiteral("SINAV SEÇİNİZ.")), 0, 1);
@@ -102,6 +104,13 @@ void ExamSelectors::refreshLists() {
     fillBranches();
 }
 
+void ExamSelectors::followChanges(QWidget* window, DataSet* exams, std::function<bool()> held) {
+    auto* lists = new ListRefresher(window, [this] { refreshLists(); });
+    lists->watch(exams);
+    lists->watch(m_dm.TOgrenci());
+    lists->setHeld(std::move(held));
+}
+
 void ExamSelectors::classChosen(Table& exams) {
     m_sinav->setCurrentIndex(-1);
     m_sube->setCurrentIndex(-1);
@@ -123,26 +132,12 @@ QTableView* ExamSelectors::resultGrid(Table* results, QWidget* owner) {
     grid->setObjectName(QStringLiteral("gridSonuc"));
     auto* model = new TableModel(results, grid);
     model->setColumns({QStringLiteral("Sinif"), QStringLiteral("Sube"), QStringLiteral("OgrNo"),
-                       QStringLiteral("AD"), QStringLiteral("Soyad")});
+                       QStringLiteral("KT"), QStringLiteral("AD"), QStringLiteral("Soyad")});
     model->setColumnTitle(QStringLiteral("Sinif"), QStringLiteral("Sınıf"));
     model->setColumnTitle(QStringLiteral("Sube"), QStringLiteral("Şube"));
     model->setColumnTitle(QStringLiteral("OgrNo"), QStringLiteral("No"));
     model->setColumnTitle(QStringLiteral("AD"), QStringLiteral("Adı"));
     model->setColumnTitle(QStringLiteral("Soyad"), QStringLiteral("Soyadı"));
-    grid->setModel(model);
-    grid->setSelectionModel(model->selectionModel());
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->setDefaultSectionSize(20);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    auto columnWidths = [grid] {
-        const int widths[] = {40, 40, 60, 110};
-        for (int i = 0; i < 4; ++i)
-            grid->setColumnWidth(i, widths[i]);
-    };
-    columnWidths();
-    QObject::connect(model, &QAbstractItemModel::modelReset, grid, columnWidths);
+    ReadingWindowKit::setupResultGrid(grid, model, {40, 40, 60, 30, 110});
     return grid;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
+class DataSet;
 class QComboBox;
 class QGridLayout;
 class QTableView;
@@ -26,13 +28,17 @@ public:
     QString examCode() const;
     QString branch() const;
 
+    // The lists are filled again when `window` is activated and when the exam table or the
+    // student register changes, once the change is complete; not while `held` says a loop
+    // over the results runs.
+    void followChanges(QWidget* window, DataSet* exams, std::function<bool()> held);
     // A class was chosen: the exam and branch lists of that class with nothing chosen, and
     // the shared exam table filtered to the class (not filtered for "Sınıf Seçiniz.").
     void classChosen(Table& exams);
     // Exams and branches added in other windows meanwhile appear; the choices stay.
     void refreshLists();
 
-    // The results grid (Sınıf, Şube, No, Adı, Soyadı) on a shared result table.
+    // The results grid (Sınıf, Şube, No, KT, Adı, Soyadı) on a shared result table.
     static QTableView* resultGrid(Table* results, QWidget* owner);
 
 private:

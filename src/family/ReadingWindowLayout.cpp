@@ -3,9 +3,11 @@
 #include "ActionGuard.h"
 #include "DataSet.h"
 #include "ExamSelectors.h"
+#include "ReadingWindowKit.h"
 #include "ReadingWindowParts.h"
 #include "ScanSession.h"
 #include "StatusLamp.h"
+#include "StudentWhereabouts.h"
 #include "Table.h"
 
 #include <QComboBox>
@@ -49,6 +51,8 @@ ReadingWindowLayout::Widgets ReadingWindowLayout::build(QWidget* window, const Q
     cam->addWidget(session.lamp());
     cam->addWidget(session.scanButton());
     left->addLayout(cam);
+    // The score table on the right is wide; smaller views leave it room on a 1366-wide screen.
+    session.setViewSize(QSize(352, 288));
     auto* views = new QHBoxLayout;
     views->addWidget(session.preview());
     views->addWidget(session.sheetView());
@@ -62,6 +66,8 @@ ReadingWindowLayout::Widgets ReadingWindowLayout::build(QWidget* window, const Q
     root->addLayout(right, 1);
     right->addWidget(resultPanel);
     w.grid = ExamSelectors::resultGrid(results, window);
+    if (actions.rowChosen)
+        ReadingWindowKit::followChosenRow(w.grid, ActionGuard::wrap(window, actions.rowChosen));
     right->addWidget(w.grid, 1);
 
     w.count = new QLabel;
@@ -116,6 +122,7 @@ ReadingWindowLayout::Student ReadingWindowLayout::addStudent(QGridLayout* g) {
         f.setPointSize(f.pointSize() + 2);
         l->setFont(f);
         l->setStyleSheet(QStringLiteral("color:#003399"));
+        ReadingWindowKit::steadyLabel(l);
     }
     g->addWidget(new QLabel(QStringLiteral("Adı Soyadı")), 0, 1);
     g->addWidget(s.name, 0, 2, 1, 3);
@@ -136,8 +143,25 @@ void ReadingWindowLayout::Student::show(const QByteArray& jpeg, const QString& a
     classBranch->setText(sinif + QLatin1Char('-') + sube);
 }
 
-void ReadingWindowLayout::Student::showNotFound(const QString& numberText) const {
-    number->setText(numberText);
-    name->setText(QStringLiteral("Öğrenci Bulunamadı."));
+void ReadingWindowLayout::Student::clear() const {
+    photo->clear();
+    name->clear();
+    number->clear();
     classBranch->clear();
+    booklet->setText(QStringLiteral("KT:"));
+}
+
+QString ReadingWindowLayout::Student::showNotFound(TDM& dm, const QString& numberText, int sinif,
+                                                   const QString& sube) const {
+    clear();
+    number->setText(numberText);
+    QString text = QStringLiteral("Öğrenci Bulunamadı.");
+    QString why = numberText + QStringLiteral(" Nolu Öğrenci Bulunamadı");
+    if (auto outside = StudentWhereabouts::outsideChoice(
+            dm, numberText.toInt(), sinif == 0 ? QString() : QString::number(sinif), sube)) {
+        text = *outside;
+        why = *outside;
+    }
+    name->setText(text);
+    return why;
 }

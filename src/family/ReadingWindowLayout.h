@@ -13,6 +13,7 @@ class QTableView;
 class QWidget;
 class ScanSession;
 class Table;
+class TDM;
 
 // The layout the YGS and YKS reading windows share: on the left the heading, the class,
 // exam and branch choosers, the camera row, the preview and the painted sheet, the status
@@ -28,6 +29,8 @@ public:
         std::function<void()> deleteOne;
         std::function<void()> deleteAll;
         std::function<void()> evaluate;
+        // The operator picked a result row (a click, or the arrow keys in the grid).
+        std::function<void()> rowChosen;
     };
     struct Widgets {
         QTableView* grid = nullptr;       // "gridSonuc"
@@ -52,8 +55,15 @@ public:
 
         void show(const QByteArray& jpeg, const QString& ad, const QString& soyad, int ogrNo,
                   const QString& sinif, const QString& sube) const;
-        // A number that is not in the class: the number and "Öğrenci Bulunamadı.".
-        void showNotFound(const QString& numberText) const;
+        // Nothing of an earlier student stays: no photo, name, number, class or booklet.
+        void clear() const;
+        // A number that is not stored: the fields cleared, the number, and in the name
+        // "Öğrenci Bulunamadı." for a number that is nowhere in the register, or "… Nolu
+        // öğrenci seçili şubede değil" / "… seçili sınıfta değil" for a student outside the
+        // chosen branch or class (`sinif` 0 and an empty `sube` mean not chosen). Returns the
+        // reason for the status line.
+        QString showNotFound(TDM& dm, const QString& numberText, int sinif,
+                             const QString& sube) const;
     };
     static Student addStudent(QGridLayout* grid);
 };

@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 #include "Query.h"
+#include "ReadingWindowKit.h"
 #include "Table.h"
 
 #include <QFrame>
@@ -13,26 +14,11 @@ QString ReadingWindowParts::ruler() {
 }
 
 QFont ReadingWindowParts::fixedFont(int pointSize) {
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::Monospace);
-    f.setFixedPitch(true);
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
-                   QStringLiteral("Liberation Mono"), QStringLiteral("monospace")});
-    f.setPointSize(pointSize);
-    f.setBold(true);
-    return f;
+    return ReadingWindowKit::fixedFont(pointSize);
 }
 
 QLabel* ReadingWindowParts::valueLabel(const QString& objectName) {
-    auto* l = new QLabel(QStringLiteral("0"));
-    l->setObjectName(objectName);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumWidth(58);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
+    return ReadingWindowKit::valueLabel(objectName, 58);
 }
 
 QLabel* ReadingWindowParts::heading(const QString& text) {
@@ -46,14 +32,7 @@ QLabel* ReadingWindowParts::heading(const QString& text) {
 }
 
 void ReadingWindowParts::showPhoto(QLabel* label, const QByteArray& jpeg) {
-    QPixmap photo;
-    if (!jpeg.isEmpty())
-        photo.loadFromData(jpeg);
-    if (photo.isNull())
-        label->clear();
-    else
-        label->setPixmap(
-            photo.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ReadingWindowKit::showPhoto(label, jpeg);
 }
 
 bool ReadingWindowParts::deleteCurrent(Table& results, QWidget* owner, const QString& title) {

@@ -3,6 +3,7 @@
 #include "ActionGuard.h"
 #include "AnswerChecker.h"
 #include "ExamSelectors.h"
+#include "ReadingWindowKit.h"
 #include "ReadingWindowLayout.h"
 #include "ReadingWindowParts.h"
 #include "ScanSession.h"
@@ -12,6 +13,7 @@
 #include "YgsEvaluator.h"
 #include "YgsFilters.h"
 #include "YgsFormulas.h"
+#include "YgsResultRow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -60,6 +62,8 @@ TYGSOku::TYGSOku(TDM& dm, QWidget* parent)
     buildUi();
     ActionGuard::run(this, [this] { applyResultFilter(); });
     refreshDevices();
+    // An exam or student added in another window appears without choosing the class again.
+    m_selectors->followChanges(this, m_dm.TYGSSNV(), [this] { return m_session->isBusy(); });
 }
 
 TYGSOku::~TYGSOku() = default;
@@ -99,6 +103,7 @@ void TYGSOku::buildUi() {
     actions.deleteOne = [this] { deleteOne(); };
     actions.deleteAll = [this] { deleteAll(); };
     actions.evaluate = [this] { evaluate(); };
+    actions.rowChosen = [this] { showChosenRow(); };
     QWidget* answers = buildAnswerPanel();
     QWidget* result = buildResultPanel();
     const ReadingWindowLayout::Widgets w = ReadingWindowLayout::build(
@@ -294,7 +299,10 @@ void TYGSOku::readFrame(const cv::Mat& frame) {
         m_session->showNoPicture();
         return;
     case YgsSheetRead::Status::NoSheet:
-        m_session->showNoSheet();
+        if (read.zeroHeight)
+            m_session->showZeroHeight();
+        else
+            m_session->showNoSheet();
         return;
     case YgsSheetRead::Status::YksSheet:
         m_lastStatus = read.status;
@@ -323,12 +331,33 @@ void TYGSOku::readFrame(const cv::Mat& frame) {
     m_numberText = r.numberText;
     m_last = r;
     if (r.status == YgsStoreResult::Status::StudentNotFound) {
-        m_student.showNotFound(r.numberText);
-    } else {
-        showStored(r);
+        // The previous student's photo and scores must not stand beside this sheet.
+        clearScores();
+        const QString why = m_student.showNotFound(m_dm, r.numberText, classValue(), branch());
+        m_session->showNotStored(why, read.view);
+        return;
     }
+    showStored(r);
+    m_session->showNote(ReadingWindowKit::bookletNote(m_booklet, r.score.booklet));
     m_session->showSheet(read.view);
-    m_session->showElapsed();
+}
+
+void TYGSOku::clearScores() {
+    for (int r = 0; r < 5; ++r)
+        for (int c = 1; c < 4; ++c)
+            m_counts[r][c]->setText(QStringLiteral("0"));
+    for (QLabel* l : m_scores)
+        l->clear();
+    for (QLabel* l : m_answerLbls)
+        l->clear();
+}
+
+void TYGSOku::showChosenRow() {
+    if (m_session->isBusy())
+        return;
+    const YgsStoreResult r = YgsResultRow::read(m_dm, *m_dm.TYGSSONUC());
+    if (r.status == YgsStoreResult::Status::Stored)
+        showStored(r);
 }
 
 void TYGSOku::showStored(const YgsStoreResult& r) {
@@ -402,12 +431,20 @@ void TYGSOku::evaluate() {
     const YgsFormulas formulas = YgsFormulas::find(m_dm, exam.sinif, exam.code);
     applyResultFilter();
     Table& results = *m_dm.TYGSSONUC();
+    // Afterwards the row the operator was on is shown re-scored.
+    const QVariant current =
+        results.recNo() >= 0 ? results.value(QStringLiteral("OgrNo")) : QVariant();
+    int count = 0;
     m_progress->setRange(0, std::max(1, results.recordCount()));
     m_session->runExclusive({m_sinif, m_sinav, m_sube, m_deleteBtn, m_deleteAllBtn, m_evaluateBtn},
                             m_progress, [&](const ScanSession::Progress& progress) {
-                                YgsEvaluator::run(results, exam, formulas, progress);
+                                count = YgsEvaluator::run(results, exam, formulas, progress);
                             });
-    showKeys(exam);
+    if (current.isValid() && results.locate(QStringLiteral("OgrNo"), {current}))
+        showChosenRow();
+    else
+        showKeys(exam);
+    m_session->setStatus(ReadingWindowKit::reScoredText(count, false));
 }
 
 void TYGSOku::message(const QString& text) {
@@ -419,11 +456,10 @@ void TYGSOku::message(const QString& text) {
 
 void TYGSOku::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    // Each activation only refreshes the lists; a running session keeps its device.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_session->isBusy()) {
+    // Each activation refreshes the device list (the selectors follow through their
+    // ListRefresher); a running session keeps its device.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_session->isBusy())
         refreshDevices();
-        ActionGuard::run(this, [this] { m_selectors->refreshLists(); });
-    }
 }
 
 void TYGSOku::closeEvent(QCloseEvent* event) {

@@ -73,8 +73,8 @@ private:
     void showStored(const YgsStoreResult& r);
     // The result row the operator picked in the grid, in the result and answer panels.
     void showChosenRow();
-    // A sheet without a stored result: no photo or scores of an earlier sheet remain.
-    void clearStudent();
+    // A sheet without a stored result: no scores or answers of an earlier sheet remain.
+    void clearScores();
     void showScore(const YgsScore& s);
     void showKeys(const YgsExam& exam);
     void message(const QString& text);

@@ -4,6 +4,7 @@
 #include "AnswerChecker.h"
 #include "ExamFilters.h"
 #include "ExamSelectors.h"
+#include "ReadingWindowKit.h"
 #include "ReadingWindowLayout.h"
 #include "ReadingWindowParts.h"
 #include "ScanSession.h"
@@ -11,6 +12,7 @@
 #include "TDM.h"
 #include "Table.h"
 #include "YksEvaluator.h"
+#include "YksResultRow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -56,6 +58,8 @@ TYKSOku::TYKSOku(TDM& dm, QWidget* parent)
     buildUi();
     ActionGuard::run(this, [this] { applyResultFilter(); });
     refreshDevices();
+    // An exam or student added in another window appears without choosing the class again.
+    m_selectors->followChanges(this, m_dm.TYKSSNV(), [this] { return m_session->isBusy(); });
 }
 
 TYKSOku::~TYKSOku() = default;
@@ -91,6 +95,7 @@ void TYKSOku::buildUi() {
     actions.deleteOne = [this] { deleteOne(); };
     actions.deleteAll = [this] { deleteAll(); };
     actions.evaluate = [this] { evaluate(); };
+    actions.rowChosen = [this] { showChosenRow(); };
     QWidget* answers = buildAnswerPanel();
     QWidget* result = buildResultPanel();
     const ReadingWindowLayout::Widgets w =
@@ -103,7 +108,7 @@ void TYKSOku::buildUi() {
     m_deleteAllBtn = w.deleteAll;
     m_evaluateBtn = w.evaluate;
     connect(m_dm.TYKSSONUC(), &DataSet::rowsChanged, this, [this] { updateCount(); });
-    resize(1440, 800);
+    resize(1360, 720);
 }
 
 QWidget* TYKSOku::buildResultPanel() {
@@ -289,7 +294,10 @@ void TYKSOku::readFrame(const cv::Mat& frame) {
         m_session->showNoPicture();
         return;
     case YksSheetRead::Status::NoSheet:
-        m_session->showNoSheet();
+        if (read.zeroHeight)
+            m_session->showZeroHeight();
+        else
+            m_session->showNoSheet();
         return;
     case YksSheetRead::Status::WrongForm:
         // Without a readable sheet-type mark the blocks belong to no session: nothing stored.
@@ -311,20 +319,40 @@ void TYKSOku::readFrame(const cv::Mat& frame) {
                                             read.blocks(), currentExam());
     m_last = r;
     if (r.status == YksStoreResult::Status::StudentNotFound) {
-        m_student.showNotFound(r.numberText);
-        m_session->showRefused(QStringLiteral("Öğrenci Bulunamadı"), read.view);
-    } else {
-        showStored(r);
-        m_session->setStatus(QStringLiteral("Okundu"));
-        m_session->showSheet(read.view);
+        // The previous student's photo and scores must not stand beside this sheet.
+        clearScores();
+        const QString why = m_student.showNotFound(m_dm, r.numberText, classValue(), branch());
+        m_session->showNotStored(why, read.view);
+        return;
     }
-    m_session->showElapsed();
+    showStored(r);
+    m_session->setStatus(QStringLiteral("Okundu"));
+    m_session->showNote(ReadingWindowKit::bookletNote(read.decoded.booklet, r.booklet));
+    m_session->showSheet(read.view);
 }
 
 void TYKSOku::showStored(const YksStoreResult& r) {
     m_student.show(r.photo, r.ad, r.soyad, r.ogrNo, r.sinif, r.sube);
     m_student.booklet->setText(QStringLiteral("KT:") + r.booklet);
     showScore(r.score);
+}
+
+void TYKSOku::showChosenRow() {
+    if (m_session->isBusy())
+        return;
+    const YksStoreResult r = YksResultRow::read(m_dm, *m_dm.TYKSSONUC());
+    if (r.status == YksStoreResult::Status::Stored)
+        showStored(r);
+}
+
+void TYKSOku::clearScores() {
+    for (auto& row : m_counts)
+        for (int c = 1; c < 4; ++c)
+            row[c]->setText(QStringLiteral("0"));
+    for (QLabel* l : m_scores)
+        l->clear();
+    for (QLabel* l : m_answerLbls)
+        l->clear();
 }
 
 void TYKSOku::showScore(const YksScore& s) {
@@ -393,13 +421,21 @@ void TYKSOku::evaluate() {
     Table& results = *m_dm.TYKSSONUC();
     m_progress->setRange(0, std::max(1, results.recordCount()));
     const QString sube = branch();
+    // Afterwards the row the operator was on is shown re-scored.
+    const QVariant current =
+        results.recNo() >= 0 ? results.value(QStringLiteral("OgrNo")) : QVariant();
+    int count = 0;
     m_session->runExclusive({m_sinif, m_sinav, m_sube, m_deleteBtn, m_deleteAllBtn, m_evaluateBtn},
                             m_progress, [&](const ScanSession::Progress& progress) {
-                                YksEvaluator::run(*m_dm.database(), exam, progress, sube);
+                                count = YksEvaluator::run(*m_dm.database(), exam, progress, sube);
                             });
     results.refresh();
     updateCount();
-    showKeys(exam);
+    if (current.isValid() && results.locate(QStringLiteral("OgrNo"), {current}))
+        showChosenRow();
+    else
+        showKeys(exam);
+    m_session->setStatus(ReadingWindowKit::reScoredText(count, false));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -407,11 +443,10 @@ void TYKSOku::evaluate() {
 
 void TYKSOku::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    // Each activation only refreshes the lists; a running session keeps its device.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_session->isBusy()) {
+    // Each activation refreshes the device list (the selectors follow through their
+    // ListRefresher); a running session keeps its device.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_session->isBusy())
         refreshDevices();
-        ActionGuard::run(this, [this] { m_selectors->refreshLists(); });
-    }
 }
 
 void TYKSOku::closeEvent(QCloseEvent* event) {

@@ -69,6 +69,10 @@ private:
     void updateCount();
 
     void showStored(const YksStoreResult& r);
+    // The result row the operator picked in the grid, in the result and answer panels.
+    void showChosenRow();
+    // A sheet without a stored result: no scores or answers of an earlier sheet remain.
+    void clearScores();
     void showScore(const YksScore& s);
     void showKeys(const YksExam& exam);
 

@@ -19,6 +19,7 @@ YksSheetRead YksSheetReader::read(const cv::Mat& frame, const ReadSettings& sett
     if (sheet.status != NormalisedSheet::Status::Sheet || !sheet.kind ||
         *sheet.kind != SheetKind::Yks) {
         r.status = YksSheetRead::Status::NoSheet;
+        r.zeroHeight = sheet.zeroHeight;
         r.reason = sheet.reason.isEmpty() ? QStringLiteral("form bulunamadı") : sheet.reason;
         return r;
     }

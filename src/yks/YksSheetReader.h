@@ -21,6 +21,7 @@ struct YksSheetRead {
     QString mark; // "1" first session, "2" second session
     cv::Mat view; // the cropped sheet with the sampled squares painted (empty without a sheet)
     QString reason;
+    bool zeroHeight = false; // NoSheet: the frame's picture had no height
 
     bool tyt() const { return mark == QLatin1String("1"); }
     // Blocks 1 to 4 as read (40 characters each).

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,6 +45,8 @@ private slots:
     void readsBothSessionsThroughTheWindow();
     void evaluationAfterACorrectedKey();
     void actionsNeedClassAndExam();
+    void pickedRowAndStudentOutsideTheBranch();
+    void fitsA1366x768ScreenWithoutOverlap();
     void deletesAndClosing();
 
 private:
@@ -133,9 +136,11 @@ void TestYKSOku::startFolder(const QList<QPair<Marks, SheetRenderer::Sheet>>& sh
         ygstest::writeSheet(folder, QStringLiteral("%1.png").arg(i, 3, 10, QLatin1Char('0')),
                             s.first, 40 + i, s.second);
     }
+    // Choosing the folder entry asks for the folder at once.
+    m_dialogs->queueFileName(folder);
     choose(m_win->findChild<QComboBox*>(QStringLiteral("cbDevices")),
            ScanSession::folderEntryText());
-    m_dialogs->queueFileName(folder);
+    QVERIFY(m_win->isCameraOn());
     button("btnTarama")->click();
     QVERIFY(m_win->isScanning());
     QCOMPARE(button("btnTarama")->text(), QStringLiteral("Durdur"));
@@ -181,7 +186,8 @@ void TestYKSOku::readsBothSessionsThroughTheWindow() {
     QCOMPARE(label("LOgrNo")->text(), QStringLiteral("201"));
     QCOMPARE(label("LSube")->text(), QStringLiteral("11-A"));
     QCOMPARE(label("LKT")->text(), QStringLiteral("KT:A"));
-    QCOMPARE(label("lblDurum")->text(), QStringLiteral("Okundu"));
+    // Read from a folder, the line names the picture.
+    QCOMPARE(label("lblDurum")->text(), QStringLiteral("001.png: kaydedildi"));
     QCOMPARE(label("LTN")->text(), QStringLiteral("30.00"));
     QCOMPARE(label("LTSN")->text(), QStringLiteral("10.00"));
     QCOMPARE(label("LTYT")->text(), QStringLiteral("333.333"));
@@ -191,13 +197,14 @@ void TestYKSOku::readsBothSessionsThroughTheWindow() {
     // A YGS sheet has no sheet-type mark: refused, nothing stored, scanning goes on.
     m_win->scanTick();
     QCOMPARE(m_win->lastReadStatus(), YksSheetRead::Status::WrongForm);
-    QCOMPARE(label("lblDurum")->text(), QStringLiteral("Yanlış Form"));
+    QCOMPARE(label("lblDurum")->text(), QStringLiteral("002.png: okunamadı: Yanlış Form"));
     QVERIFY(m_win->isScanning());
 
     m_win->scanTick();
     QCOMPARE(label("LOgrAd")->text(), QStringLiteral("Öğrenci Bulunamadı."));
     QCOMPARE(label("LOgrNo")->text(), QStringLiteral("999"));
-    QCOMPARE(label("lblDurum")->text(), QStringLiteral("Öğrenci Bulunamadı"));
+    QCOMPARE(label("lblDurum")->text(),
+             QStringLiteral("003.png: kaydedilmedi: 999 Nolu Öğrenci Bulunamadı"));
     QCOMPARE(results(11), 1);
 
     // The AYT sheet completes the same row.
@@ -269,6 +276,41 @@ void TestYKSOku::evaluationAfterACorrectedKey() {
     // 202 read only its AYT sheet (booklet B): its TYT side stays empty and scores 100.
     QVERIFY(row(202).value("KT").isNull());
     QCOMPARE(row(202).value("TYT").toDouble(), 100.0);
+    QCOMPARE(label("lblDurum")->text(), QStringLiteral("2 sonuç değerlendirildi."));
+}
+
+void TestYKSOku::pickedRowAndStudentOutsideTheBranch() {
+    selectExam(QStringLiteral("A"));
+    startFolder(
+        {{tyt(201), SheetRenderer::Sheet::YksPart1}, {tyt(202), SheetRenderer::Sheet::YksPart1}});
+    m_win->scanTick();
+    QCOMPARE(label("LTYT")->text(), QStringLiteral("333.333"));
+    // Ali is in the register, in branch B: said so, and Zeynep's result no longer stands there.
+    m_win->scanTick();
+    QCOMPARE(label("LOgrAd")->text(), QStringLiteral("202 Nolu öğrenci seçili şubede değil"));
+    QCOMPARE(label("LOgrNo")->text(), QStringLiteral("202"));
+    QVERIFY(label("LSube")->text().isEmpty());
+    QCOMPARE(label("LKT")->text(), QStringLiteral("KT:"));
+    QCOMPARE(label("LTD")->text(), QStringLiteral("0"));
+    QVERIFY(label("LTYT")->text().isEmpty());
+    QVERIFY(label("LTCevap")->text().isEmpty());
+    QCOMPARE(label("lblDurum")->text(),
+             QStringLiteral("002.png: kaydedilmedi: 202 Nolu öğrenci seçili şubede değil"));
+    QCOMPARE(results(11), 1);
+
+    // Picking Zeynep's row shows her result again, booklet column included.
+    auto* grid = m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"));
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("KT"));
+    QCOMPARE(grid->model()->index(0, 3).data().toString(), QStringLiteral("A"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, 4)).center());
+    QCOMPARE(label("LOgrAd")->text(), QStringLiteral("Zeynep Kaya"));
+    QCOMPARE(label("LSube")->text(), QStringLiteral("11-A"));
+    QCOMPARE(label("LKT")->text(), QStringLiteral("KT:A"));
+    QCOMPARE(label("LTN")->text(), QStringLiteral("30.00"));
+    QCOMPARE(label("LTDCevap")->text(), fullKeys(0)[0]);
+    QCOMPARE(label("LTYT")->text(), QStringLiteral("333.333"));
 }
 
 void TestYKSOku::actionsNeedClassAndExam() {
@@ -323,6 +365,31 @@ void TestYKSOku::deletesAndClosing() {
     QTRY_VERIFY(m_win.isNull());
     QVERIFY(!m_dm->TOgrenci()->filtered());
     QVERIFY(!m_dm->TYKSSNV()->filtered());
+}
+
+void TestYKSOku::fitsA1366x768ScreenWithoutOverlap() {
+    selectExam();
+    startFolder({{tyt(201), SheetRenderer::Sheet::YksPart1}});
+    m_win->scanTick();
+    QVERIFY(m_win->width() <= 1366 && m_win->height() <= 768 - 40); // a taskbar stays visible
+    const QStringList names = {"imgPreview", "imgSonuc", "LOgrAd",    "LOgrNo",  "LSube",
+                               "imgResim",   "LKT",      "lblCetvel", "LTCevap", "LFCevap",
+                               "LTopN",      "LSOZ",     "gridSonuc", "LOgrSay", "lblDurum"};
+    QList<QRect> rects;
+    for (const QString& name : names) {
+        auto* w = m_win->findChild<QWidget*>(name);
+        QVERIFY2(w && w->isVisible(), qPrintable(name));
+        const QRect r(w->mapTo(m_win, QPoint(0, 0)), w->size());
+        QVERIFY2(m_win->rect().contains(r), qPrintable(name));
+        for (int i = 0; i < rects.size(); ++i)
+            QVERIFY2(!rects[i].intersects(r), qPrintable(names[i] + " / " + name));
+        rects << r;
+    }
+    auto* grid = m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"));
+    const int last = grid->model()->columnCount() - 1;
+    QVERIFY(grid->columnViewportPosition(last) + grid->columnWidth(last) <=
+            grid->viewport()->width());
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(TestYKSOku)
