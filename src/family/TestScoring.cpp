@@ -1,6 +1,7 @@
 #include "TestScoring.h"
 
 #include "AnswerChecker.h"
+#include "DataSet.h"
 
 #include <algorithm>
 
@@ -62,4 +63,16 @@ void TestScoring::write(const Setter& set, const QString& p,
         set(q + QStringLiteral("Y"), u.y);
         set(q + QStringLiteral("N"), u.n);
     }
+}
+
+TestScore TestScoring::read(const DataSet& row, const QString& prefix) {
+    TestScore ts;
+    ts.key = row.asString(prefix + QStringLiteral("DCevap"));
+    ts.answers = row.asString(prefix + QStringLiteral("Cevap"));
+    ts.check = row.asString(prefix + QStringLiteral("Kontrol"));
+    ts.ss = row.asInteger(prefix + QStringLiteral("SS"));
+    ts.d = row.asInteger(prefix + QStringLiteral("D"));
+    ts.y = row.asInteger(prefix + QStringLiteral("Y"));
+    ts.n = row.asFloat(prefix + QStringLiteral("N"));
+    return ts;
 }

@@ -30,6 +30,8 @@ struct TestScore {
 // consecutive from question 1 in the order of `counts`; questions past their sum belong to
 // none), nets with `dy` (plain right counts when dy < 1); a negative test net becomes 0,
 // sub-subject nets stay as they are.
+class DataSet;
+
 class TestScoring {
 public:
     static TestScore score(const QString& key, const QString& answers, int dy,
@@ -40,4 +42,6 @@ public:
     // sub-subject <its prefix>SS, D, Y, N.
     static void write(const Setter& set, const QString& prefix,
                       const std::vector<QString>& subjectPrefixes, const TestScore& score);
+    // The test's own fields of a stored row, as write() left them (sub-subjects not read).
+    static TestScore read(const DataSet& row, const QString& prefix);
 };

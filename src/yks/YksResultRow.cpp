@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "Query.h"
 #include "TDM.h"
+#include "TestScoring.h"
 #include "YksTests.h"
 
 namespace {
@@ -32,15 +33,7 @@ YksStoreResult YksResultRow::read(TDM& dm, const DataSet& results) {
     YksScore& s = r.score;
     const auto& tests = YksTests::all();
     for (std::size_t t = 0; t < tests.size(); ++t) {
-        const QString& p = tests[t].prefix;
-        TestScore& ts = s.tests[t];
-        ts.key = results.asString(p + QStringLiteral("DCevap"));
-        ts.answers = results.asString(p + QStringLiteral("Cevap"));
-        ts.check = results.asString(p + QStringLiteral("Kontrol"));
-        ts.ss = results.asInteger(p + QStringLiteral("SS"));
-        ts.d = results.asInteger(p + QStringLiteral("D"));
-        ts.y = results.asInteger(p + QStringLiteral("Y"));
-        ts.n = results.asFloat(p + QStringLiteral("N"));
+        s.tests[t] = TestScoring::read(results, tests[t].prefix);
     }
     s.topSS = results.asInteger(QStringLiteral("TopSS"));
     s.topD = results.asInteger(QStringLiteral("TopD"));
