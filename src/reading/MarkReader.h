@@ -21,6 +21,10 @@ public:
     // 0..255. Unlike the count it does not saturate: a light or small mark, a faint erasure
     // and a firm mark all give different values. Pixels outside the image count as white.
     double darkness(int x, int y, double radius) const;
+    // The largest darkness() of the discs centred at (x + i * step, y + j * step) for i, j in
+    // -1, 0, 1: where a pencil mark lies in a bubble that the grid may miss by a pixel. The
+    // same value as nine calls of darkness(), from one pass over the neighbourhood.
+    double darkestNearby(int x, int y, double radius, int step) const;
 
     // Row r (r < count) at y = ys[r] over the bubbles x = xs[0 .. alphabet.size()-1].
     QString readRows(const std::vector<int>& xs, const std::vector<int>& ys,

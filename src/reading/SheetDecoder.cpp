@@ -117,10 +117,7 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
                 b.item = item;
                 b.choice = k;
                 b.count = reader.darkCount(s.x, s.y);
-                for (int oy = -search; oy <= search; oy += search)
-                    for (int ox = -search; ox <= search; ox += search)
-                        b.darkness =
-                            std::max(b.darkness, reader.darkness(s.x + ox, s.y + oy, radius));
+                b.darkness = reader.darkestNearby(s.x, s.y, radius, search);
                 out.bubbles.push_back(b);
                 if (!printed && f.alphabet.at(k) != QLatin1Char(' '))
                     sheetDarkness.push_back(b.darkness);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -102,11 +103,20 @@ LineFit measureLine(const cv::Mat& neg, bool horizontal, int peak, int from, int
             lo = std::min(lo, profileAt(seg, o));
         if (bestV < 70 || bestV - lo < 50)
             return {false, predicted};
-        const double l = profileAt(seg, best - 1);
-        const double r = profileAt(seg, best + 1);
-        const double den = l - 2 * bestV + r;
-        const double sub = den < 0 ? std::clamp(0.5 * (l - r) / den, -0.5, 0.5) : 0.0;
-        return {true, best + sub};
+        // The line's middle: the centre of its part above half height. The tone steps flatten
+        // a line more than a pixel thick to a plateau, whose first top pixel may lie a pixel
+        // off its middle.
+        const double half = (bestV + lo) / 2.0;
+        double mass = 0, moment = 0;
+        for (int dir : {-1, 1})
+            for (int o = dir < 0 ? best : best + 1; std::abs(o - best) <= band; o += dir) {
+                const double v = profileAt(seg, o) - half;
+                if (v <= 0)
+                    break;
+                mass += v;
+                moment += v * o;
+            }
+        return {true, mass > 0 ? moment / mass : static_cast<double>(best)};
     };
 
     // Lock on in the middle segment anywhere within the band (a tilted line's profile peak
@@ -467,17 +477,17 @@ std::array<uchar, 256> inkStretch(const cv::Mat& gray, const cv::Mat& paperMask,
     for (int v = 0; v < 256; ++v)
         lut[static_cast<std::size_t>(v)] = static_cast<uchar>(v);
     constexpr int kBlack = 24;
-    std::array<double, 256> hist{};
-    double total = 0;
+    std::array<std::uint32_t, 256> hist{};
     for (int y = 0; y < gray.rows; ++y) {
         const uchar* p = gray.ptr<uchar>(y);
         const uchar* m = paperMask.empty() ? nullptr : paperMask.ptr<uchar>(y);
         for (int x = 0; x < gray.cols; ++x)
-            if (!m || m[x]) {
-                hist[p[x]] += 1;
-                total += 1;
-            }
+            if (!m || m[x])
+                ++hist[p[x]];
     }
+    double total = 0;
+    for (const std::uint32_t n : hist)
+        total += n;
     if (total < 1)
         return lut;
     double acc = 0;
@@ -733,7 +743,10 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
                                               std::abs(left.b) * h, std::abs(right.b) * h}) /
                                         2.0 * scale
                                   : 0.0;
-    if (!m_options.plainCrop && tilt >= 0.5) {
+    // On a reduced copy a profile peak is only good to a pixel of the copy, several pixels of
+    // the picture, where the four fitted lines are good to a fraction of one: there the
+    // lines place the frame even when it is level.
+    if (!m_options.plainCrop && (tilt >= 0.5 || (scale > 1.0 && allFitted))) {
         // A tilted line's profile peak lies anywhere within the rows it crosses, so each edge
         // is anchored where its fitted line crosses the frame's middle, not at the peak.
         // Horizontal line: y = y0 + bh (x - xm); vertical line: x = x0 + bv (y - ym).
