@@ -498,14 +498,24 @@ void ImageOps::calcDensityHistogram(const cv::Mat& image, std::vector<int>& rows
     if (image.empty())
         return;
     const cv::Mat g = image.channels() == 1 ? image : gray(image);
-    cv::Mat r, c;
-    cv::reduce(g, r, 1, cv::REDUCE_SUM, CV_64F);
-    cv::reduce(g, c, 0, cv::REDUCE_SUM, CV_64F);
-    auto scale = [](const cv::Mat& sums, std::vector<int>& out, int to, int window) {
-        const int n = static_cast<int>(sums.total());
+    // Row and column sums in one pass (whole numbers: exact in any order).
+    std::vector<std::int64_t> rowSums(static_cast<std::size_t>(g.rows), 0);
+    std::vector<std::int64_t> colSums(static_cast<std::size_t>(g.cols), 0);
+    for (int y = 0; y < g.rows; ++y) {
+        const uchar* p = g.ptr<uchar>(y);
+        std::int64_t sum = 0;
+        for (int x = 0; x < g.cols; ++x) {
+            sum += p[x];
+            colSums[static_cast<std::size_t>(x)] += p[x];
+        }
+        rowSums[static_cast<std::size_t>(y)] = sum;
+    }
+    auto scale = [](const std::vector<std::int64_t>& sums, std::vector<int>& out, int to,
+                    int window) {
+        const int n = static_cast<int>(sums.size());
         std::vector<double> v(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
-            v[static_cast<std::size_t>(i)] = sums.at<double>(i);
+            v[static_cast<std::size_t>(i)] = static_cast<double>(sums[static_cast<std::size_t>(i)]);
         if (window > 1) {
             // Gaussian average over about `window` entries: a thick line then has one top,
             // not a ridge of near-equal entries that a quantised profile splits into peaks.
@@ -532,8 +542,8 @@ void ImageOps::calcDensityHistogram(const cv::Mat& image, std::vector<int>& rows
         for (std::size_t i = 0; i < v.size(); ++i)
             out[i] = maxSum > 0 ? static_cast<int>(v[i] * to / maxSum) : 0;
     };
-    scale(r, rows, rowScale, rowWindow);
-    scale(c, columns, columnScale, columnWindow);
+    scale(rowSums, rows, rowScale, rowWindow);
+    scale(colSums, columns, columnScale, columnWindow);
 }
 
 void ImageOps::crop(cv::Mat& image, int x1, int y1, int x2, int y2) {
@@ -571,6 +581,34 @@ void ImageOps::divideByLevel(cv::Mat& image, const cv::Mat& level) {
         const uchar* l = level.ptr<uchar>(y);
         for (int i = 0; i < n; ++i)
             p[i] = quotient[static_cast<std::size_t>(l[i]) * 256 + p[i]];
+    }
+}
+
+void ImageOps::divideByLevelInside(const cv::Mat& image, const cv::Mat& level,
+                                   const cv::Mat& mask, cv::Mat& out,
+                                   std::array<std::uint32_t, 256>& histogram) {
+    histogram.fill(0);
+    if (image.empty() || image.type() != CV_8UC1 || level.size() != image.size() ||
+        level.type() != CV_8UC1 || mask.size() != image.size() || mask.type() != CV_8UC1) {
+        out = cv::Mat(image.size(), CV_8UC1, cv::Scalar(255));
+        return;
+    }
+    const uchar* quotient = quotientTable();
+    out.create(image.size(), CV_8UC1);
+    for (int y = 0; y < image.rows; ++y) {
+        const uchar* p = image.ptr<uchar>(y);
+        const uchar* l = level.ptr<uchar>(y);
+        const uchar* m = mask.ptr<uchar>(y);
+        uchar* o = out.ptr<uchar>(y);
+        for (int x = 0; x < image.cols; ++x) {
+            if (!m[x]) {
+                o[x] = 255;
+                continue;
+            }
+            const uchar v = quotient[static_cast<std::size_t>(l[x]) * 256 + p[x]];
+            o[x] = v;
+            ++histogram[v];
+        }
     }
 }
 

@@ -5,7 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
-MarkReader::MarkReader(const cv::Mat& work, cv::Mat* view) : m_work(work), m_view(view) {}
+MarkReader::MarkReader(const cv::Mat& work, cv::Mat* view, const cv::Mat* natural)
+    : m_work(work), m_view(view),
+      m_measured(natural && !natural->empty() && natural->size() == work.size() &&
+                         natural->type() == CV_8UC1
+                     ? *natural
+                     : work) {}
 
 int MarkReader::darkCount(int x, int y) {
     const bool paint =
@@ -36,7 +41,7 @@ int MarkReader::darkCount(int x, int y) {
 }
 
 double MarkReader::darkness(int x, int y, double radius) const {
-    const int channels = m_work.channels();
+    const int channels = m_measured.channels();
     const int red = channels >= 3 ? 2 : 0;
     const int r = static_cast<int>(std::ceil(radius));
     const double r2 = radius * radius;
@@ -49,16 +54,16 @@ double MarkReader::darkness(int x, int y, double radius) const {
                 continue;
             ++n;
             const int xx = x + dx;
-            if (yy < 0 || yy >= m_work.rows || xx < 0 || xx >= m_work.cols)
+            if (yy < 0 || yy >= m_measured.rows || xx < 0 || xx >= m_measured.cols)
                 continue;
-            sum += 255 - m_work.ptr<uchar>(yy)[xx * channels + red];
+            sum += 255 - m_measured.ptr<uchar>(yy)[xx * channels + red];
         }
     }
     return n > 0 ? static_cast<double>(sum) / n : 0.0;
 }
 
 double MarkReader::darkestNearby(int x, int y, double radius, int step) const {
-    const int channels = m_work.channels();
+    const int channels = m_measured.channels();
     const int red = channels >= 3 ? 2 : 0;
     const int r = static_cast<int>(std::ceil(radius));
     const double r2 = radius * radius;
@@ -92,10 +97,10 @@ double MarkReader::darkestNearby(int x, int y, double radius, int step) const {
     long sums[9] = {};
     for (int yy = y - reach; yy <= y + reach; ++yy) {
         prefix[0] = 0;
-        const uchar* row = yy >= 0 && yy < m_work.rows ? m_work.ptr<uchar>(yy) : nullptr;
+        const uchar* row = yy >= 0 && yy < m_measured.rows ? m_measured.ptr<uchar>(yy) : nullptr;
         for (int i = 0; i < width; ++i) {
             const int xx = x0 + i;
-            const int v = row && xx >= 0 && xx < m_work.cols ? 255 - row[xx * channels + red] : 0;
+            const int v = row && xx >= 0 && xx < m_measured.cols ? 255 - row[xx * channels + red] : 0;
             prefix[static_cast<std::size_t>(i + 1)] = prefix[static_cast<std::size_t>(i)] + v;
         }
         int k = 0;

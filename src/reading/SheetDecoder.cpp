@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include "SheetDecoder.h"
 
 #include "MarkLevels.h"
@@ -70,15 +72,17 @@ struct Question {
 
 DecodedSheet SheetDecoder::decode(NormalisedSheet& sheet, const ReadSettings& settings,
                                   const GateOptions& gate) {
-    return decode(sheet.kind.value_or(SheetKind::Ktt25), sheet.work, &sheet.view, settings, gate);
+    return decode(sheet.kind.value_or(SheetKind::Ktt25), sheet.work, &sheet.view, settings, gate,
+                  &sheet.natural);
 }
 
 DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* view,
-                                  const ReadSettings& settings, const GateOptions& gate) {
+                                  const ReadSettings& settings, const GateOptions& gate,
+                                  const cv::Mat* natural) {
     DecodedSheet out;
     out.kind = kind;
     const SheetLayout& layout = SheetLayout::forKind(kind);
-    MarkReader reader(work, view);
+    MarkReader reader(work, view, natural);
     std::vector<Sample> samples; // in sampling order, one per bubble of out.bubbles
     std::vector<Question> questions;
     std::vector<int> fieldOfQuestion;
@@ -172,8 +176,14 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
         text[name].append(c);
         // Two marks, but the choice rule named the darker one: at webcam resolution a second
         // mark a little smaller or lighter than the first is still a mark, not an erasure.
-        if (c != QLatin1Char('*') && second >= gate.uncertainFrom - margin)
+        if (c != QLatin1Char('*') && second >= gate.uncertainFrom - margin) {
             ++out.nearDoubles;
+            if (std::getenv("OMR_DEBUG")) {
+                std::fprintf(stderr, "near double %s/%d:", qPrintable(out.bubbles[q.first].field), out.bubbles[q.first].item);
+                for (int k = 0; k < q.length; ++k) std::fprintf(stderr, " %.2f(%.0f)", out.bubbles[q.first + k].fill, out.bubbles[q.first + k].darkness);
+                std::fprintf(stderr, "  levels %.0f %.0f\n", out.emptyLevel, out.filledLevel);
+            }
+        }
         else if (uncertain)
             ++out.uncertainQuestions;
     }

@@ -303,16 +303,27 @@ TEST(SheetReader, SheetOfAnotherFamilyIsNotRecognised) {
     EXPECT_FALSE(readerFor(ExamFamily::Yks).read(frame).recognised());
 }
 
-TEST(SheetReader, RefinedWarpEqualsThePlainCropWithoutPerspective) {
-    const SheetRenderer renderer(SheetRenderer::Sheet::Ktt100);
-    const cv::Mat frame = photograph(renderer.render(2.0), cv::Size(640, 480), 2.0);
+// Without perspective the four fitted lines and the profile peaks agree: the refined frame
+// lies within a pixel of the plain rectangle, and both read the same.
+TEST(SheetReader, RefinedFrameMatchesThePlainCropWithoutPerspective) {
+    const GoldenCase c{SheetRenderer::Sheet::Ktt100, ExamFamily::Ktt, 30518, QStringLiteral("B"),
+                       {}};
+    const SheetRenderer renderer(c.sheet);
+    DecodedSheet expected;
+    const SheetRenderer::Content content = fill(renderer, c, expected, false);
+    const cv::Mat frame = photograph(renderer.render(2.0, content), cv::Size(640, 480), 2.0);
     const SheetReadResult refined = readerFor(ExamFamily::Ktt).read(frame);
     const SheetReadResult plain = readerFor(ExamFamily::Ktt, true).read(frame);
     ASSERT_TRUE(refined.recognised());
     ASSERT_TRUE(plain.recognised());
-    EXPECT_FALSE(refined.sheet.refined);
-    EXPECT_EQ(refined.sheet.frame(), plain.sheet.frame());
-    EXPECT_EQ(cv::norm(refined.sheet.work, plain.sheet.work, cv::NORM_INF), 0.0);
+    EXPECT_TRUE(refined.sheet.refined);
+    EXPECT_FALSE(plain.sheet.refined);
+    EXPECT_NEAR(refined.sheet.x1, plain.sheet.x1, 1);
+    EXPECT_NEAR(refined.sheet.y1, plain.sheet.y1, 1);
+    EXPECT_NEAR(refined.sheet.x2, plain.sheet.x2, 1);
+    EXPECT_NEAR(refined.sheet.y2, plain.sheet.y2, 1);
+    EXPECT_EQ(refined.decoded->answers, expected.answers);
+    EXPECT_EQ(plain.decoded->answers, expected.answers);
 }
 
 TEST(SheetReader, RefinementStraightensAPerspectiveView) {
