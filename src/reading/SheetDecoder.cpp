@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "SheetDecoder.h"
 
 #include "MarkLevels.h"
@@ -176,14 +174,8 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
         text[name].append(c);
         // Two marks, but the choice rule named the darker one: at webcam resolution a second
         // mark a little smaller or lighter than the first is still a mark, not an erasure.
-        if (c != QLatin1Char('*') && second >= gate.uncertainFrom - margin) {
+        if (c != QLatin1Char('*') && second >= gate.uncertainFrom - margin)
             ++out.nearDoubles;
-            if (std::getenv("OMR_DEBUG")) {
-                std::fprintf(stderr, "near double %s/%d:", qPrintable(out.bubbles[q.first].field), out.bubbles[q.first].item);
-                for (int k = 0; k < q.length; ++k) std::fprintf(stderr, " %.2f(%.0f)", out.bubbles[q.first + k].fill, out.bubbles[q.first + k].darkness);
-                std::fprintf(stderr, "  levels %.0f %.0f\n", out.emptyLevel, out.filledLevel);
-            }
-        }
         else if (uncertain)
             ++out.uncertainQuestions;
     }
