@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <array>
 #include <cmath>
@@ -453,6 +454,45 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("1")},
         GoldenCase{SheetRenderer::Sheet::YksPart2, ExamFamily::Yks, 44444, QStringLiteral("A"),
                    QStringLiteral("2")}));
+
+// At webcam size solid marks are grown for the 9 x 9 count and painted one flat grey. The
+// bubbles' darkness, which the sheet's levels and the gate rest on, must still be that of the
+// marks as drawn: a firm and a light mark differ, so an erasure is judged against the
+// student's own marks, not against the paint.
+TEST(SheetReader, BubbleDarknessIsThatOfTheMarksAsDrawn) {
+    const SheetRenderer renderer(SheetRenderer::Sheet::Ktt100);
+    const double pixelsPerUnit = 2.0;
+    QImage image = renderer.render(pixelsPerUnit).convertToFormat(QImage::Format_RGB32);
+    const QPointF corner = renderer.frameRectInImage(pixelsPerUnit).topLeft();
+    const double radius = renderer.bubbleDiameter() * pixelsPerUnit * 0.48;
+    const QString field = QStringLiteral("answers1");
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const int tones[] = {20, 120};
+        for (int item = 0; item < 2; ++item) {
+            painter.setBrush(QColor(tones[item], tones[item], tones[item]));
+            painter.drawEllipse(corner + renderer.bubbleCentre(field, item, item) * pixelsPerUnit,
+                                radius, radius);
+        }
+    }
+    // Sizes at which this sheet's marks are grown (its bubbles 13 to 15 px across).
+    for (const cv::Size size : {cv::Size(1000, 588), cv::Size(1020, 600)}) {
+        const SheetReadResult r = readerFor(ExamFamily::Ktt).read(photograph(image, size, 1.0));
+        ASSERT_TRUE(r.recognised()) << size.width << ": " << r.sheet.reason.toStdString();
+        ASSERT_FALSE(r.sheet.natural.empty()) << size.width << ": no marks were grown";
+        double firm = -1, light = -1;
+        for (const DecodedSheet::Bubble& b : r.decoded->bubbles) {
+            if (b.field == field && b.item == 0 && b.choice == 0)
+                firm = b.darkness;
+            if (b.field == field && b.item == 1 && b.choice == 1)
+                light = b.darkness;
+        }
+        EXPECT_GT(firm - light, 30.0) << size.width;
+        EXPECT_EQ(r.decoded->answers.value(0).left(2), QStringLiteral("AB")) << size.width;
+    }
+}
 
 // Marks drawn a third of a pitch below their bubbles: the squares still catch most of each
 // mark, but the marks' centres show that the grid is off.
