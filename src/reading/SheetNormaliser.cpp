@@ -738,9 +738,10 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
                                               std::abs(left.b) * h, std::abs(right.b) * h}) /
                                         2.0 * scale
                                   : 0.0;
-    // On a reduced copy a profile peak is only good to a pixel of the copy, several pixels of
-    // the picture, where the four fitted lines are good to a fraction of one: there the
-    // lines place the frame even when it is level.
+    // Wherever all four lines were fitted they place the frame, also a level one: a profile
+    // peak is good only to a whole pixel (of the search copy: two or three pixels of a large
+    // picture), a fitted line to a fraction of one, and at webcam size a pixel is a tenth of
+    // a bubble.
     if (!m_options.plainCrop && (tilt >= 0.5 || allFitted)) {
         // A tilted line's profile peak lies anywhere within the rows it crosses, so each edge
         // is anchored where its fitted line crosses the frame's middle, not at the peak.
