@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("reasons"), QStringLiteral("Count the reasons of refusals.")});
     parser.addOption(
         {QStringLiteral("refused"),
-         QStringLiteral("Also write to --dump the pictures whose frame was not found.")});
+         QStringLiteral("Also write to --dump every refused picture.")});
     parser.process(app);
     cv::setNumThreads(1);
 
@@ -155,8 +155,7 @@ int main(int argc, char** argv) {
                     if (reasons)
                         std::printf("  %s #%d: %s\n", qPrintable(SheetRenderer::sheetName(sheet)),
                                     i, qPrintable(o.reason));
-                    if (dumpRefused && !dump.isEmpty() &&
-                        o.ungated == ReadingOutcome::Verdict::NotRecognised)
+                    if (dumpRefused && !dump.isEmpty())
                         cv::imwrite(QStringLiteral("%1/refused-%2-%3-%4.png")
                                         .arg(dump, name, SheetRenderer::sheetName(sheet))
                                         .arg(i)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <opencv2/imgproc.hpp>
 #include <stdexcept>
 #include <vector>
@@ -10,6 +11,21 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// v x 255 / level, rounded, for every pair of 8-bit inputs (at [level * 256 + v]): the
+// flat-field division by table, as a floating division per pixel costs more than the rest of
+// the tone steps together.
+const uchar* quotientTable() {
+    static const std::vector<uchar> quotient = [] {
+        std::vector<uchar> q(256 * 256);
+        for (int l = 0; l < 256; ++l)
+            for (int v = 0; v < 256; ++v)
+                q[static_cast<std::size_t>(l * 256 + v)] =
+                    cv::saturate_cast<uchar>(v * 255.0 / std::max(l, 16));
+        return q;
+    }();
+    return quotient.data();
+}
 
 cv::Mat lutFrom(const std::array<int, 256>& values) {
     cv::Mat lut(1, 256, CV_8U);
@@ -58,7 +74,7 @@ void shrink(const cv::Mat& src, cv::Mat& dst, double f) {
     if (half.size() == target)
         dst = half;
     else
-        cv::resize(half, dst, target, 0, 0, cv::INTER_AREA);
+        cv::resize(half, dst, target, 0, 0, cv::INTER_LINEAR);
 }
 
 double skewScore(const std::vector<cv::Point2f>& points, double angleDeg, int binsHalf,
@@ -135,6 +151,25 @@ cv::Rect ImageOps::autoCropRect(const cv::Mat& image, double borderRate, cv::Mat
     if (maxVal < 40)
         return wholeResult();
 
+    // The closing also fills a strip of background narrower than its kernel between the
+    // paper and the picture's edge (a sheet held near the edge of the view), and the growth
+    // would take that strip for paper; its dark pixels would then pass for ink. Dark
+    // background is recognised in the picture before the closing: areas much darker than the
+    // paper around them, thicker than a line, that reach the picture's edge.
+    cv::Mat edgeDark;
+    {
+        cv::Mat paperShare;
+        closed.convertTo(paperShare, CV_8U, 0.6);
+        cv::Mat dark;
+        cv::compare(small, paperShare, dark, cv::CMP_LT);
+        cv::morphologyEx(dark, dark, cv::MORPH_OPEN,
+                         cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+        cv::Mat framed;
+        cv::copyMakeBorder(dark, framed, 1, 1, 1, 1, cv::BORDER_CONSTANT, cv::Scalar(255));
+        cv::floodFill(framed, cv::Point(0, 0), cv::Scalar(128));
+        cv::compare(framed(cv::Rect(1, 1, dark.cols, dark.rows)), 128, edgeDark, cv::CMP_EQ);
+    }
+
     // Grow over neighbours that differ by at most the tolerance (slow light gradients pass,
     // the paper's edge does not) and stay reasonably bright. A growth that runs out into a
     // light, soft-edged background and takes nearly the whole picture is tried again with a
@@ -157,6 +192,7 @@ cv::Rect ImageOps::autoCropRect(const cv::Mat& image, double borderRate, cv::Mat
         cv::floodFill(closed, walls, seed, cv::Scalar(), nullptr, cv::Scalar(attempt.tol),
                       cv::Scalar(attempt.tol), 4 | cv::FLOODFILL_MASK_ONLY | (255 << 8));
         cv::compare(inner, 255, region, cv::CMP_EQ);
+        region.setTo(0, edgeDark);
         // Fill holes (large dark print enclosed by paper).
         contours.clear();
         cv::findContours(region.clone(), contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
@@ -290,33 +326,85 @@ void ImageOps::rotate(cv::Mat& image, double angle, const cv::Scalar& background
 
 namespace {
 
-// Dark pixels of `g` scaled to at most `side` pixels, centred on the picture's middle, at
-// most `limit` of them (evenly thinned), in the coordinates of the scaled picture.
-std::vector<cv::Point2f> darkPoints(const cv::Mat& g, int side, std::size_t limit, int* binsHalf) {
-    const int maxDim = std::max(g.cols, g.rows);
-    cv::Mat small;
-    if (maxDim > side)
-        shrink(g, small, double(side) / maxDim);
-    else
-        small = g;
-    cv::Mat dark;
-    const double otsu = cv::threshold(small, dark, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
-    cv::threshold(small, dark, std::min(otsu, 140.0), 255, cv::THRESH_BINARY_INV);
-    const std::size_t total = static_cast<std::size_t>(cv::countNonZero(dark));
-    const std::size_t stride = total > limit ? total / limit + 1 : 1;
-    std::vector<cv::Point2f> points;
-    points.reserve(total / stride + 1);
-    const float cx = (small.cols - 1) / 2.0f;
-    const float cy = (small.rows - 1) / 2.0f;
-    std::size_t k = 0;
-    for (int y = 0; y < dark.rows; ++y) {
-        const uchar* p = dark.ptr<uchar>(y);
-        for (int x = 0; x < dark.cols; ++x)
-            if (p[x] && k++ % stride == 0)
-                points.emplace_back(x - cx, y - cy);
+// Otsu's threshold of a histogram: the level that best splits it into two classes (the
+// largest between-class variance; the first such level on ties).
+int otsuLevel(const std::array<std::uint32_t, 256>& hist, double total) {
+    double sum = 0;
+    for (int v = 0; v < 256; ++v)
+        sum += v * static_cast<double>(hist[static_cast<std::size_t>(v)]);
+    double q1 = 0, mu1 = 0, best = 0;
+    int level = 0;
+    for (int v = 0; v < 256; ++v) {
+        const double p = hist[static_cast<std::size_t>(v)];
+        const double q2 = q1 + p;
+        if (q2 <= 0 || q2 >= total) {
+            q1 = q2;
+            mu1 += v * p;
+            continue;
+        }
+        mu1 += v * p;
+        const double m1 = mu1 / q2;
+        const double m2 = (sum - mu1) / (total - q2);
+        const double between = q2 * (total - q2) * (m1 - m2) * (m1 - m2);
+        if (between > best) {
+            best = between;
+            level = v;
+        }
+        q1 = q2;
     }
-    *binsHalf = static_cast<int>(std::ceil(std::hypot(small.cols, small.rows) / 2.0)) + 2;
-    return points;
+    return level;
+}
+
+// The dark pixels of a picture as two evenly thinned point sets, centred on the picture's
+// middle: `fine` (at most `fineLimit` points, in the picture's pixels) and `coarse` (at most
+// `coarseLimit`, scaled as if the picture were `coarseSide` pixels at most). Dark is at or
+// below Otsu's level of the picture, at most 140. One pass over the picture serves both.
+struct DarkPoints {
+    std::vector<cv::Point2f> fine, coarse;
+    int fineBinsHalf = 0, coarseBinsHalf = 0;
+};
+DarkPoints darkPoints(const cv::Mat& g, int coarseSide, std::size_t fineLimit,
+                      std::size_t coarseLimit) {
+    DarkPoints out;
+    std::array<std::uint32_t, 256> hist{};
+    for (int y = 0; y < g.rows; ++y) {
+        const uchar* p = g.ptr<uchar>(y);
+        for (int x = 0; x < g.cols; ++x)
+            ++hist[p[x]];
+    }
+    const double all = static_cast<double>(g.total());
+    const int level = std::min(otsuLevel(hist, all), 140);
+    std::size_t total = 0;
+    for (int v = 0; v <= level; ++v)
+        total += hist[static_cast<std::size_t>(v)];
+    const std::size_t fineStride = total > fineLimit ? total / fineLimit + 1 : 1;
+    const std::size_t coarseStride = total > coarseLimit ? total / coarseLimit + 1 : 1;
+    out.fine.reserve(total / fineStride + 1);
+    out.coarse.reserve(total / coarseStride + 1);
+    const int maxDim = std::max(g.cols, g.rows);
+    const float s = maxDim > coarseSide ? float(coarseSide) / float(maxDim) : 1.0f;
+    const float cx = (g.cols - 1) / 2.0f;
+    const float cy = (g.rows - 1) / 2.0f;
+    std::size_t fineCount = 0, coarseCount = 0;
+    for (int y = 0; y < g.rows; ++y) {
+        const uchar* p = g.ptr<uchar>(y);
+        for (int x = 0; x < g.cols; ++x) {
+            if (p[x] > level)
+                continue;
+            if (fineCount == 0)
+                out.fine.emplace_back(x - cx, y - cy);
+            if (coarseCount == 0)
+                out.coarse.emplace_back((x - cx) * s, (y - cy) * s);
+            if (++fineCount == fineStride)
+                fineCount = 0;
+            if (++coarseCount == coarseStride)
+                coarseCount = 0;
+        }
+    }
+    out.fineBinsHalf = static_cast<int>(std::ceil(std::hypot(g.cols, g.rows) / 2.0)) + 2;
+    out.coarseBinsHalf =
+        static_cast<int>(std::ceil(std::hypot(g.cols * s, g.rows * s) / 2.0)) + 2;
+    return out;
 }
 
 } // namespace
@@ -333,11 +421,13 @@ double ImageOps::skewDetection(const cv::Mat& image, int resampleWidth, double r
     cv::Mat fine = g;
     if (maxDim > fineSide)
         shrink(g, fine, double(fineSide) / maxDim);
-    int coarseBins = 0, fineBins = 0;
     // The coarse search needs only a few dark points; the fine one many (an evenly thinned set
     // of a ruled sheet aliases with its lines).
-    const std::vector<cv::Point2f> coarsePoints = darkPoints(fine, work, 3000, &coarseBins);
-    const std::vector<cv::Point2f> finePoints = darkPoints(fine, fineSide, 40000, &fineBins);
+    const DarkPoints dark = darkPoints(fine, work, 40000, 3000);
+    const std::vector<cv::Point2f>& coarsePoints = dark.coarse;
+    const std::vector<cv::Point2f>& finePoints = dark.fine;
+    const int coarseBins = dark.coarseBinsHalf;
+    const int fineBins = dark.fineBinsHalf;
     if (coarsePoints.size() < 20)
         return 0;
     std::vector<int> rows, cols;
@@ -408,14 +498,24 @@ void ImageOps::calcDensityHistogram(const cv::Mat& image, std::vector<int>& rows
     if (image.empty())
         return;
     const cv::Mat g = image.channels() == 1 ? image : gray(image);
-    cv::Mat r, c;
-    cv::reduce(g, r, 1, cv::REDUCE_SUM, CV_64F);
-    cv::reduce(g, c, 0, cv::REDUCE_SUM, CV_64F);
-    auto scale = [](const cv::Mat& sums, std::vector<int>& out, int to, int window) {
-        const int n = static_cast<int>(sums.total());
+    // Row and column sums in one pass (whole numbers: exact in any order).
+    std::vector<std::int64_t> rowSums(static_cast<std::size_t>(g.rows), 0);
+    std::vector<std::int64_t> colSums(static_cast<std::size_t>(g.cols), 0);
+    for (int y = 0; y < g.rows; ++y) {
+        const uchar* p = g.ptr<uchar>(y);
+        std::int64_t sum = 0;
+        for (int x = 0; x < g.cols; ++x) {
+            sum += p[x];
+            colSums[static_cast<std::size_t>(x)] += p[x];
+        }
+        rowSums[static_cast<std::size_t>(y)] = sum;
+    }
+    auto scale = [](const std::vector<std::int64_t>& sums, std::vector<int>& out, int to,
+                    int window) {
+        const int n = static_cast<int>(sums.size());
         std::vector<double> v(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
-            v[static_cast<std::size_t>(i)] = sums.at<double>(i);
+            v[static_cast<std::size_t>(i)] = static_cast<double>(sums[static_cast<std::size_t>(i)]);
         if (window > 1) {
             // Gaussian average over about `window` entries: a thick line then has one top,
             // not a ridge of near-equal entries that a quantised profile splits into peaks.
@@ -442,8 +542,8 @@ void ImageOps::calcDensityHistogram(const cv::Mat& image, std::vector<int>& rows
         for (std::size_t i = 0; i < v.size(); ++i)
             out[i] = maxSum > 0 ? static_cast<int>(v[i] * to / maxSum) : 0;
     };
-    scale(r, rows, rowScale, rowWindow);
-    scale(c, columns, columnScale, columnWindow);
+    scale(rowSums, rows, rowScale, rowWindow);
+    scale(colSums, columns, columnScale, columnWindow);
 }
 
 void ImageOps::crop(cv::Mat& image, int x1, int y1, int x2, int y2) {
@@ -474,22 +574,41 @@ cv::Mat ImageOps::paperLevel(const cv::Mat& image) {
 void ImageOps::divideByLevel(cv::Mat& image, const cv::Mat& level) {
     if (image.empty() || level.size() != image.size() || level.type() != image.type())
         return;
-    // v x 255 / level, rounded, from a table of every pair of 8-bit inputs: a floating
-    // division per pixel costs more than the rest of the tone steps together.
-    static const std::vector<uchar> quotient = [] {
-        std::vector<uchar> q(256 * 256);
-        for (int l = 0; l < 256; ++l)
-            for (int v = 0; v < 256; ++v)
-                q[static_cast<std::size_t>(l * 256 + v)] =
-                    cv::saturate_cast<uchar>(v * 255.0 / std::max(l, 16));
-        return q;
-    }();
+    const uchar* quotient = quotientTable();
     const int n = image.cols * image.channels();
     for (int y = 0; y < image.rows; ++y) {
         uchar* p = image.ptr<uchar>(y);
         const uchar* l = level.ptr<uchar>(y);
         for (int i = 0; i < n; ++i)
             p[i] = quotient[static_cast<std::size_t>(l[i]) * 256 + p[i]];
+    }
+}
+
+void ImageOps::divideByLevelInside(const cv::Mat& image, const cv::Mat& level,
+                                   const cv::Mat& mask, cv::Mat& out,
+                                   std::array<std::uint32_t, 256>& histogram) {
+    histogram.fill(0);
+    if (image.empty() || image.type() != CV_8UC1 || level.size() != image.size() ||
+        level.type() != CV_8UC1 || mask.size() != image.size() || mask.type() != CV_8UC1) {
+        out = cv::Mat(image.size(), CV_8UC1, cv::Scalar(255));
+        return;
+    }
+    const uchar* quotient = quotientTable();
+    out.create(image.size(), CV_8UC1);
+    for (int y = 0; y < image.rows; ++y) {
+        const uchar* p = image.ptr<uchar>(y);
+        const uchar* l = level.ptr<uchar>(y);
+        const uchar* m = mask.ptr<uchar>(y);
+        uchar* o = out.ptr<uchar>(y);
+        for (int x = 0; x < image.cols; ++x) {
+            if (!m[x]) {
+                o[x] = 255;
+                continue;
+            }
+            const uchar v = quotient[static_cast<std::size_t>(l[x]) * 256 + p[x]];
+            o[x] = v;
+            ++histogram[v];
+        }
     }
 }
 
@@ -531,25 +650,35 @@ void ImageOps::naturalTones(cv::Mat& image, int whiteBalances, int amount) {
         contrast(image, amount);
         return;
     }
-    divideByLevel(image, paperLevel(image));
-    // Histograms of the gray picture and of each channel, in one pass.
-    std::array<std::array<double, 256>, 3> channel{};
-    std::array<double, 256> grayHist{};
+    const cv::Mat level = paperLevel(image);
+    // Flat field, and the histograms of each channel and of the gray picture (the luma
+    // weights of gray(), in the same fixed point), in one pass.
+    const uchar* quotient = quotientTable();
+    std::array<std::array<std::uint32_t, 256>, 3> channelCounts{};
+    std::array<std::uint32_t, 256> grayCounts{};
     for (int y = 0; y < image.rows; ++y) {
-        const uchar* p = image.ptr<uchar>(y);
-        for (int x = 0; x < image.cols; ++x, p += 3) {
-            channel[0][p[0]] += 1;
-            channel[1][p[1]] += 1;
-            channel[2][p[2]] += 1;
+        uchar* p = image.ptr<uchar>(y);
+        const uchar* l = level.ptr<uchar>(y);
+        for (int x = 0; x < image.cols; ++x, p += 3, l += 3) {
+            const uchar b = quotient[static_cast<std::size_t>(l[0]) * 256 + p[0]];
+            const uchar g = quotient[static_cast<std::size_t>(l[1]) * 256 + p[1]];
+            const uchar r = quotient[static_cast<std::size_t>(l[2]) * 256 + p[2]];
+            p[0] = b;
+            p[1] = g;
+            p[2] = r;
+            ++channelCounts[0][b];
+            ++channelCounts[1][g];
+            ++channelCounts[2][r];
+            ++grayCounts[(b * 1868 + g * 9617 + r * 4899 + (1 << 13)) >> 14];
         }
     }
-    {
-        const cv::Mat g = gray(image);
-        for (int y = 0; y < g.rows; ++y) {
-            const uchar* p = g.ptr<uchar>(y);
-            for (int x = 0; x < g.cols; ++x)
-                grayHist[p[x]] += 1;
-        }
+    std::array<std::array<double, 256>, 3> channel{};
+    std::array<double, 256> grayHist{};
+    for (int v = 0; v < 256; ++v) {
+        for (int c = 0; c < 3; ++c)
+            channel[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] =
+                channelCounts[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)];
+        grayHist[static_cast<std::size_t>(v)] = grayCounts[static_cast<std::size_t>(v)];
     }
     const double total = static_cast<double>(image.total());
     auto percentileOf = [total](const std::array<double, 256>& hist, double fraction) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <opencv2/core.hpp>
 #include <vector>
 
@@ -75,4 +77,9 @@ public:
     static cv::Mat paperLevel(const cv::Mat& image);
     // image x 255 / level per pixel, clamped (the flat-field correction).
     static void divideByLevel(cv::Mat& image, const cv::Mat& level);
+    // The same on an 8-bit gray picture, only where `mask` is set (white elsewhere), into
+    // `out`, in one pass that also counts the corrected values inside the mask.
+    static void divideByLevelInside(const cv::Mat& image, const cv::Mat& level,
+                                    const cv::Mat& mask, cv::Mat& out,
+                                    std::array<std::uint32_t, 256>& histogram);
 };

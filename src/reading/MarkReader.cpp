@@ -1,9 +1,16 @@
 #include "MarkReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
-MarkReader::MarkReader(const cv::Mat& work, cv::Mat* view) : m_work(work), m_view(view) {}
+MarkReader::MarkReader(const cv::Mat& work, cv::Mat* view, const cv::Mat* natural)
+    : m_work(work), m_view(view),
+      m_measured(natural && !natural->empty() && natural->size() == work.size() &&
+                         natural->type() == CV_8UC1
+                     ? *natural
+                     : work) {}
 
 int MarkReader::darkCount(int x, int y) {
     const bool paint =
@@ -34,7 +41,7 @@ int MarkReader::darkCount(int x, int y) {
 }
 
 double MarkReader::darkness(int x, int y, double radius) const {
-    const int channels = m_work.channels();
+    const int channels = m_measured.channels();
     const int red = channels >= 3 ? 2 : 0;
     const int r = static_cast<int>(std::ceil(radius));
     const double r2 = radius * radius;
@@ -47,12 +54,74 @@ double MarkReader::darkness(int x, int y, double radius) const {
                 continue;
             ++n;
             const int xx = x + dx;
-            if (yy < 0 || yy >= m_work.rows || xx < 0 || xx >= m_work.cols)
+            if (yy < 0 || yy >= m_measured.rows || xx < 0 || xx >= m_measured.cols)
                 continue;
-            sum += 255 - m_work.ptr<uchar>(yy)[xx * channels + red];
+            sum += 255 - m_measured.ptr<uchar>(yy)[xx * channels + red];
         }
     }
     return n > 0 ? static_cast<double>(sum) / n : 0.0;
+}
+
+double MarkReader::darkestNearby(int x, int y, double radius, int step) const {
+    const int channels = m_measured.channels();
+    const int red = channels >= 3 ? 2 : 0;
+    const int r = static_cast<int>(std::ceil(radius));
+    const double r2 = radius * radius;
+    // Half-width of the disc on each of its rows (-1: the row holds none of it), and its
+    // number of pixels.
+    int halves[64];
+    if (2 * r + 1 > 64) {
+        double best = 0;
+        for (int oy = -step; oy <= step; oy += step)
+            for (int ox = -step; ox <= step; ox += step)
+                best = std::max(best, darkness(x + ox, y + oy, radius));
+        return best;
+    }
+    int n = 0;
+    for (int dy = -r; dy <= r; ++dy) {
+        int half = -1;
+        for (int dx = 0; dx <= r; ++dx)
+            if (dx * dx + dy * dy <= r2)
+                half = dx;
+        halves[dy + r] = half;
+        n += half < 0 ? 0 : 2 * half + 1;
+    }
+    if (n == 0)
+        return 0.0;
+    // Running sums of darkness along each row of the neighbourhood that the nine discs
+    // cover (outside the picture: white, 0).
+    const int reach = r + step;
+    const int width = 2 * reach + 1;
+    const int x0 = x - reach;
+    std::vector<long> prefix(static_cast<std::size_t>(width + 1));
+    long sums[9] = {};
+    for (int yy = y - reach; yy <= y + reach; ++yy) {
+        prefix[0] = 0;
+        const uchar* row = yy >= 0 && yy < m_measured.rows ? m_measured.ptr<uchar>(yy) : nullptr;
+        for (int i = 0; i < width; ++i) {
+            const int xx = x0 + i;
+            const int v = row && xx >= 0 && xx < m_measured.cols ? 255 - row[xx * channels + red] : 0;
+            prefix[static_cast<std::size_t>(i + 1)] = prefix[static_cast<std::size_t>(i)] + v;
+        }
+        int k = 0;
+        for (int oy = -step; oy <= step; oy += step) {
+            const int dy = yy - (y + oy);
+            for (int ox = -step; ox <= step; ox += step, ++k) {
+                if (dy < -r || dy > r)
+                    continue;
+                const int half = halves[dy + r];
+                if (half < 0)
+                    continue;
+                const int centre = reach + ox; // the disc's centre in the row's sums
+                sums[k] += prefix[static_cast<std::size_t>(centre + half + 1)] -
+                           prefix[static_cast<std::size_t>(centre - half)];
+            }
+        }
+    }
+    long best = 0;
+    for (const long v : sums)
+        best = std::max(best, v);
+    return static_cast<double>(best) / n;
 }
 
 QChar MarkReader::choose(const std::vector<int>& counts, const QString& alphabet, int minimum,

@@ -10,17 +10,24 @@
 // counts always come from the work image, so painting never changes a later count.
 class MarkReader {
 public:
-    // `work`: 8-bit BGR sheet; `view`: same size BGR image to paint on, or nullptr.
-    MarkReader(const cv::Mat& work, cv::Mat* view);
+    // `work`: 8-bit BGR sheet; `view`: same size BGR image to paint on, or nullptr;
+    // `natural`: an 8-bit gray picture of the same size that darkness() measures instead of
+    // the red channel of `work` (the sheet before its solid marks were grown), or nullptr.
+    MarkReader(const cv::Mat& work, cv::Mat* view, const cv::Mat* natural = nullptr);
 
     // Dark pixels (red channel below 128) of the square (x-4, y-4) .. (x+4, y+4); pixels
     // outside the image count as light and are not painted. 0..81.
     int darkCount(int x, int y);
 
-    // Mean darkness (255 minus the red channel) of the disc of `radius` pixels around (x, y),
+    // Mean darkness (255 minus the red channel, or minus the natural picture when given) of the
+    // disc of `radius` pixels around (x, y),
     // 0..255. Unlike the count it does not saturate: a light or small mark, a faint erasure
     // and a firm mark all give different values. Pixels outside the image count as white.
     double darkness(int x, int y, double radius) const;
+    // The largest darkness() of the discs centred at (x + i * step, y + j * step) for i, j in
+    // -1, 0, 1: where a pencil mark lies in a bubble that the grid may miss by a pixel. The
+    // same value as nine calls of darkness(), from one pass over the neighbourhood.
+    double darkestNearby(int x, int y, double radius, int step) const;
 
     // Row r (r < count) at y = ys[r] over the bubbles x = xs[0 .. alphabet.size()-1].
     QString readRows(const std::vector<int>& xs, const std::vector<int>& ys,
@@ -54,6 +61,8 @@ public:
 private:
     const cv::Mat& m_work;
     cv::Mat* m_view;
+    // What darkness() reads: `natural` when given, else `work` (its red channel).
+    const cv::Mat& m_measured;
     void checkNearDouble(const std::vector<int>& counts, const QString& alphabet, QChar choice);
 
     std::vector<int> m_counts;

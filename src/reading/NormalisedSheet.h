@@ -28,6 +28,9 @@ struct NormalisedSheet {
     cv::Mat work;
     // A copy of work that the readers paint their sampled squares on.
     cv::Mat view;
+    // The red channel of work before its solid marks were grown (empty when none were): the
+    // bubbles' darkness is measured on the marks as the camera saw them.
+    cv::Mat natural;
     double ms = 0;            // elapsed time of the pipeline
     bool refined = false;     // the quadrilateral of the four fitted frame lines was used
     double frameStrength = 0; // weakest frame line: share of its length that is dark, 0..1

@@ -70,15 +70,17 @@ struct Question {
 
 DecodedSheet SheetDecoder::decode(NormalisedSheet& sheet, const ReadSettings& settings,
                                   const GateOptions& gate) {
-    return decode(sheet.kind.value_or(SheetKind::Ktt25), sheet.work, &sheet.view, settings, gate);
+    return decode(sheet.kind.value_or(SheetKind::Ktt25), sheet.work, &sheet.view, settings, gate,
+                  &sheet.natural);
 }
 
 DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* view,
-                                  const ReadSettings& settings, const GateOptions& gate) {
+                                  const ReadSettings& settings, const GateOptions& gate,
+                                  const cv::Mat* natural) {
     DecodedSheet out;
     out.kind = kind;
     const SheetLayout& layout = SheetLayout::forKind(kind);
-    MarkReader reader(work, view);
+    MarkReader reader(work, view, natural);
     std::vector<Sample> samples; // in sampling order, one per bubble of out.bubbles
     std::vector<Question> questions;
     std::vector<int> fieldOfQuestion;
@@ -117,10 +119,7 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
                 b.item = item;
                 b.choice = k;
                 b.count = reader.darkCount(s.x, s.y);
-                for (int oy = -search; oy <= search; oy += search)
-                    for (int ox = -search; ox <= search; ox += search)
-                        b.darkness =
-                            std::max(b.darkness, reader.darkness(s.x + ox, s.y + oy, radius));
+                b.darkness = reader.darkestNearby(s.x, s.y, radius, search);
                 out.bubbles.push_back(b);
                 if (!printed && f.alphabet.at(k) != QLatin1Char(' '))
                     sheetDarkness.push_back(b.darkness);

@@ -63,7 +63,9 @@ public:
         return decode(sheet, settings, GateOptions{});
     }
 
-    // Decodes the layout of `kind` on any BGR work image of the cropped sheet.
+    // Decodes the layout of `kind` on any BGR work image of the cropped sheet. `natural`
+    // (optional, see NormalisedSheet::natural) is where the bubbles' darkness is measured.
     static DecodedSheet decode(SheetKind kind, const cv::Mat& work, cv::Mat* view,
-                               const ReadSettings& settings, const GateOptions& gate);
+                               const ReadSettings& settings, const GateOptions& gate,
+                               const cv::Mat* natural = nullptr);
 };

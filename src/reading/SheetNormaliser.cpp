@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -102,11 +103,20 @@ LineFit measureLine(const cv::Mat& neg, bool horizontal, int peak, int from, int
             lo = std::min(lo, profileAt(seg, o));
         if (bestV < 70 || bestV - lo < 50)
             return {false, predicted};
-        const double l = profileAt(seg, best - 1);
-        const double r = profileAt(seg, best + 1);
-        const double den = l - 2 * bestV + r;
-        const double sub = den < 0 ? std::clamp(0.5 * (l - r) / den, -0.5, 0.5) : 0.0;
-        return {true, best + sub};
+        // The line's middle: the centre of its part above half height. The tone steps flatten
+        // a line more than a pixel thick to a plateau, whose first top pixel may lie a pixel
+        // off its middle.
+        const double half = (bestV + lo) / 2.0;
+        double mass = 0, moment = 0;
+        for (int dir : {-1, 1})
+            for (int o = dir < 0 ? best : best + 1; std::abs(o - best) <= band; o += dir) {
+                const double v = profileAt(seg, o) - half;
+                if (v <= 0)
+                    break;
+                mass += v;
+                moment += v * o;
+            }
+        return {true, mass > 0 ? moment / mass : static_cast<double>(best)};
     };
 
     // Lock on in the middle segment anywhere within the band (a tilted line's profile peak
@@ -221,17 +231,18 @@ double bubbleShareOfWidth(SheetKind kind) {
 // At webcam resolution a filled bubble is hardly larger than the 9 x 9 sampling square, so a
 // mark a pixel off-centre leaves the square's corners light and two equally filled bubbles
 // give different counts. Solid marks (blobs, not the thin printed outlines or letters) are
-// grown until they cover the square's corners; thin print is left alone.
-void growSolidMarks(cv::Mat& work, double bubbleDiameter, double pitch) {
+// grown until they cover the square's corners; thin print is left alone. `natural` receives
+// the red channel as it was: the bubbles' darkness is a measure of the marks as drawn, and a
+// grown mark is painted one flat grey.
+void growSolidMarks(cv::Mat& work, double bubbleDiameter, double pitch, cv::Mat& natural) {
     // Never so far that a grown mark reaches into its neighbour's sampling square, even a
     // mark a little larger than its bubble and a pixel off-centre.
     const int grow = std::min({3, static_cast<int>(std::ceil(7.0 - bubbleDiameter / 2.0)),
                                static_cast<int>(std::floor(pitch - 5.5 - 0.6 * bubbleDiameter))});
     if (grow <= 0 || bubbleDiameter < 6.0 || work.empty())
         return;
-    cv::Mat red;
-    cv::extractChannel(work, red, work.channels() >= 3 ? 2 : 0);
-    cv::Mat dark = red < 128;
+    cv::extractChannel(work, natural, work.channels() >= 3 ? 2 : 0);
+    cv::Mat dark = natural < 128;
     const int k = std::clamp(static_cast<int>(std::lround(bubbleDiameter * 0.45)) | 1, 3, 7);
     cv::morphologyEx(dark, dark, cv::MORPH_OPEN,
                      cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(k, k)));
@@ -457,27 +468,19 @@ bool refineQuad(const cv::Mat& neg, std::array<cv::Point2d, 4>& quad, double ins
     return true;
 }
 
-// The gray level of the darkest ink, as a lookup that stretches it to black while paper
-// white stays white: the level below which a small share of the paper's pixels lie (the frame
-// line alone covers more than that) is brought down to near black, by at most three times the
-// contrast. Identity when that ink is black already.
-std::array<uchar, 256> inkStretch(const cv::Mat& gray, const cv::Mat& paperMask,
+// The gray level of the darkest ink (from the histogram of the paper's pixels), as a lookup
+// that stretches it to black while paper white stays white: the level below which a small
+// share of the paper's pixels lie (the frame line alone covers more than that) is brought down
+// to near black, by at most three times the contrast. Identity when that ink is black already.
+std::array<uchar, 256> inkStretch(const std::array<std::uint32_t, 256>& hist,
                                   double inkShare = 0.004, double maxGain = 3.0) {
     std::array<uchar, 256> lut{};
     for (int v = 0; v < 256; ++v)
         lut[static_cast<std::size_t>(v)] = static_cast<uchar>(v);
     constexpr int kBlack = 24;
-    std::array<double, 256> hist{};
     double total = 0;
-    for (int y = 0; y < gray.rows; ++y) {
-        const uchar* p = gray.ptr<uchar>(y);
-        const uchar* m = paperMask.empty() ? nullptr : paperMask.ptr<uchar>(y);
-        for (int x = 0; x < gray.cols; ++x)
-            if (!m || m[x]) {
-                hist[p[x]] += 1;
-                total += 1;
-            }
-    }
+    for (const std::uint32_t n : hist)
+        total += n;
     if (total < 1)
         return lut;
     double acc = 0;
@@ -609,9 +612,12 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     const cv::Rect crop = ImageOps::autoCropRect(searchGray, 6.0, &paperMask);
 
     // Profile picture: gray, light evened out, the two tone steps in the family's order.
-    cv::Mat g = searchGray(crop).clone();
-    ImageOps::divideByLevel(g, ImageOps::paperLevel(g));
-    g.setTo(255, paperMask == 0);
+    cv::Mat flat;
+    std::array<std::uint32_t, 256> paperHistogram{};
+    {
+        const cv::Mat g = searchGray(crop);
+        ImageOps::divideByLevelInside(g, ImageOps::paperLevel(g), paperMask, flat, paperHistogram);
+    }
     const cv::Mat intensity = ImageOps::intensityLut(80, 255, 100);
     const cv::Mat bcs = ImageOps::brightnessContrastLut(50, 10);
     // A blurred camera or a soft focus greys the thin frame line (its darkest pixels lie at 60
@@ -619,8 +625,7 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     // print, then wipe it out with the marks. The darkest ink of the paper is first stretched
     // back to black, paper white staying white; a sharp picture, whose ink is black already,
     // is left as it is.
-    const cv::Mat flat = g;
-    const std::array<uchar, 256> stretch = inkStretch(flat, paperMask);
+    const std::array<uchar, 256> stretch = inkStretch(paperHistogram);
     // The stretch, both steps and the negative as one lookup: the rotation below then fills
     // new corners with 0, the negative of the white background.
     const bool kttOrder = m_options.family == ExamFamily::Ktt;
@@ -733,7 +738,11 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
                                               std::abs(left.b) * h, std::abs(right.b) * h}) /
                                         2.0 * scale
                                   : 0.0;
-    if (!m_options.plainCrop && tilt >= 0.5) {
+    // Wherever all four lines were fitted they place the frame, also a level one: a profile
+    // peak is good only to a whole pixel (of the search copy: two or three pixels of a large
+    // picture), a fitted line to a fraction of one, and at webcam size a pixel is a tenth of
+    // a bubble.
+    if (!m_options.plainCrop && (tilt >= 0.5 || allFitted)) {
         // A tilted line's profile peak lies anywhere within the rows it crosses, so each edge
         // is anchored where its fitted line crosses the frame's middle, not at the peak.
         // Horizontal line: y = y0 + bh (x - xm); vertical line: x = x0 + bv (y - ym).
@@ -767,7 +776,7 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
         // On the flat-fielded picture without the tone steps, its ink stretched hard (a
         // frame line that blur has greyed more than the marks then still stands out), as a
         // negative in the same rotated coordinates.
-        const std::array<uchar, 256> hard = inkStretch(flat, paperMask, 0.03, 4.0);
+        const std::array<uchar, 256> hard = inkStretch(paperHistogram, 0.03, 4.0);
         cv::Mat hardLut(1, 256, CV_8U);
         for (int v = 0; v < 256; ++v)
             hardLut.at<uchar>(v) = static_cast<uchar>(255 - hard[static_cast<std::size_t>(v)]);
@@ -839,7 +848,8 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     } catch (const std::exception&) {
         return finish(NormalisedSheet::Status::NoPicture, QStringLiteral("no picture"));
     }
-    growSolidMarks(out.work, bubbleShareOfWidth(*out.kind) * ow, pitchShareOfWidth(*out.kind) * ow);
+    growSolidMarks(out.work, bubbleShareOfWidth(*out.kind) * ow, pitchShareOfWidth(*out.kind) * ow,
+                   out.natural);
     out.view = out.work.clone();
     return finish(NormalisedSheet::Status::Sheet, QString());
 }

@@ -48,6 +48,28 @@ TEST(MarkReader, PixelsOutsideThePictureAreLightAndUnpainted) {
     EXPECT_EQ(view.at<cv::Vec3b>(0, 0), cv::Vec3b(0, 0, 255));
 }
 
+// The one-pass search around a bubble must give what nine disc means give, also at the
+// picture's edges (outside is white) and for a disc of one pixel.
+TEST(MarkReader, DarkestNearbyIsTheDarkestOfTheNineDiscs) {
+    cv::Mat work(40, 50, CV_8UC3);
+    cv::RNG rng(11);
+    rng.fill(work, cv::RNG::UNIFORM, 0, 256);
+    cv::circle(work, {30, 12}, 5, cv::Scalar(0, 0, 0), cv::FILLED);
+    const MarkReader reader(work, nullptr);
+    for (const double radius : {0.5, 1.5, 3.2, 4.6, 6.0})
+        for (const int step : {1, 2, 3})
+            for (const cv::Point c : {cv::Point(30, 12), cv::Point(0, 0), cv::Point(49, 39),
+                                      cv::Point(-3, 20), cv::Point(25, 20)}) {
+                double expected = 0;
+                for (int oy = -step; oy <= step; oy += step)
+                    for (int ox = -step; ox <= step; ox += step)
+                        expected =
+                            std::max(expected, reader.darkness(c.x + ox, c.y + oy, radius));
+                EXPECT_DOUBLE_EQ(reader.darkestNearby(c.x, c.y, radius, step), expected)
+                    << "radius " << radius << " step " << step << " at " << c;
+            }
+}
+
 struct ChoiceCase {
     const char* name;
     std::vector<int> counts;

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <array>
 #include <cmath>
@@ -226,6 +227,73 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{SheetRenderer::Sheet::YksPart2, ExamFamily::Yks, 44444, QStringLiteral("A"),
                    QStringLiteral("2")}));
 
+// On a picture larger than the frame search's copy, a profile peak is good only to a pixel of
+// the copy, two or three of the picture; the fitted frame lines place the frame to a fraction
+// of one. The frame found is then the distance between the line middles less the 2 px step
+// inward on each side, however the sheet lies in the picture.
+TEST(SheetReader, LargePicturesPlaceTheFrameOnItsLinesToAPixel) {
+    for (const auto& [sheet, family] :
+         {std::pair{SheetRenderer::Sheet::Ktt25, ExamFamily::Ktt},
+          std::pair{SheetRenderer::Sheet::Ktt100, ExamFamily::Ktt},
+          std::pair{SheetRenderer::Sheet::Ygs, ExamFamily::Ygs}}) {
+        const SheetRenderer renderer(sheet);
+        const QImage image = renderer.render(2.0);
+        const QRectF frame = renderer.frameRectInImage(2.0);
+        for (const cv::Size size : {cv::Size(1280, 720), cv::Size(1920, 1080)}) {
+            // Several placements: the copy's pixel grid cuts the lines differently each time.
+            for (const int shift : {0, 1, 2, 3}) {
+                const cv::Mat centred = photograph(image, size, 0.0);
+                cv::Mat frameShot;
+                const cv::Matx23d move(1, 0, shift * 0.7, 0, 1, shift * 0.45);
+                cv::warpAffine(centred, frameShot, cv::Mat(move), size, cv::INTER_LINEAR,
+                               cv::BORDER_REPLICATE);
+                const double scale = std::min(0.92 * size.width / image.width(),
+                                              0.92 * size.height / image.height());
+                const SheetReadResult r = readerFor(family).read(frameShot);
+                ASSERT_TRUE(r.recognised()) << r.sheet.reason.toStdString();
+                const QString where = QStringLiteral("%1 at %2x%3, shift %4")
+                                          .arg(SheetRenderer::sheetName(sheet))
+                                          .arg(size.width)
+                                          .arg(size.height)
+                                          .arg(shift);
+                EXPECT_NEAR(r.sheet.width(), frame.width() * scale - 4.0, 1.0) << where.toStdString();
+                EXPECT_NEAR(r.sheet.height(), frame.height() * scale - 4.0, 1.0) << where.toStdString();
+            }
+        }
+    }
+}
+
+// A sheet held near the picture's edge leaves a strip of desk between the paper and the
+// border that is narrower than the paper finder's smoothing. That strip is background, not
+// paper: its dark must not pass for a frame line, and the sheet must be read exactly.
+TEST(SheetReader, DeskStripAtThePicturesEdgeIsNoFrameLine) {
+    const GoldenCase c{SheetRenderer::Sheet::Ktt25, ExamFamily::Ktt, 4163, QStringLiteral("C"),
+                       {}};
+    const SheetRenderer renderer(c.sheet);
+    DecodedSheet expected;
+    const SheetRenderer::Content content = fill(renderer, c, expected, false);
+    cv::Mat paper = toMat(renderer.render(2.0, content));
+    const cv::Size size(1920, 1080);
+    const double scale = 0.95 * size.height / paper.rows;
+    cv::resize(paper, paper, cv::Size(), scale, scale, cv::INTER_AREA);
+    for (const int strip : {20, 34, 45}) {
+        // Paper tinted like a lit sheet, on a dark desk; the strip below it is `strip` px.
+        cv::Mat frame(size, CV_8UC3, cv::Scalar(40, 55, 80));
+        cv::Mat tinted;
+        cv::multiply(paper, cv::Scalar(0.86, 0.9, 0.88), tinted);
+        tinted.copyTo(frame(cv::Rect(500, size.height - strip - paper.rows, paper.cols,
+                                     paper.rows)));
+        cv::GaussianBlur(frame, frame, cv::Size(3, 3), 0.8);
+        const SheetReadResult r = readerFor(c.family).read(frame);
+        ASSERT_TRUE(r.recognised()) << "strip " << strip << ": "
+                                    << r.sheet.reason.toStdString();
+        const QRectF line = renderer.frameRectInImage(2.0);
+        EXPECT_NEAR(r.sheet.height(), line.height() * scale - 4.0, 2.0) << "strip " << strip;
+        EXPECT_EQ(r.decoded->number, expected.number) << "strip " << strip;
+        EXPECT_EQ(r.decoded->answers, expected.answers) << "strip " << strip;
+    }
+}
+
 TEST(SheetReader, SheetOfAnotherFamilyIsNotRecognised) {
     const SheetRenderer renderer(SheetRenderer::Sheet::Ktt25);
     const cv::Mat frame = photograph(renderer.render(2.0), cv::Size(640, 480), 0);
@@ -236,16 +304,27 @@ TEST(SheetReader, SheetOfAnotherFamilyIsNotRecognised) {
     EXPECT_FALSE(readerFor(ExamFamily::Yks).read(frame).recognised());
 }
 
-TEST(SheetReader, RefinedWarpEqualsThePlainCropWithoutPerspective) {
-    const SheetRenderer renderer(SheetRenderer::Sheet::Ktt100);
-    const cv::Mat frame = photograph(renderer.render(2.0), cv::Size(640, 480), 2.0);
+// Without perspective the four fitted lines and the profile peaks agree: the refined frame
+// lies within a pixel of the plain rectangle, and both read the same.
+TEST(SheetReader, RefinedFrameMatchesThePlainCropWithoutPerspective) {
+    const GoldenCase c{SheetRenderer::Sheet::Ktt100, ExamFamily::Ktt, 30518, QStringLiteral("B"),
+                       {}};
+    const SheetRenderer renderer(c.sheet);
+    DecodedSheet expected;
+    const SheetRenderer::Content content = fill(renderer, c, expected, false);
+    const cv::Mat frame = photograph(renderer.render(2.0, content), cv::Size(640, 480), 2.0);
     const SheetReadResult refined = readerFor(ExamFamily::Ktt).read(frame);
     const SheetReadResult plain = readerFor(ExamFamily::Ktt, true).read(frame);
     ASSERT_TRUE(refined.recognised());
     ASSERT_TRUE(plain.recognised());
-    EXPECT_FALSE(refined.sheet.refined);
-    EXPECT_EQ(refined.sheet.frame(), plain.sheet.frame());
-    EXPECT_EQ(cv::norm(refined.sheet.work, plain.sheet.work, cv::NORM_INF), 0.0);
+    EXPECT_TRUE(refined.sheet.refined);
+    EXPECT_FALSE(plain.sheet.refined);
+    EXPECT_NEAR(refined.sheet.x1, plain.sheet.x1, 1);
+    EXPECT_NEAR(refined.sheet.y1, plain.sheet.y1, 1);
+    EXPECT_NEAR(refined.sheet.x2, plain.sheet.x2, 1);
+    EXPECT_NEAR(refined.sheet.y2, plain.sheet.y2, 1);
+    EXPECT_EQ(refined.decoded->answers, expected.answers);
+    EXPECT_EQ(plain.decoded->answers, expected.answers);
 }
 
 TEST(SheetReader, RefinementStraightensAPerspectiveView) {
@@ -375,6 +454,45 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("1")},
         GoldenCase{SheetRenderer::Sheet::YksPart2, ExamFamily::Yks, 44444, QStringLiteral("A"),
                    QStringLiteral("2")}));
+
+// At webcam size solid marks are grown for the 9 x 9 count and painted one flat grey. The
+// bubbles' darkness, which the sheet's levels and the gate rest on, must still be that of the
+// marks as drawn: a firm and a light mark differ, so an erasure is judged against the
+// student's own marks, not against the paint.
+TEST(SheetReader, BubbleDarknessIsThatOfTheMarksAsDrawn) {
+    const SheetRenderer renderer(SheetRenderer::Sheet::Ktt100);
+    const double pixelsPerUnit = 2.0;
+    QImage image = renderer.render(pixelsPerUnit).convertToFormat(QImage::Format_RGB32);
+    const QPointF corner = renderer.frameRectInImage(pixelsPerUnit).topLeft();
+    const double radius = renderer.bubbleDiameter() * pixelsPerUnit * 0.48;
+    const QString field = QStringLiteral("answers1");
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const int tones[] = {20, 120};
+        for (int item = 0; item < 2; ++item) {
+            painter.setBrush(QColor(tones[item], tones[item], tones[item]));
+            painter.drawEllipse(corner + renderer.bubbleCentre(field, item, item) * pixelsPerUnit,
+                                radius, radius);
+        }
+    }
+    // Sizes at which this sheet's marks are grown (its bubbles 13 to 15 px across).
+    for (const cv::Size size : {cv::Size(1000, 588), cv::Size(1020, 600)}) {
+        const SheetReadResult r = readerFor(ExamFamily::Ktt).read(photograph(image, size, 1.0));
+        ASSERT_TRUE(r.recognised()) << size.width << ": " << r.sheet.reason.toStdString();
+        ASSERT_FALSE(r.sheet.natural.empty()) << size.width << ": no marks were grown";
+        double firm = -1, light = -1;
+        for (const DecodedSheet::Bubble& b : r.decoded->bubbles) {
+            if (b.field == field && b.item == 0 && b.choice == 0)
+                firm = b.darkness;
+            if (b.field == field && b.item == 1 && b.choice == 1)
+                light = b.darkness;
+        }
+        EXPECT_GT(firm - light, 30.0) << size.width;
+        EXPECT_EQ(r.decoded->answers.value(0).left(2), QStringLiteral("AB")) << size.width;
+    }
+}
 
 // Marks drawn a third of a pitch below their bubbles: the squares still catch most of each
 // mark, but the marks' centres show that the grid is off.
