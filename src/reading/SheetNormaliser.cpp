@@ -742,6 +742,9 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     // peak is good only to a whole pixel (of the search copy: two or three pixels of a large
     // picture), a fitted line to a fraction of one, and at webcam size a pixel is a tenth of
     // a bubble.
+    // Four fitted lines far from the peaks' rectangle: one of the two is wrong (a steep slant
+    // spreads a line's profile over many rows), so the outline below is looked for as well.
+    bool linesDisagree = false;
     if (!m_options.plainCrop && (tilt >= 0.5 || allFitted)) {
         // A tilted line's profile peak lies anywhere within the rows it crosses, so each edge
         // is anchored where its fitted line crosses the frame's middle, not at the peak.
@@ -763,11 +766,13 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
                    std::abs(q[i].y - quad[i].y) < 0.09 * h;
         if (sane)
             useQuad(q);
+        else
+            linesDisagree = true;
     }
 
     out.kind = SheetLayout::kindForFrame(m_options.family, out.width(), out.height());
     const bool weak = m_options.confidenceGate && out.frameStrength < m_options.minFrameStrength;
-    if (!m_options.plainCrop && (!out.kind || weak)) {
+    if (!m_options.plainCrop && (!out.kind || weak || linesDisagree)) {
         // The profile peaks missed the frame (a steep slant spreads a line over many rows, a
         // dark band of marks outranks it): look for the frame's outline in the dark print
         // instead, then for the frame line along each of its sides.

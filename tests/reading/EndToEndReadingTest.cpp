@@ -197,6 +197,33 @@ INSTANTIATE_TEST_SUITE_P(
             .toStdString();
     });
 
+// A sheet seen at a steep slant (harsh light, a 6 % perspective), where the four fitted frame
+// lines and the rectangle of the profile peaks lie far apart: the rectangle's proportions
+// still matched the sheet, but its grid lay across the bubbles and the read was refused. The
+// frame's outline is then looked for as well, and the sheet is read exactly. (The picture is
+// the thirteenth of a seeded run, as `reading-rates --seed 31 --conditions pencil-harsh-1280
+// --set perspective=0.06` draws it.)
+TEST(SteepSlantReadingTest, LinesFarFromThePeaksAreCheckedAgainstTheOutline) {
+    if (!PrintedSheetCache::available())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    cv::setNumThreads(1);
+    const QString name = QStringLiteral("pencil-harsh-1280");
+    const Sheet sheet = Sheet::YksPart1;
+    CaptureSimulator simulator(31 + CaptureSimulator::seedOf(name) +
+                               static_cast<unsigned>(sheet) * 7919);
+    CaptureSimulator::Conditions conditions = CaptureSimulator::conditions(name);
+    conditions.perspective = 0.06;
+    CaptureSimulator::Sample s;
+    for (int i = 0; i <= 12; ++i) {
+        s = simulator.fillPencil(sheet, PencilFiller::Options{},
+                                 i % 2 == 1 ? CaptureSimulator::Drawing::Printed
+                                            : CaptureSimulator::Drawing::Renderer);
+        simulator.capture(s, conditions);
+    }
+    const ReadingOutcome o = ReadingOutcome::read(s.frame, sheet, s.content);
+    EXPECT_EQ(o.verdict, ReadingOutcome::Verdict::Exact) << describeFailure(s, o);
+}
+
 class PrintedSheetTest : public ::testing::TestWithParam<Sheet> {};
 
 // A sheet printed to PDF and rasterised by poppler at 150 dpi (a flatbed scan of the printed
