@@ -65,20 +65,31 @@ Shape shapeOf(const ExamTemplateFamily& family, ExamComparisonTemplate::Kind kin
 
 void addLeadColumns(ExamColumnTable& table, ExamComparisonTemplate::Kind kind) {
     using Kd = ExamComparisonTemplate::Kind;
-    switch (kind) {
-    case Kd::StudentHistory:
-        table.add({{QStringLiteral("KOD")},
-                   QStringLiteral("SinavKd"),
-                   field(QStringLiteral("SinavKd")),
-                   110,
-                   {},
-                   kCenter});
+    // The exam code column (its caption and query field differ between the kinds), the exam
+    // name and the number of students.
+    auto examCode = [&](const QString& caption, const QString& name, double width) {
+        table.add({{caption}, name, field(name), width, {}, kCenter});
+    };
+    auto examName = [&](double width) {
         table.add({{K::u("Sınav Adı")},
                    QStringLiteral("Sinavad"),
                    QLatin1Char(' ') + field(QStringLiteral("Sinavad")),
-                   330,
+                   width,
                    {},
                    kLeft});
+    };
+    auto studentCount = [&] {
+        table.add({{K::u("Öğrenci Sayısı")},
+                   QStringLiteral("OgrSay"),
+                   field(QStringLiteral("OgrSay")),
+                   115,
+                   {},
+                   kCenter});
+    };
+    switch (kind) {
+    case Kd::StudentHistory:
+        examCode(QStringLiteral("KOD"), QStringLiteral("SinavKd"), 110);
+        examName(330);
         break;
     case Kd::Branches:
         table.add({{QStringLiteral("SINIF")},
@@ -87,52 +98,17 @@ void addLeadColumns(ExamColumnTable& table, ExamComparisonTemplate::Kind kind) {
                    120,
                    {},
                    kCenter});
-        table.add({{K::u("Öğrenci Sayısı")},
-                   QStringLiteral("OgrSay"),
-                   field(QStringLiteral("OgrSay")),
-                   115,
-                   {},
-                   kCenter});
+        studentCount();
         break;
     case Kd::BranchExams:
-        table.add({{K::u("Sınav Kodu")},
-                   QStringLiteral("SinavKd"),
-                   field(QStringLiteral("SinavKd")),
-                   120,
-                   {},
-                   kCenter});
-        table.add({{K::u("Sınav Adı")},
-                   QStringLiteral("Sinavad"),
-                   QLatin1Char(' ') + field(QStringLiteral("Sinavad")),
-                   300,
-                   {},
-                   kLeft});
-        table.add({{K::u("Öğrenci Sayısı")},
-                   QStringLiteral("OgrSay"),
-                   field(QStringLiteral("OgrSay")),
-                   115,
-                   {},
-                   kCenter});
+        examCode(K::u("Sınav Kodu"), QStringLiteral("SinavKd"), 120);
+        examName(300);
+        studentCount();
         break;
     case Kd::ClassExams:
-        table.add({{QStringLiteral("SINAV KOD")},
-                   QStringLiteral("Sinavkd"),
-                   field(QStringLiteral("Sinavkd")),
-                   120,
-                   {},
-                   kCenter});
-        table.add({{K::u("Sınav Adı")},
-                   QStringLiteral("Sinavad"),
-                   QLatin1Char(' ') + field(QStringLiteral("Sinavad")),
-                   300,
-                   {},
-                   kLeft});
-        table.add({{K::u("Öğrenci Sayısı")},
-                   QStringLiteral("OgrSay"),
-                   field(QStringLiteral("OgrSay")),
-                   115,
-                   {},
-                   kCenter});
+        examCode(QStringLiteral("SINAV KOD"), QStringLiteral("Sinavkd"), 120);
+        examName(300);
+        studentCount();
         break;
     }
 }
