@@ -7,6 +7,7 @@
 #include "KttFilters.h"
 #include "KttTestData.h"
 #include "QtWarningGuard.h"
+#include "WindowLayoutCheck.h"
 #include "Query.h"
 #include "ScriptedDialogService.h"
 #include "SoundPlayer.h"
@@ -503,28 +504,13 @@ void TestKTTOkuFrm::fitsA1366x768ScreenWithoutOverlap() {
     startFolder({{SheetRenderer::Sheet::Ktt100, {12345, QLatin1Char('A'), answers}}});
     m_win->scanTick();
     m_win->previewTick();
-    QVERIFY(m_win->width() <= 1366 && m_win->height() <= 768 - 40); // a taskbar stays visible
 
     // What the operator must see at once: both views, the student and the strings.
     const QStringList names = {"imgPreview", "imgSonuc",  "lblAdSoyad", "lblNo",     "lblSinif",
                                "imgResim",   "lblCetvel", "lblCevap",   "lblDCevap", "lblKontrol",
                                "lblSS",      "lblN",      "lblPuan",    "imgDurum",  "gridSonuc"};
-    QList<QRect> rects;
-    for (const QString& name : names) {
-        auto* w = m_win->findChild<QWidget*>(name);
-        QVERIFY2(w && w->isVisible(), qPrintable(name));
-        const QRect r(w->mapTo(m_win, QPoint(0, 0)), w->size());
-        QVERIFY2(m_win->rect().contains(r), qPrintable(name));
-        for (int i = 0; i < rects.size(); ++i)
-            QVERIFY2(!rects[i].intersects(r), qPrintable(names[i] + " / " + name));
-        rects << r;
-    }
-    // Every column of the results grid is in view.
-    auto* grid = m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"));
-    const int last = grid->model()->columnCount() - 1;
-    QVERIFY(grid->columnViewportPosition(last) + grid->columnWidth(last) <=
-            grid->viewport()->width());
-    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    const QString problem = readingWindowLayoutProblem(m_win, names);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     // The strings are not cut: each label is wide enough for its 100 characters.
     for (const char* name : {"lblCevap", "lblDCevap", "lblKontrol", "lblCetvel"}) {
         QLabel* l = label(name);

@@ -3,6 +3,7 @@
 // one per scan tick, scored and stored; evaluation after a corrected key; the checks.
 
 #include "QtWarningGuard.h"
+#include "WindowLayoutCheck.h"
 #include "ScriptedDialogService.h"
 #include "TYGSOku.h"
 #include "YgsTestData.h"
@@ -417,25 +418,11 @@ void TestYGSOku::fitsA1366x768ScreenWithoutOverlap() {
     a.answers = {pattern(0), pattern(0), pattern(0), pattern(0)};
     startFolder({{a, SheetRenderer::Sheet::Ygs}});
     m_win->scanTick();
-    QVERIFY(m_win->width() <= 1366 && m_win->height() <= 768 - 40); // a taskbar stays visible
     const QStringList names = {"imgPreview", "imgSonuc", "LOgrAd",    "LOgrNo",  "LSube",
                                "imgResim",   "LKT",      "lblCetvel", "LTCevap", "LSDCevap",
                                "LTopN",      "LYGS6",    "gridSonuc", "LOgrSay", "lblDurum"};
-    QList<QRect> rects;
-    for (const QString& name : names) {
-        auto* w = m_win->findChild<QWidget*>(name);
-        QVERIFY2(w && w->isVisible(), qPrintable(name));
-        const QRect r(w->mapTo(m_win, QPoint(0, 0)), w->size());
-        QVERIFY2(m_win->rect().contains(r), qPrintable(name));
-        for (int i = 0; i < rects.size(); ++i)
-            QVERIFY2(!rects[i].intersects(r), qPrintable(names[i] + " / " + name));
-        rects << r;
-    }
-    auto* grid = m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"));
-    const int last = grid->model()->columnCount() - 1;
-    QVERIFY(grid->columnViewportPosition(last) + grid->columnWidth(last) <=
-            grid->viewport()->width());
-    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    const QString problem = readingWindowLayoutProblem(m_win, names);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const QString shots = qEnvironmentVariable("PELMORA_SCREENSHOT_DIR");
     if (!shots.isEmpty()) {
         QVERIFY(QTest::qWaitForWindowExposed(m_win));

@@ -6,6 +6,7 @@
 // With YKS_WINDOW_SHOT=<file.png> set, the window after both sheets is also grabbed there.
 
 #include "QtWarningGuard.h"
+#include "WindowLayoutCheck.h"
 #include "ScanSession.h"
 #include "ScriptedDialogService.h"
 #include "TYKSOku.h"
@@ -371,25 +372,11 @@ void TestYKSOku::fitsA1366x768ScreenWithoutOverlap() {
     selectExam();
     startFolder({{tyt(201), SheetRenderer::Sheet::YksPart1}});
     m_win->scanTick();
-    QVERIFY(m_win->width() <= 1366 && m_win->height() <= 768 - 40); // a taskbar stays visible
     const QStringList names = {"imgPreview", "imgSonuc", "LOgrAd",    "LOgrNo",  "LSube",
                                "imgResim",   "LKT",      "lblCetvel", "LTCevap", "LFCevap",
                                "LTopN",      "LSOZ",     "gridSonuc", "LOgrSay", "lblDurum"};
-    QList<QRect> rects;
-    for (const QString& name : names) {
-        auto* w = m_win->findChild<QWidget*>(name);
-        QVERIFY2(w && w->isVisible(), qPrintable(name));
-        const QRect r(w->mapTo(m_win, QPoint(0, 0)), w->size());
-        QVERIFY2(m_win->rect().contains(r), qPrintable(name));
-        for (int i = 0; i < rects.size(); ++i)
-            QVERIFY2(!rects[i].intersects(r), qPrintable(names[i] + " / " + name));
-        rects << r;
-    }
-    auto* grid = m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"));
-    const int last = grid->model()->columnCount() - 1;
-    QVERIFY(grid->columnViewportPosition(last) + grid->columnWidth(last) <=
-            grid->viewport()->width());
-    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    const QString problem = readingWindowLayoutProblem(m_win, names);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 QTEST_MAIN(TestYKSOku)
