@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
-./scripts/build.sh
+./scripts/build.sh pelmoralise
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "Ekran bulunamadı (DISPLAY boş). Programı sanal bir ekranda başlatmak için:"
   echo "  xvfb-run -a -s '-screen 0 1600x900x24' build/bin/pelmoralise"

@@ -9,7 +9,7 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString& text) {
+[[noreturn]] void failBackup(const QString& text) {
     throw std::runtime_error(text.toStdString());
 }
 
@@ -40,7 +40,7 @@ bool BackupArchiver::isArchive(const QString& absoluteFilePath) const {
 QStringList BackupArchiver::collectFiles() const {
     const QDir base(m_baseDir);
     if (!base.exists())
-        fail(QStringLiteral("Klasör bulunamadı: %1").arg(m_baseDir));
+        failBackup(QStringLiteral("Klasör bulunamadı: %1").arg(m_baseDir));
     QStringList files;
     // Hidden files belong to the backup too; linked folders are not followed, so a link
     // back up the tree cannot make the walk endless.
@@ -68,7 +68,7 @@ int BackupArchiver::write() const {
         zip_error_init_with_code(&error, errorCode);
         const QString text = QString::fromUtf8(zip_error_strerror(&error));
         zip_error_fini(&error);
-        fail(QStringLiteral("%1: %2").arg(m_archivePath, text));
+        failBackup(QStringLiteral("%1: %2").arg(m_archivePath, text));
     }
     auto discard = [](zip_t* a) {
         if (a)
@@ -80,19 +80,19 @@ int BackupArchiver::write() const {
         const QByteArray source = QFile::encodeName(base.absoluteFilePath(relative));
         zip_source_t* src = zip_source_file(archive, source.constData(), 0, -1);
         if (!src)
-            fail(QStringLiteral("%1: %2").arg(relative, archiveError(archive)));
+            failBackup(QStringLiteral("%1: %2").arg(relative, archiveError(archive)));
         const zip_int64_t index =
             zip_file_add(archive, relative.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(src);
-            fail(QStringLiteral("%1: %2").arg(relative, archiveError(archive)));
+            failBackup(QStringLiteral("%1: %2").arg(relative, archiveError(archive)));
         }
         // Fastest deflate: a backup is taken often and quickly.
         zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
 
     if (zip_close(archive) != 0)
-        fail(archiveError(archive));
+        failBackup(archiveError(archive));
     guard.release();
     return int(files.size());
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-const char* kStyle = R"(
+const char* kSettingsStyle = R"(
 QWidget#Ayar { background: #f3f6fa; }
 QFrame#AyarHeader {
     background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0f2f5c, stop:1 #1f6fa8);
@@ -61,7 +61,7 @@ TAyar::TAyar(TDM& dm, QWidget* parent)
     setWindowTitle(QStringLiteral("Genel Ayarlar"));
     setWindowIcon(ShellArt::icon(ShellArt::Icon::Settings));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kSettingsStyle));
 
     // The record first, so that the edits show it as soon as they are bound.
     if (m_table->recordCount() > 0) {

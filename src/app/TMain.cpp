@@ -41,7 +41,7 @@ QString lines(const char* utf8) {
     return QString::fromUtf8(utf8).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-const char* kStyle = R"(
+const char* kMainStyle = R"(
 QFrame#TopBar {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fdfefe, stop:1 #dfe6f0);
     border-bottom: 1px solid #9fb0c8;
@@ -92,7 +92,7 @@ TMain::TMain(TDM* dm, const WindowRegistry& registry, const QString& programDir,
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(caption());
     setWindowIcon(ShellArt::icon(ShellArt::Icon::Logo));
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kMainStyle));
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);

@@ -8,7 +8,7 @@ namespace {
 constexpr int kFieldStart = 9; // 0-based start of characters 10..18
 constexpr int kFieldLength = 9;
 
-[[noreturn]] void fail(const QString& text) {
+[[noreturn]] void failVersionFile(const QString& text) {
     throw std::runtime_error(text.toStdString());
 }
 } // namespace
@@ -18,7 +18,7 @@ int VersionFile::readBuildNumber(const QString& path) {
     if (!file.exists())
         return 0;
     if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Sürüm dosyası okunamadı: %1 (%2)").arg(path, file.errorString()));
+        failVersionFile(QStringLiteral("Sürüm dosyası okunamadı: %1 (%2)").arg(path, file.errorString()));
     return parseBuildNumber(file.readAll());
 }
 
@@ -28,13 +28,13 @@ int VersionFile::parseBuildNumber(const QByteArray& contents) {
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.size() < 2)
-        fail(QStringLiteral("Sürüm dosyasında ikinci satır yok."));
+        failVersionFile(QStringLiteral("Sürüm dosyasında ikinci satır yok."));
     // Like a substring of up to nine characters: a line that ends early yields the digits
     // it has ("Versiyon=42" gives 42); a line that ends before the field yields nothing.
     const QString field = lines.at(1).mid(kFieldStart, kFieldLength);
     bool ok = false;
     const int number = field.toInt(&ok);
     if (field.isEmpty() || !ok || field.trimmed() != field)
-        fail(QStringLiteral("'%1' geçerli bir yapı numarası değil.").arg(field));
+        failVersionFile(QStringLiteral("'%1' geçerli bir yapı numarası değil.").arg(field));
     return number;
 }

@@ -5,7 +5,7 @@
 #include "TurkishFold.h"
 
 namespace {
-constexpr double kImageDpi = 150.0;
+constexpr double kExportImageDpi = 150.0;
 }
 
 PreparedReportDocument::PreparedReportDocument(PreparedReport report)
@@ -42,16 +42,16 @@ QString PreparedReportDocument::exportTo(PreviewExportKind kind, const QString& 
         ok = ReportExporter::exportPdf(m_report, fileName, &error);
         break;
     case PreviewExportKind::Png:
-        ok = ReportExporter::exportImages(m_report, fileName, "png", kImageDpi, &error);
+        ok = ReportExporter::exportImages(m_report, fileName, "png", kExportImageDpi, &error);
         break;
     case PreviewExportKind::Jpeg:
-        ok = ReportExporter::exportImages(m_report, fileName, "jpg", kImageDpi, &error);
+        ok = ReportExporter::exportImages(m_report, fileName, "jpg", kExportImageDpi, &error);
         break;
     case PreviewExportKind::Tiff:
-        ok = ReportExporter::exportImages(m_report, fileName, "tiff", kImageDpi, &error);
+        ok = ReportExporter::exportImages(m_report, fileName, "tiff", kExportImageDpi, &error);
         break;
     case PreviewExportKind::Bmp:
-        ok = ReportExporter::exportImages(m_report, fileName, "bmp", kImageDpi, &error);
+        ok = ReportExporter::exportImages(m_report, fileName, "bmp", kExportImageDpi, &error);
         break;
     case PreviewExportKind::Csv:
         ok = ReportExporter::exportCsv(m_report, fileName, &error);

@@ -24,7 +24,7 @@ QByteArray imageFormat(PreviewExportKind kind) {
     }
 }
 
-constexpr int kImageDpi = 150;
+constexpr int kPictureDpi = 150;
 
 } // namespace
 
@@ -66,10 +66,10 @@ QString PreviewDocument::exportTo(PreviewExportKind kind, const QString& fileNam
     if (format.isEmpty())
         return QStringLiteral("Bu rapor bu biçimde dışa aktarılamıyor.");
     for (int i = 0; i < n; ++i) {
-        const QSizeF size = pageSize(i) * kImageDpi / 254.0;
+        const QSizeF size = pageSize(i) * kPictureDpi / 254.0;
         QImage picture(size.toSize(), QImage::Format_RGB32);
-        picture.setDotsPerMeterX(int(kImageDpi / 0.0254));
-        picture.setDotsPerMeterY(int(kImageDpi / 0.0254));
+        picture.setDotsPerMeterX(int(kPictureDpi / 0.0254));
+        picture.setDotsPerMeterY(int(kPictureDpi / 0.0254));
         picture.fill(Qt::white);
         {
             QPainter painter(&picture);

@@ -1,7 +1,7 @@
 #include "ReportBand.h"
 
 namespace {
-const char* const kKindNames[] = {"reportTitle", "pageHeader", "pageFooter",    "groupHeader",
+const char* const kBandKindNames[] = {"reportTitle", "pageHeader", "pageFooter",    "groupHeader",
                                   "groupFooter", "masterData", "reportSummary", "child"};
 }
 
@@ -20,12 +20,12 @@ const ReportObject* ReportBand::object(const QString& name) const {
 }
 
 QString ReportBand::kindName(ReportBandKind kind) {
-    return QString::fromLatin1(kKindNames[int(kind)]);
+    return QString::fromLatin1(kBandKindNames[int(kind)]);
 }
 
 bool ReportBand::kindFromName(const QString& name, ReportBandKind* kind) {
-    for (int i = 0; i < int(std::size(kKindNames)); ++i) {
-        if (name == QLatin1String(kKindNames[i])) {
+    for (int i = 0; i < int(std::size(kBandKindNames)); ++i) {
+        if (name == QLatin1String(kBandKindNames[i])) {
             *kind = ReportBandKind(i);
             return true;
         }

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr double kUnitsPerInch = 254.0;
-const int zoomSteps[] = {50, 75, 100, 125, 150, 200};
+constexpr double kDesignUnitsPerInch = 254.0;
+const int kDesignerZoomSteps[] = {50, 75, 100, 125, 150, 200};
 
 struct NewObject {
     ReportObjectKind kind;
@@ -163,7 +163,7 @@ void ReportDesigner::buildToolBar(QToolBar* bar) {
     bar->addSeparator();
     m_zoom = new QComboBox(bar);
     m_zoom->setObjectName(QStringLiteral("designZoom"));
-    for (int z : zoomSteps)
+    for (int z : kDesignerZoomSteps)
         m_zoom->addItem(QStringLiteral("%") + QString::number(z), z);
     m_zoom->setToolTip(QStringLiteral("Yakınlaştırma"));
     connect(m_zoom, &QComboBox::activated, this,
@@ -396,7 +396,7 @@ void ReportDesigner::onBandEdited(const ReportBand& edited, const QString& what)
 
 void ReportDesigner::setZoomPercent(int percent) {
     m_zoomPercent = std::clamp(percent, 25, 400);
-    const double scale = m_zoomPercent / 100.0 * logicalDpiX() / kUnitsPerInch;
+    const double scale = m_zoomPercent / 100.0 * logicalDpiX() / kDesignUnitsPerInch;
     m_view->setTransform(QTransform::fromScale(scale, scale));
     const QSignalBlocker block(m_zoom);
     m_zoom->setCurrentIndex(m_zoom->findData(m_zoomPercent));

@@ -1,4 +1,5 @@
 #include "ReportExporter.h"
+#include "ReportText.h"
 
 #include "ReportExpression.h"
 #include "ReportPainter.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QString::fromUtf8(text);
-}
+using ReportText::tr;
 
 bool fail(QString* error, const QString& message) {
     if (error)

@@ -1,4 +1,5 @@
 #include "ReportExpression.h"
+#include "ReportText.h"
 
 #include "ReportValueFormatter.h"
 
@@ -24,9 +25,7 @@ using Node = ReportExpression::Node;
 
 namespace {
 
-QString tr(const char* text) {
-    return QString::fromUtf8(text);
-}
+using ReportText::tr;
 
 // ---------------------------------------------------------------------------------------
 // Tokens

@@ -1,4 +1,5 @@
 #include "ReportLayoutRun.h"
+#include "ReportText.h"
 
 #include "ReportDataRegistry.h"
 #include "ReportHandlerRegistry.h"
@@ -9,9 +10,7 @@ namespace {
 
 constexpr int MaxErrors = 200;
 
-QString tr(const char* text) {
-    return QString::fromUtf8(text);
-}
+using ReportText::tr;
 
 // The handlers' view of the run.
 class PrintContext : public ReportPrintContext {

@@ -1,7 +1,7 @@
 #include "ReportObject.h"
 
 namespace {
-const char* const kKindNames[] = {"text", "picture", "line", "rectangle", "bar", "chart"};
+const char* const kObjectKindNames[] = {"text", "picture", "line", "rectangle", "bar", "chart"};
 }
 
 ReportObject ReportObject::makeText(const QString& name, const QRectF& rect, const QString& text) {
@@ -64,12 +64,12 @@ ReportObject ReportObject::makeChart(const QString& name, const QRectF& rect,
 }
 
 QString ReportObject::kindName(ReportObjectKind kind) {
-    return QString::fromLatin1(kKindNames[int(kind)]);
+    return QString::fromLatin1(kObjectKindNames[int(kind)]);
 }
 
 bool ReportObject::kindFromName(const QString& name, ReportObjectKind* kind) {
-    for (int i = 0; i < int(std::size(kKindNames)); ++i) {
-        if (name == QLatin1String(kKindNames[i])) {
+    for (int i = 0; i < int(std::size(kObjectKindNames)); ++i) {
+        if (name == QLatin1String(kObjectKindNames[i])) {
             *kind = ReportObjectKind(i);
             return true;
         }

@@ -63,7 +63,7 @@ const ExportEntry& entryOf(PreviewExportKind kind) {
     return exportEntries[0];
 }
 
-const int zoomSteps[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
+const int kPreviewZoomSteps[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
 constexpr int kFitWidthItem = 0;
 constexpr int kFitPageItem = 1;
 
@@ -179,7 +179,7 @@ void ReportPreviewWindow::buildToolBar() {
     m_zoom->setInsertPolicy(QComboBox::NoInsert);
     m_zoom->addItem(QStringLiteral("Sayfa genişliği"));
     m_zoom->addItem(QStringLiteral("Tam sayfa"));
-    for (int p : zoomSteps)
+    for (int p : kPreviewZoomSteps)
         m_zoom->addItem(percentText(p), p);
     m_zoom->setMinimumContentsLength(14);
     m_zoom->setToolTip(QStringLiteral("Yakınlaştırma"));

@@ -1,4 +1,5 @@
 #include "ReportTemplateJson.h"
+#include "ReportText.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -10,9 +11,7 @@ namespace {
 
 const QString kFormat = QStringLiteral("pelmora-rapor");
 
-QString tr(const char* text) {
-    return QString::fromUtf8(text);
-}
+using ReportText::tr;
 
 // A damaged part of a document: reading stops with this message.
 struct Damaged {

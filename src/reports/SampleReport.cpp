@@ -14,7 +14,7 @@ QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
-ReportObject text(const QString& name, double x, double y, double w, double h, const QString& t,
+ReportObject sampleText(const QString& name, double x, double y, double w, double h, const QString& t,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, double size = 9,
                   bool bold = false) {
     ReportObject o = ReportObject::makeText(name, QRectF(x, y, w, h), t);
@@ -25,7 +25,7 @@ ReportObject text(const QString& name, double x, double y, double w, double h, c
     return o;
 }
 
-ReportBand band(ReportBandKind kind, const QString& name, double height) {
+ReportBand sampleBand(ReportBandKind kind, const QString& name, double height) {
     ReportBand b;
     b.kind = kind;
     b.name = name;
@@ -41,10 +41,10 @@ ReportTemplate SampleReport::makeTemplate() {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment center = Qt::AlignCenter;
 
-    ReportBand title = band(ReportBandKind::ReportTitle, QStringLiteral("ReportTitle1"), 300);
-    title.objects << text(QStringLiteral("Baslik"), 0, 40, 1500, 80, u("SINIF SONUÇ LİSTESİ"),
+    ReportBand title = sampleBand(ReportBandKind::ReportTitle, QStringLiteral("ReportTitle1"), 300);
+    title.objects << sampleText(QStringLiteral("Baslik"), 0, 40, 1500, 80, u("SINIF SONUÇ LİSTESİ"),
                           Qt::AlignLeft | Qt::AlignVCenter, 16, true);
-    title.objects << text(
+    title.objects << sampleText(
         QStringLiteral("AltBaslik"), 0, 130, 1500, 60,
         u("[Uppercase('Matematik')] DERSİ — [FormatDateTime('dd.mm.yyyy', Date)]"));
     ReportObject photo =
@@ -53,7 +53,7 @@ ReportTemplate SampleReport::makeTemplate() {
     title.objects << photo;
     t.bands << title;
 
-    ReportBand header = band(ReportBandKind::PageHeader, QStringLiteral("PageHeader1"), 70);
+    ReportBand header = sampleBand(ReportBandKind::PageHeader, QStringLiteral("PageHeader1"), 70);
     const struct {
         const char* caption;
         double x, w;
@@ -61,7 +61,7 @@ ReportTemplate SampleReport::makeTemplate() {
                 {"Şube", 800, 120},   {"Puan", 920, 200},    {"Yüzde", 1120, 200},
                 {"Grafik", 1340, 550}};
     for (const auto& c : cols) {
-        ReportObject o = text(QStringLiteral("Baslik_") + u(c.caption), c.x, 5, c.w, 60,
+        ReportObject o = sampleText(QStringLiteral("Baslik_") + u(c.caption), c.x, 5, c.w, 60,
                               u(c.caption), center, 9, true);
         o.fill = QColor(0xe8, 0xe8, 0xe8);
         o.frame.setAll(true);
@@ -69,29 +69,29 @@ ReportTemplate SampleReport::makeTemplate() {
     }
     t.bands << header;
 
-    ReportBand group = band(ReportBandKind::GroupHeader, QStringLiteral("GroupHeader1"), 70);
+    ReportBand group = sampleBand(ReportBandKind::GroupHeader, QStringLiteral("GroupHeader1"), 70);
     group.condition = u("<Sorgu.\"Sube\">");
     group.reprintOnNewPage = true;
-    group.objects << text(QStringLiteral("SubeBaslik"), 0, 10, 1000, 55,
+    group.objects << sampleText(QStringLiteral("SubeBaslik"), 0, 10, 1000, 55,
                           u("[Sorgu.\"Sinif\"] / [Sorgu.\"Sube\"] ŞUBESİ"),
                           Qt::AlignLeft | Qt::AlignVCenter, 10, true);
     t.bands << group;
 
-    ReportBand master = band(ReportBandKind::MasterData, QStringLiteral("MasterData1"), 50);
+    ReportBand master = sampleBand(ReportBandKind::MasterData, QStringLiteral("MasterData1"), 50);
     master.dataSet = QStringLiteral("Sorgu");
-    master.objects << text(QStringLiteral("SN"), 0, 0, 100, 50, QStringLiteral("[Line]"), right);
-    master.objects << text(QStringLiteral("OgrNo"), 100, 0, 150, 50, u("[<Sorgu.\"OgrNo\">]"),
+    master.objects << sampleText(QStringLiteral("SN"), 0, 0, 100, 50, QStringLiteral("[Line]"), right);
+    master.objects << sampleText(QStringLiteral("OgrNo"), 100, 0, 150, 50, u("[<Sorgu.\"OgrNo\">]"),
                            right);
-    master.objects << text(QStringLiteral("AdSoyad"), 250, 0, 550, 50,
+    master.objects << sampleText(QStringLiteral("AdSoyad"), 250, 0, 550, 50,
                            u("[<Sorgu.\"Ad\">] [<Sorgu.\"Soyad\">]"));
-    master.objects << text(QStringLiteral("Sube"), 800, 0, 120, 50, u("[<Sorgu.\"Sube\">]"),
+    master.objects << sampleText(QStringLiteral("Sube"), 800, 0, 120, 50, u("[<Sorgu.\"Sube\">]"),
                            center);
     ReportObject puan =
-        text(QStringLiteral("Puan"), 920, 0, 200, 50, u("[<Sorgu.\"Puan\">]"), right);
+        sampleText(QStringLiteral("Puan"), 920, 0, 200, 50, u("[<Sorgu.\"Puan\">]"), right);
     puan.displayFormat = QStringLiteral("%2.2f");
     master.objects << puan;
     ReportObject yuzde =
-        text(QStringLiteral("Yuzde"), 1120, 0, 200, 50, u("% [<Sorgu.\"Yuzde\">]"), right);
+        sampleText(QStringLiteral("Yuzde"), 1120, 0, 200, 50, u("% [<Sorgu.\"Yuzde\">]"), right);
     yuzde.displayFormat = QStringLiteral("%2.2f");
     master.objects << yuzde;
     ReportObject bar = ReportObject::makeBar(QStringLiteral("Bar1"), QRectF(1340, 10, 550, 30),
@@ -102,16 +102,16 @@ ReportTemplate SampleReport::makeTemplate() {
     master.objects << bar;
     t.bands << master;
 
-    ReportBand footer = band(ReportBandKind::GroupFooter, QStringLiteral("GroupFooter1"), 480);
+    ReportBand footer = sampleBand(ReportBandKind::GroupFooter, QStringLiteral("GroupFooter1"), 480);
     footer.group = QStringLiteral("GroupHeader1");
     ReportObject avg =
-        text(QStringLiteral("SubeOrtalama"), 250, 5, 670, 55, u("Ortalamalar :"), right, 9, true);
+        sampleText(QStringLiteral("SubeOrtalama"), 250, 5, 670, 55, u("Ortalamalar :"), right, 9, true);
     footer.objects << avg;
-    ReportObject avgPuan = text(QStringLiteral("OrtPuan"), 920, 5, 200, 55,
+    ReportObject avgPuan = sampleText(QStringLiteral("OrtPuan"), 920, 5, 200, 55,
                                 u("[AVG(<Sorgu.\"Puan\">,MasterData1)]"), right, 9, true);
     avgPuan.displayFormat = QStringLiteral("%2.2f");
     footer.objects << avgPuan;
-    ReportObject avgYuzde = text(QStringLiteral("OrtYuzde"), 1120, 5, 200, 55,
+    ReportObject avgYuzde = sampleText(QStringLiteral("OrtYuzde"), 1120, 5, 200, 55,
                                  u("[AVG(<Sorgu.\"Yuzde\">)]"), right, 9, true);
     avgYuzde.displayFormat = QStringLiteral("%2.2f");
     footer.objects << avgYuzde;
@@ -126,28 +126,28 @@ ReportTemplate SampleReport::makeTemplate() {
     footer.objects << chart;
     t.bands << footer;
 
-    ReportBand summary = band(ReportBandKind::ReportSummary, QStringLiteral("ReportSummary1"), 130);
-    summary.objects << text(QStringLiteral("Katilim"), 0, 10, 800, 55,
+    ReportBand summary = sampleBand(ReportBandKind::ReportSummary, QStringLiteral("ReportSummary1"), 130);
+    summary.objects << sampleText(QStringLiteral("Katilim"), 0, 10, 800, 55,
                             u("Katılım [COUNT(MasterData1,2)] Öğrenci"),
                             Qt::AlignLeft | Qt::AlignVCenter, 10, true);
     ReportObject total =
-        text(QStringLiteral("EnBuyuk"), 0, 65, 800, 55,
+        sampleText(QStringLiteral("EnBuyuk"), 0, 65, 800, 55,
              u("En Büyük Puan [MAX(<Sorgu.\"Puan\">)]  En Küçük Puan [MIN(<Sorgu.\"Puan\">)]"));
     total.displayFormat = QStringLiteral("%2.2f");
     summary.objects << total;
-    ReportObject sum = text(QStringLiteral("ToplamPuan"), 920, 10, 200, 55,
+    ReportObject sum = sampleText(QStringLiteral("ToplamPuan"), 920, 10, 200, 55,
                             u("[SUM(<Sorgu.\"Puan\">)]"), right, 9, true);
     sum.displayFormat = QStringLiteral("%2.2n");
     summary.objects << sum;
     t.bands << summary;
 
-    ReportBand pageFooter = band(ReportBandKind::PageFooter, QStringLiteral("PageFooter1"), 60);
+    ReportBand pageFooter = sampleBand(ReportBandKind::PageFooter, QStringLiteral("PageFooter1"), 60);
     ReportObject pageTotal =
-        text(QStringLiteral("SayfaToplami"), 0, 5, 1100, 50,
+        sampleText(QStringLiteral("SayfaToplami"), 0, 5, 1100, 50,
              u("Sayfa toplamı: [SUM(<Sorgu.\"Puan\">)]"), Qt::AlignLeft | Qt::AlignVCenter, 8);
     pageTotal.displayFormat = QStringLiteral("%2.2f");
     pageFooter.objects << pageTotal;
-    pageFooter.objects << text(QStringLiteral("SayfaNo"), 1300, 5, 600, 50,
+    pageFooter.objects << sampleText(QStringLiteral("SayfaNo"), 1300, 5, 600, 50,
                                u("Sayfa [Page#] / [TotalPages#]"), right, 8);
     t.bands << pageFooter;
     return t;
@@ -195,32 +195,32 @@ ReportTemplate SampleReport::makeListTemplate(int columns) {
     ReportTemplate t;
     t.name = QStringLiteral("Liste");
     const double width = 1900.0 / columns;
-    ReportBand header = band(ReportBandKind::PageHeader, QStringLiteral("PageHeader1"), 60);
-    ReportBand group = band(ReportBandKind::GroupHeader, QStringLiteral("GroupHeader1"), 55);
+    ReportBand header = sampleBand(ReportBandKind::PageHeader, QStringLiteral("PageHeader1"), 60);
+    ReportBand group = sampleBand(ReportBandKind::GroupHeader, QStringLiteral("GroupHeader1"), 55);
     group.condition = u("<Liste.\"Grup\">");
-    group.objects << text(QStringLiteral("GrupAdi"), 0, 0, 1000, 55, u("Grup: [<Liste.\"Grup\">]"),
+    group.objects << sampleText(QStringLiteral("GrupAdi"), 0, 0, 1000, 55, u("Grup: [<Liste.\"Grup\">]"),
                           Qt::AlignLeft | Qt::AlignVCenter, 9, true);
-    ReportBand master = band(ReportBandKind::MasterData, QStringLiteral("MasterData1"), 45);
+    ReportBand master = sampleBand(ReportBandKind::MasterData, QStringLiteral("MasterData1"), 45);
     master.dataSet = QStringLiteral("Liste");
     for (int c = 0; c < columns; ++c) {
         const QString field = QStringLiteral("C%1").arg(c + 1);
-        ReportObject caption = text(QStringLiteral("Baslik%1").arg(c + 1), c * width, 0, width, 60,
+        ReportObject caption = sampleText(QStringLiteral("Baslik%1").arg(c + 1), c * width, 0, width, 60,
                                     u("Sütun %1").arg(c + 1), Qt::AlignCenter, 8, true);
         caption.frame.setAll(true);
         header.objects << caption;
-        ReportObject cell = text(field, c * width, 0, width, 45, u("[<Liste.\"%1\">]").arg(field),
+        ReportObject cell = sampleText(field, c * width, 0, width, 45, u("[<Liste.\"%1\">]").arg(field),
                                  Qt::AlignLeft | Qt::AlignVCenter, 8);
         cell.frame.bottom = true;
         master.objects << cell;
     }
-    ReportBand footer = band(ReportBandKind::GroupFooter, QStringLiteral("GroupFooter1"), 55);
-    ReportObject count = text(QStringLiteral("Sayi"), 0, 0, 900, 55,
+    ReportBand footer = sampleBand(ReportBandKind::GroupFooter, QStringLiteral("GroupFooter1"), 55);
+    ReportObject count = sampleText(QStringLiteral("Sayi"), 0, 0, 900, 55,
                               u("Kayıt: [COUNT(MasterData1)]  Toplam: [SUM(<Liste.\"Sayi\">)]"),
                               Qt::AlignLeft | Qt::AlignVCenter, 9, true);
     count.displayFormat = QStringLiteral("%2.2n");
     footer.objects << count;
-    ReportBand pageFooter = band(ReportBandKind::PageFooter, QStringLiteral("PageFooter1"), 50);
-    pageFooter.objects << text(QStringLiteral("SayfaNo"), 1300, 0, 600, 50, u("Sayfa [Page#]"),
+    ReportBand pageFooter = sampleBand(ReportBandKind::PageFooter, QStringLiteral("PageFooter1"), 50);
+    pageFooter.objects << sampleText(QStringLiteral("SayfaNo"), 1300, 0, 600, 50, u("Sayfa [Page#]"),
                                Qt::AlignRight | Qt::AlignVCenter, 8);
     t.bands << header << group << master << footer << pageFooter;
     return t;

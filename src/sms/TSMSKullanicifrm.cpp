@@ -24,7 +24,7 @@
 
 namespace {
 
-const char* kStyle = R"(
+const char* kAccountStyle = R"(
 QWidget#SMSKullanicifrm { background: #f3f6fa; }
 QFrame#SmsHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0f2f5c, stop:1 #1f6fa8); }
 QFrame#SmsHeader QLabel { color: white; font-size: 13pt; font-weight: bold; }
@@ -48,7 +48,7 @@ TSMSKullanicifrm::TSMSKullanicifrm(TDM& dm, PasswordStore* store, QWidget* paren
     setObjectName(QStringLiteral("SMSKullanicifrm"));
     setWindowTitle(QStringLiteral("SMS KULLANICI BİLGİLERİ"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kAccountStyle));
 
     // The one account record, in edit state from the start.
     if (m_account->recordCount() == 0) {

@@ -38,7 +38,7 @@
 
 namespace {
 
-const char* kStyle = R"(
+const char* kSendingStyle = R"(
 QWidget#SMSgonderim { background: #f3f6fa; }
 QGroupBox { font-weight: bold; color: #0d3c78; background: #ffffff;
     border: 1px solid #c3cfe0; border-radius: 6px; margin-top: 12px; padding-top: 6px; }
@@ -70,7 +70,7 @@ TSMSgonderim::TSMSgonderim(TDM& dm, PasswordStore* store, QWidget* parent)
     setObjectName(QStringLiteral("SMSgonderim"));
     setWindowTitle(QStringLiteral("SMS GÖNDER"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kSendingStyle));
 
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(buildChoices());

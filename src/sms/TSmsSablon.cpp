@@ -24,7 +24,7 @@
 
 namespace {
 
-const char* kStyle = R"(
+const char* kTemplateStyle = R"(
 QWidget#SmsSablon { background: #f3f6fa; }
 QFrame#SablonNote { background: #fff8e1; border: 1px solid #f0c36d; border-radius: 6px; }
 QLabel#SablonNoteTitle { color: #b23c17; font-weight: bold; }
@@ -38,7 +38,7 @@ TSmsSablon::TSmsSablon(TDM& dm, QWidget* parent)
     setObjectName(QStringLiteral("SmsSablon"));
     setWindowTitle(QStringLiteral("SMS ŞABLONLARI"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kTemplateStyle));
 
     auto* outer = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;

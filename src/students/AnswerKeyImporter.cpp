@@ -10,15 +10,8 @@
 
 namespace {
 
-int requiredNumber(const QString& text, const QString& label) {
-    const std::optional<int> value = WholeNumber::parse(text);
-    if (!value)
-        throw ImportError(QStringLiteral("'%1' geçerli bir tam sayı değil (%2).").arg(text, label));
-    return *value;
-}
-
 int requiredColumn(const QString& text, const QString& label) {
-    const int column = requiredNumber(text, label);
+    const int column = WholeNumber::required(text, label);
     if (column < 1)
         throw ImportError(
             QStringLiteral("Sütun numarası 1 ya da daha büyük olmalı (%1).").arg(label));
@@ -48,7 +41,7 @@ QString AnswerKeyImporter::buildKey(const SheetContents& sheet, int row, int col
 AnswerKeyImporter::Result AnswerKeyImporter::run(const SpreadsheetReader& reader,
                                                  const AnswerKeyImportSettings& settings,
                                                  const Question& ask) {
-    const int sheetNumber = requiredNumber(settings.sheet, QStringLiteral("Çalışma Sayfası"));
+    const int sheetNumber = WholeNumber::required(settings.sheet, QStringLiteral("Çalışma Sayfası"));
     const int codeColumn = requiredColumn(settings.codeColumn, QStringLiteral("Sınav Kodu"));
     const int nameColumn = requiredColumn(settings.nameColumn, QStringLiteral("Sınav Adı"));
     const int keyColumn = requiredColumn(settings.keyColumn, QStringLiteral("Cevap Anahtarı"));

@@ -10,13 +10,6 @@
 
 namespace {
 
-int requiredNumber(const QString& text, const QString& label) {
-    const std::optional<int> value = WholeNumber::parse(text);
-    if (!value)
-        throw ImportError(QStringLiteral("'%1' geçerli bir tam sayı değil (%2).").arg(text, label));
-    return *value;
-}
-
 // A field column: 0-based, or -1 when the box leaves the field unmapped.
 int fieldColumn(const QString& text) {
     const std::optional<int> value = WholeNumber::parse(text);
@@ -40,10 +33,10 @@ StudentImporter::Result StudentImporter::run(const SpreadsheetReader& reader,
                                              const StudentImportMapping& mapping,
                                              const Question& ask) {
     // Every box that must hold a number is read before anything is stored.
-    const int sheetNumber = requiredNumber(mapping.sheet, QStringLiteral("Çalışma Sayfası"));
-    const int firstRow = requiredNumber(mapping.firstRow, QStringLiteral("Başlangıç Satırı"));
-    const int lastRow = requiredNumber(mapping.lastRow, QStringLiteral("Bitiş Satırı"));
-    const int numberColumn = requiredNumber(mapping.number, QStringLiteral("Öğrenci No")) - 1;
+    const int sheetNumber = WholeNumber::required(mapping.sheet, QStringLiteral("Çalışma Sayfası"));
+    const int firstRow = WholeNumber::required(mapping.firstRow, QStringLiteral("Başlangıç Satırı"));
+    const int lastRow = WholeNumber::required(mapping.lastRow, QStringLiteral("Bitiş Satırı"));
+    const int numberColumn = WholeNumber::required(mapping.number, QStringLiteral("Öğrenci No")) - 1;
     if (numberColumn < 0)
         throw ImportError(QStringLiteral("Lütfen öğrenci numaralarının bulunduğu sütunu "
                                          "giriniz (Öğrenci No)."));

@@ -1,5 +1,7 @@
 #include "WholeNumber.h"
 
+#include "ImportError.h"
+
 std::optional<int> WholeNumber::parse(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
@@ -9,4 +11,11 @@ std::optional<int> WholeNumber::parse(const QString& text) {
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+int WholeNumber::required(const QString& text, const QString& label) {
+    const std::optional<int> value = parse(text);
+    if (!value)
+        throw ImportError(QStringLiteral("'%1' geçerli bir tam sayı değil (%2).").arg(text, label));
+    return *value;
 }

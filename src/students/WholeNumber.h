@@ -8,4 +8,6 @@
 class WholeNumber {
 public:
     static std::optional<int> parse(const QString& text);
+    // The number typed into an import box; an ImportError naming the box (label) otherwise.
+    static int required(const QString& text, const QString& label);
 };

@@ -10,16 +10,13 @@
 #include "ReportExporter.h"
 #include "ReportModuleSetup.h"
 #include "TDM.h"
+#include "Utf8Text.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 constexpr double kEps = 1e-4;
 

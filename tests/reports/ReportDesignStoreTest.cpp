@@ -10,16 +10,13 @@
 #include "SampleReport.h"
 #include "TDM.h"
 #include "Table.h"
+#include "Utf8Text.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 ReportTemplate namedTemplate(const QString& name) {
     ReportTemplate t = SampleReport::makeTemplate();

@@ -6,6 +6,7 @@
 #include "ReportPainter.h"
 #include "SampleReport.h"
 #include "SpreadsheetReader.h"
+#include "Utf8Text.h"
 
 #include <QFile>
 #include <QImage>
@@ -15,10 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // The sample report of 90 results over three branches, prepared once for all export tests.
 class ReportExporterTest : public ::testing::Test {

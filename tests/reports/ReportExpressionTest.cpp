@@ -4,15 +4,12 @@
 #include "QStringPrinter.h"
 #include "ReportMemoText.h"
 #include "ReportValueFormatter.h"
+#include "Utf8Text.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 class ReportExpressionTest : public ::testing::Test {
 protected:

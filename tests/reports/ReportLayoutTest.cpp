@@ -5,16 +5,13 @@
 #include "ReportHandlerRegistry.h"
 #include "ReportMemoText.h"
 #include "SampleReport.h"
+#include "Utf8Text.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 ReportBand band(ReportBandKind kind, const QString& name, double height, const QString& text = {}) {
     ReportBand b;

@@ -8,16 +8,13 @@
 #include "SampleReport.h"
 #include "TDM.h"
 #include "Table.h"
+#include "Utf8Text.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 class ReportModuleSetupTest : public ::testing::Test {
 protected:

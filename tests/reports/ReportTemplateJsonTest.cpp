@@ -2,6 +2,7 @@
 
 #include "QStringPrinter.h"
 #include "SampleReport.h"
+#include "Utf8Text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,10 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 TEST(ReportTemplateJsonTest, DesignSurvivesARoundTrip) {
     ReportTemplate t = SampleReport::makeTemplate();

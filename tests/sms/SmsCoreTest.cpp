@@ -11,6 +11,7 @@
 #include "SmsPasswordVault.h"
 #include "SmsResponses.h"
 #include "SmsSendLog.h"
+#include "Utf8Text.h"
 
 #include <QMap>
 #include <QSignalSpy>
@@ -19,10 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // ---- ISO-8859-9 ----
 

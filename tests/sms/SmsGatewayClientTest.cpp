@@ -3,16 +3,13 @@
 #include "CoreAppEnvironment.h"
 #include "Iso88599.h"
 #include "GatewayTestServer.h"
+#include "Utf8Text.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // Every request goes to the local server that plays the gateway.
 class SmsGatewayClientTest : public ::testing::Test {

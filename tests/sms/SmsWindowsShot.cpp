@@ -12,6 +12,7 @@
 #include "TSMSKullanicifrm.h"
 #include "TSMSgonderim.h"
 #include "TSmsSablon.h"
+#include "Utf8Text.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -24,10 +25,6 @@ namespace {
 void save(QWidget* w, const QString& path) {
     QApplication::processEvents();
     w->grab().save(path);
-}
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
 }
 
 } // namespace

@@ -31,10 +31,6 @@
 #include <QTest>
 #include <memory>
 
-static QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 // Types text key by key as a user would; QTest::keyClicks knows only ASCII letters.
 static void typeText(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
@@ -552,3 +548,4 @@ void TestSmsWindows::mainWindowOpensTheSmsWindows() {
 
 QTEST_MAIN(TestSmsWindows)
 #include "tst_SmsWindows.moc"
+#include "Utf8Text.h"

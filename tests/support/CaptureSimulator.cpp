@@ -8,14 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <set>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 bool isKtt(SheetRenderer::Sheet sheet) {
     return sheet == SheetRenderer::Sheet::Ktt25 || sheet == SheetRenderer::Sheet::Ktt100;
@@ -391,7 +390,7 @@ cv::Mat CaptureSimulator::background(int width, int height) {
 
     // Grain: streaks along a random direction.
     cv::Mat grain(height, width, CV_32FC1);
-    const double angle = unit(m_rng) * kPi;
+    const double angle = unit(m_rng) * std::numbers::pi;
     const double freq = 0.05 + 0.1 * unit(m_rng);
     const double phase = unit(m_rng) * 10;
     for (int y = 0; y < height; ++y) {
@@ -418,7 +417,7 @@ void CaptureSimulator::capture(Sample& sample, const Conditions& c) {
 
     const SheetRenderer renderer(sample.sheet);
     const QSizeF paper = renderer.paperSize();
-    const double angle = uniform(-c.maxRotation, c.maxRotation) * kPi / 180.0;
+    const double angle = uniform(-c.maxRotation, c.maxRotation) * std::numbers::pi / 180.0;
     const double cosA = std::abs(std::cos(angle));
     const double sinA = std::abs(std::sin(angle));
     const double boxW = paper.width() * cosA + paper.height() * sinA;
@@ -445,7 +444,7 @@ void CaptureSimulator::capture(Sample& sample, const Conditions& c) {
             float* my = mapY.ptr<float>(y);
             for (int x = 0; x < sheetF.cols; ++x) {
                 const double t = across ? double(x) / sheetF.cols : double(y) / sheetF.rows;
-                const double d = amount * std::sin(kPi * t);
+                const double d = amount * std::sin(std::numbers::pi * t);
                 mx[x] = static_cast<float>(across ? x : x + d);
                 my[x] = static_cast<float>(across ? y + d : y);
             }
@@ -508,7 +507,7 @@ void CaptureSimulator::capture(Sample& sample, const Conditions& c) {
 
     // Uneven light: brighter on one side, a little vignetting.
     if (c.unevenLight > 0) {
-        const double dir = uniform(0, 2 * kPi);
+        const double dir = uniform(0, 2 * std::numbers::pi);
         const double dx = std::cos(dir);
         const double dy = std::sin(dir);
         const double half = std::hypot(c.width, c.height) / 2;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-std::vector<int> realChoices(const LayoutField& field) {
+std::vector<int> markableChoices(const LayoutField& field) {
     std::vector<int> out;
     for (int k = 0; k < field.alphabet.size(); ++k)
         if (field.alphabet.at(k) != QLatin1Char(' '))
@@ -46,7 +45,7 @@ PencilMark PencilFiller::fillMark(const QString& field, int item, int choice, in
     m.angle = 180 * unit(m_rng);
     // Off centre by up to 15 % of the bubble, in any direction (numbers a little more careful).
     const double off = (number ? 0.1 : 0.15) * std::sqrt(unit(m_rng));
-    const double dir = 2 * kPi * unit(m_rng);
+    const double dir = 2 * std::numbers::pi * unit(m_rng);
     m.dx = off * std::cos(dir);
     m.dy = off * std::sin(dir);
     m.coverage = 0.82 + 0.18 * unit(m_rng);
@@ -88,7 +87,7 @@ PencilFiller::Result PencilFiller::fill(SheetRenderer::Sheet sheet) {
     for (const LayoutField& field : layout.fields()) {
         if (field.name == QLatin1String("mark"))
             continue; // printed, not filled in
-        const std::vector<int> choices = realChoices(field);
+        const std::vector<int> choices = markableChoices(field);
         const bool number = field.name == QLatin1String("number");
         std::uniform_int_distribution<int> pick(0, static_cast<int>(choices.size()) - 1);
         for (int item = 0; item < field.count; ++item) {
@@ -140,7 +139,7 @@ PencilFiller::Result PencilFiller::fill(SheetRenderer::Sheet sheet) {
                 s.item = item;
                 s.choice = choices.at(static_cast<std::size_t>(pick(m_rng)));
                 s.grey = 40 + static_cast<int>(70 * unit(m_rng));
-                const double dir = 2 * kPi * unit(m_rng);
+                const double dir = 2 * std::numbers::pi * unit(m_rng);
                 if (unit(m_rng) < 0.5) {
                     s.kind = PencilMark::Kind::StrayDot;
                     s.size = 0.1 + 0.12 * unit(m_rng);
@@ -156,7 +155,7 @@ PencilFiller::Result PencilFiller::fill(SheetRenderer::Sheet sheet) {
                     s.dx = dist * std::cos(dir);
                     s.dy = dist * std::sin(dir);
                     // Tangent to the bubble, turned a little.
-                    s.angle = dir * 180 / kPi + 90 + (unit(m_rng) - 0.5) * 30;
+                    s.angle = dir * 180 / std::numbers::pi + 90 + (unit(m_rng) - 0.5) * 30;
                 }
                 s.seed = static_cast<unsigned>(m_rng());
                 out.pencil << s;

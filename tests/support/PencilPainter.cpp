@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <opencv2/imgproc.hpp>
 #include <random>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kOversample = 4;
 constexpr double kPaper = 240.0; // the paper tone the marks' greys refer to
 
@@ -65,16 +65,16 @@ void PencilPainter::paintOne(cv::Mat& raster, const PencilMark& m) const {
 
     const double a = m.size * d / 2;
     const double b = a * m.aspect;
-    const double ang = m.angle * kPi / 180.0;
+    const double ang = m.angle * std::numbers::pi / 180.0;
     const double ca = std::cos(ang), sa = std::sin(ang);
     double tone = m.grey / kPaper;
 
     if (m.kind == PencilMark::Kind::Fill || m.kind == PencilMark::Kind::Erased) {
         // A hand-drawn outline: the radius wavers around the ellipse.
-        const double p1 = unit(rng) * 2 * kPi, p2 = unit(rng) * 2 * kPi;
+        const double p1 = unit(rng) * 2 * std::numbers::pi, p2 = unit(rng) * 2 * std::numbers::pi;
         const double w1 = 0.03 + 0.04 * unit(rng), w2 = 0.02 * unit(rng);
         // Strokes: parallel bands of uneven pressure, a little gap between some of them.
-        const double strokeDir = ang + (unit(rng) - 0.5) * kPi * 0.6;
+        const double strokeDir = ang + (unit(rng) - 0.5) * std::numbers::pi * 0.6;
         const double sc = std::cos(strokeDir), ss = std::sin(strokeDir);
         const double spacing = std::max(0.6, 0.09 * d);
         std::vector<double> pressure(64);
@@ -106,7 +106,7 @@ void PencilPainter::paintOne(cv::Mat& raster, const PencilMark& m) const {
             // Scribbles that run out over the outline.
             const int n = 2 + static_cast<int>(unit(rng) * 3);
             for (int i = 0; i < n; ++i) {
-                const double phi = unit(rng) * 2 * kPi;
+                const double phi = unit(rng) * 2 * std::numbers::pi;
                 const cv::Point2d from(0.3 * a * std::cos(phi + 2.5),
                                        0.3 * b * std::sin(phi + 2.5));
                 const double len = a + m.overshoot * d * (0.5 + 0.5 * unit(rng));

@@ -12,14 +12,14 @@
 #include <gtest/gtest.h>
 
 namespace {
-void write(const QString& path, const QByteArray& data) {
+void writeFile(const QString& path, const QByteArray& data) {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
 }
 
-QByteArray read(const QString& path) {
+QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -44,8 +44,8 @@ TEST(MakeUpdate, KeygenWritesAPairAndNeverOverwritesIt) {
     QTemporaryDir dir;
     const ToolRun first = run({"--keygen", dir.path()});
     ASSERT_EQ(first.code, 0) << first.err.toStdString();
-    const QByteArray pub = read(dir.filePath("update.pub")).trimmed();
-    const QByteArray sec = read(dir.filePath("update.sec")).trimmed();
+    const QByteArray pub = readFile(dir.filePath("update.pub")).trimmed();
+    const QByteArray sec = readFile(dir.filePath("update.sec")).trimmed();
     EXPECT_EQ(first.out.trimmed().toLatin1(), pub);
     EXPECT_EQ(UpdateSignature::publicKeyOf(sec), pub);
     EXPECT_EQ(QFile::permissions(dir.filePath("update.sec")) &
@@ -54,28 +54,28 @@ TEST(MakeUpdate, KeygenWritesAPairAndNeverOverwritesIt) {
 
     const ToolRun second = run({"--keygen", dir.path()});
     EXPECT_EQ(second.code, 1);
-    EXPECT_EQ(read(dir.filePath("update.sec")).trimmed(), sec);
+    EXPECT_EQ(readFile(dir.filePath("update.sec")).trimmed(), sec);
 }
 
 TEST(MakeUpdate, PublishesASignedManifestWithHashesAndTheFilesUnderTheirRemotePaths) {
     QTemporaryDir dir;
     ASSERT_EQ(run({"--keygen", dir.path()}).code, 0);
     const QString release = dir.filePath("release");
-    write(release + "/pelmoralise.exe", "program");
-    write(release + "/ses/iyi.wav", "ses");
-    write(release + "/form/YGS.pdf", "pdf");
-    write(release + "/pelmoralise.xml", "eski manifest"); // written by the tool, not shipped
+    writeFile(release + "/pelmoralise.exe", "program");
+    writeFile(release + "/ses/iyi.wav", "ses");
+    writeFile(release + "/form/YGS.pdf", "pdf");
+    writeFile(release + "/pelmoralise.xml", "eski manifest"); // written by the tool, not shipped
     const QString site = dir.filePath("site");
     const QStringList args = {
         release, "--site-root", "https://site.example/pelmora", "--key", dir.filePath("update.sec"),
         "--out", site};
     const ToolRun r = run(args);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out.trimmed().toLatin1(), read(dir.filePath("update.pub")).trimmed());
+    EXPECT_EQ(r.out.trimmed().toLatin1(), readFile(dir.filePath("update.pub")).trimmed());
 
-    const QByteArray text = read(site + "/pelmoralise.xml");
-    EXPECT_TRUE(UpdateSignature::verify(text, read(site + "/pelmoralise.xml.sig"),
-                                        read(dir.filePath("update.pub"))));
+    const QByteArray text = readFile(site + "/pelmoralise.xml");
+    EXPECT_TRUE(UpdateSignature::verify(text, readFile(site + "/pelmoralise.xml.sig"),
+                                        readFile(dir.filePath("update.pub"))));
     EXPECT_EQ(text.split('\n').at(1), "Versiyon=000000001\r"); // the installed number's field
     const UpdateManifest m = UpdateManifest::parse(text);
     EXPECT_EQ(m.version(), 1);
@@ -88,7 +88,7 @@ TEST(MakeUpdate, PublishesASignedManifestWithHashesAndTheFilesUnderTheirRemotePa
     EXPECT_EQ(m.mainProgram()->sha256,
               QCryptographicHash::hash("program", QCryptographicHash::Sha256).toHex());
     for (const UpdateFileEntry& e : m.files())
-        EXPECT_EQ(QCryptographicHash::hash(read(site + "/" + e.remote), QCryptographicHash::Sha256)
+        EXPECT_EQ(QCryptographicHash::hash(readFile(site + "/" + e.remote), QCryptographicHash::Sha256)
                       .toHex(),
                   e.sha256)
             << e.remote.toStdString();
@@ -101,16 +101,16 @@ TEST(MakeUpdate, PublishesASignedManifestWithHashesAndTheFilesUnderTheirRemotePa
                                   "update.sec", "--out", "site"});
     QDir::setCurrent(cwd);
     ASSERT_EQ(relative.code, 0) << relative.err.toStdString();
-    EXPECT_EQ(UpdateManifest::parse(read(site + "/pelmoralise.xml")).version(), 2);
+    EXPECT_EQ(UpdateManifest::parse(readFile(site + "/pelmoralise.xml")).version(), 2);
     EXPECT_TRUE(QFileInfo::exists(site + "/v2/ses/iyi.wav"));
 }
 
 TEST(MakeUpdate, RefusesWhatCannotBePublished) {
     QTemporaryDir dir;
     ASSERT_EQ(run({"--keygen", dir.path()}).code, 0);
-    write(dir.filePath("bozuk.sec"), "bu bir anahtar değil");
+    writeFile(dir.filePath("bozuk.sec"), "bu bir anahtar değil");
     const QString release = dir.filePath("release");
-    write(release + "/a.txt", "a");
+    writeFile(release + "/a.txt", "a");
     const QString key = dir.filePath("update.sec");
     const QString site = dir.filePath("site");
     struct Case {
@@ -141,7 +141,7 @@ TEST(MakeUpdate, RefusesWhatCannotBePublished) {
 
     // More files than a manifest can list.
     for (int i = 0; i <= UpdateManifest::kMaxFiles; ++i)
-        write(release + QStringLiteral("/cok/%1.txt").arg(i), "x");
+        writeFile(release + QStringLiteral("/cok/%1.txt").arg(i), "x");
     const ToolRun many = run({release, "--site-root", "https://s/p/", "--key", key, "--out", site});
     EXPECT_EQ(many.code, 1);
     EXPECT_FALSE(QFileInfo::exists(site + "/pelmoralise.xml"));

@@ -6,35 +6,31 @@ using K = KttTemplateKit;
 
 namespace {
 
-QString f(const char* field) {
-    return K::u("[<Sorgu.\"") + QString::fromUtf8(field) + QStringLiteral("\">]");
-}
-
 QList<K::Column> columns(bool branches) {
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment center = Qt::AlignCenter;
     const QString pct = QStringLiteral("%2.2f");
     QList<K::Column> c = {
         {QStringLiteral("SN"), K::u("S.N."), 70, QStringLiteral("[Line]"), {}, center},
-        {QStringLiteral("SinavTar"), K::u("Sınav Tarihi"), 180, f("SinavTar"), {}, center},
-        {QStringLiteral("SinavKd"), K::u("Sınav Kodu"), 150, f("SinavKd"), {}, left},
+        {QStringLiteral("SinavTar"), K::u("Sınav Tarihi"), 180, K::queryField("SinavTar"), {}, center},
+        {QStringLiteral("SinavKd"), K::u("Sınav Kodu"), 150, K::queryField("SinavKd"), {}, left},
         {QStringLiteral("SinavAd"),
          K::u("Sınav Adı"),
          branches ? 300.0 : 545.0,
-         f("SinavAd"),
+         K::queryField("SinavAd"),
          {},
          left},
     };
     if (branches) {
-        c << K::Column{QStringLiteral("Sinif"), K::u("Sınıf"), 75, f("Sinif"), {}, center};
-        c << K::Column{QStringLiteral("Sube"), K::u("Şube"), 85, f("Sube"), {}, center};
-        c << K::Column{QStringLiteral("OgrSay"), K::u("Öğr.\nSay"), 85, f("OgrSay"), {}, center};
+        c << K::Column{QStringLiteral("Sinif"), K::u("Sınıf"), 75, K::queryField("Sinif"), {}, center};
+        c << K::Column{QStringLiteral("Sube"), K::u("Şube"), 85, K::queryField("Sube"), {}, center};
+        c << K::Column{QStringLiteral("OgrSay"), K::u("Öğr.\nSay"), 85, K::queryField("OgrSay"), {}, center};
     }
-    c << K::Column{QStringLiteral("SoruSay"), K::u("Soru Say."), 100, f("SoruSay"), pct};
-    c << K::Column{QStringLiteral("Dogru"), K::u("Doğru"), 100, f("Dogru"), pct};
-    c << K::Column{QStringLiteral("Yanlis"), K::u("Yanlış"), 100, f("Yanlis"), pct};
-    c << K::Column{QStringLiteral("Net"), K::u("Net"), 100, f("Net"), pct};
-    c << K::Column{QStringLiteral("Puan"), K::u("Puan"), 100, f("Puan"), pct};
+    c << K::Column{QStringLiteral("SoruSay"), K::u("Soru Say."), 100, K::queryField("SoruSay"), pct};
+    c << K::Column{QStringLiteral("Dogru"), K::u("Doğru"), 100, K::queryField("Dogru"), pct};
+    c << K::Column{QStringLiteral("Yanlis"), K::u("Yanlış"), 100, K::queryField("Yanlis"), pct};
+    c << K::Column{QStringLiteral("Net"), K::u("Net"), 100, K::queryField("Net"), pct};
+    c << K::Column{QStringLiteral("Puan"), K::u("Puan"), 100, K::queryField("Puan"), pct};
     return c;
 }
 

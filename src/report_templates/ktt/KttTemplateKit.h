@@ -24,6 +24,14 @@ public:
     static constexpr double CaptionHeight = 70;
 
     static QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+    // A field of the report's query as an expression: [<Sorgu."field">].
+    static QString queryField(const char* field) {
+        return u("[<Sorgu.\"") + u(field) + QStringLiteral("\">]");
+    }
+    // The same field as a bare data reference, for objects bound to a data field.
+    static QString queryFieldRef(const char* field) {
+        return u("<Sorgu.\"") + u(field) + QStringLiteral("\">");
+    }
     // 1/96 inch in 0.1 mm.
     static double units(double u96) { return u96 * 254.0 / 96.0; }
 

@@ -4,14 +4,6 @@
 
 using K = KttTemplateKit;
 
-namespace {
-
-QString f(const char* field) {
-    return K::u("<Sorgu.\"") + QString::fromUtf8(field) + QStringLiteral("\">");
-}
-
-} // namespace
-
 ReportTemplate RGNLListeTemplate::make() {
     ReportTemplate t = K::page(QStringLiteral("RGNLListe"), QPageLayout::Portrait);
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
@@ -33,26 +25,26 @@ ReportTemplate RGNLListeTemplate::make() {
     rows.dataSet = QStringLiteral("Sorgu");
     const QList<K::Column> columns = {
         {QStringLiteral("SN"), K::u("S.N."), 80, QStringLiteral("[Line]"), {}, center},
-        {QStringLiteral("OgrNo"), K::u("Öğr. No"), 130, "[" + f("OgrNo") + "]", {}, center},
+        {QStringLiteral("OgrNo"), K::u("Öğr. No"), 130, "[" + K::queryFieldRef("OgrNo") + "]", {}, center},
         {QStringLiteral("AdSoyad"),
          K::u("Ad Soyad"),
          470,
-         "[" + f("Ad") + "] [" + f("Soyad") + "]",
+         "[" + K::queryFieldRef("Ad") + "] [" + K::queryFieldRef("Soyad") + "]",
          {},
          left},
         {QStringLiteral("SinifSube"),
          K::u("Sınıf / Şube"),
          170,
-         "[" + f("Sinif") + "] / [" + f("Sube") + "]",
+         "[" + K::queryFieldRef("Sinif") + "] / [" + K::queryFieldRef("Sube") + "]",
          {},
          center},
-        {QStringLiteral("SS"), K::u("Soru Say."), 120, "[" + f("SS") + "]", {}, center},
-        {QStringLiteral("D"), K::u("Doğru"), 120, "[" + f("D") + "]", {}, center},
-        {QStringLiteral("Y"), K::u("Yanlış"), 120, "[" + f("Y") + "]", {}, center},
-        {QStringLiteral("N"), K::u("Net"), 140, "[" + f("N") + "]", pct},
-        {QStringLiteral("Puan"), K::u("Puan"), 150, "[" + f("Puan") + "]", pct},
-        {QStringLiteral("Yuzde"), K::u("Yüzde"), 190, "% [" + f("Yuzde") + "]", pct},
-        {QStringLiteral("Hedef"), K::u("Hedef %71"), 210, "% [" + f("Yuzde") + " - 71]", pct},
+        {QStringLiteral("SS"), K::u("Soru Say."), 120, "[" + K::queryFieldRef("SS") + "]", {}, center},
+        {QStringLiteral("D"), K::u("Doğru"), 120, "[" + K::queryFieldRef("D") + "]", {}, center},
+        {QStringLiteral("Y"), K::u("Yanlış"), 120, "[" + K::queryFieldRef("Y") + "]", {}, center},
+        {QStringLiteral("N"), K::u("Net"), 140, "[" + K::queryFieldRef("N") + "]", pct},
+        {QStringLiteral("Puan"), K::u("Puan"), 150, "[" + K::queryFieldRef("Puan") + "]", pct},
+        {QStringLiteral("Yuzde"), K::u("Yüzde"), 190, "% [" + K::queryFieldRef("Yuzde") + "]", pct},
+        {QStringLiteral("Hedef"), K::u("Hedef %71"), 210, "% [" + K::queryFieldRef("Yuzde") + " - 71]", pct},
     };
     K::addColumns(header, 240, 90, rows, columns);
 

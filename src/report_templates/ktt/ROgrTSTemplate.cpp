@@ -4,14 +4,6 @@
 
 using K = KttTemplateKit;
 
-namespace {
-
-QString f(const char* field) {
-    return K::u("[<Sorgu.\"") + QString::fromUtf8(field) + QStringLiteral("\">]");
-}
-
-} // namespace
-
 ReportTemplate ROgrTSTemplate::make() {
     ReportTemplate t = K::page(QStringLiteral("ROgrTS"), QPageLayout::Portrait);
     // Positions the student table (photo) and re-queries the lesson average per block.
@@ -54,15 +46,15 @@ ReportTemplate ROgrTSTemplate::make() {
     rows.dataSet = QStringLiteral("Sorgu");
     const QList<K::Column> columns = {
         {QStringLiteral("SN"), K::u("S.N."), 75, QStringLiteral("[Line]"), {}, center},
-        {QStringLiteral("Ders"), K::u("DERS"), 190, f("Ders"), {}, left},
-        {QStringLiteral("SinavKd"), K::u("Sınav Kodu"), 150, f("SinavKd"), {}, left},
-        {QStringLiteral("SinavAd"), K::u("Sınav Adı"), 385, f("SinavAd"), {}, left},
-        {QStringLiteral("SS"), K::u("Soru Say."), 90, f("SS"), {}, center},
-        {QStringLiteral("D"), K::u("Doğru"), 100, f("D"), {}, center},
-        {QStringLiteral("Y"), K::u("Yanlış"), 100, f("Y"), {}, center},
-        {QStringLiteral("N"), K::u("Net"), 110, f("N"), pct},
-        {QStringLiteral("Puan"), K::u("Puan"), 120, f("Puan"), pct},
-        {QStringLiteral("Yuzde"), K::u("Yüzde"), 140, "% " + f("Yuzde"), pct},
+        {QStringLiteral("Ders"), K::u("DERS"), 190, K::queryField("Ders"), {}, left},
+        {QStringLiteral("SinavKd"), K::u("Sınav Kodu"), 150, K::queryField("SinavKd"), {}, left},
+        {QStringLiteral("SinavAd"), K::u("Sınav Adı"), 385, K::queryField("SinavAd"), {}, left},
+        {QStringLiteral("SS"), K::u("Soru Say."), 90, K::queryField("SS"), {}, center},
+        {QStringLiteral("D"), K::u("Doğru"), 100, K::queryField("D"), {}, center},
+        {QStringLiteral("Y"), K::u("Yanlış"), 100, K::queryField("Y"), {}, center},
+        {QStringLiteral("N"), K::u("Net"), 110, K::queryField("N"), pct},
+        {QStringLiteral("Puan"), K::u("Puan"), 120, K::queryField("Puan"), pct},
+        {QStringLiteral("Yuzde"), K::u("Yüzde"), 140, "% " + K::queryField("Yuzde"), pct},
     };
     const double x = K::addColumns(lesson, 30, 90, rows, columns);
     // The bar is as long in units as the percentage (box 105 units).

@@ -7,14 +7,6 @@ using K = ExamTemplateKit;
 
 namespace {
 
-const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-const Qt::Alignment kCenter = Qt::AlignCenter;
-
-QString field(const QString& name) {
-    return QStringLiteral("[%1]").arg(K::sorgu(name));
-}
-
 void addHead(ReportBand& card, const ExamTemplateFamily& family, double width) {
     // The logo comes first: the handler positions the student table on it, before the
     // photo and the student's fields print.
@@ -68,7 +60,7 @@ double addTests(ReportBand& card, const ExamTemplateFamily& family, double top, 
     for (int r = 0; r < 5; ++r) {
         ReportObject c = K::caption(QStringLiteral("TestSatir%1").arg(r),
                                     QRectF(0, top + h * (r + 1), label, h), K::u(rows[r]), 7);
-        c.alignment = kLeft;
+        c.alignment = K::Left;
         card.objects << c;
     }
     for (int i = 0; i < family.cardTests.size(); ++i) {
@@ -79,11 +71,11 @@ double addTests(ReportBand& card, const ExamTemplateFamily& family, double top, 
         card.objects.last().rect = QRectF(x, top - (hh - h), column, hh);
         for (int r = 0; r < 4; ++r) {
             const QString name = test.prefix + QLatin1String(suffixes[r]);
-            card.objects << K::cell(name, QRectF(x, top + h * (r + 1), column, h), field(name), 8,
-                                    kCenter, r == 3 ? QStringLiteral("%2.2f") : QString());
+            card.objects << K::cell(name, QRectF(x, top + h * (r + 1), column, h), K::field(name), 8,
+                                    K::Center, r == 3 ? QStringLiteral("%2.2f") : QString());
         }
         ReportObject percent = K::cell(QStringLiteral("Yuzde") + test.prefix,
-                                       QRectF(x, top + h * 5, column, h), QString(), 8, kCenter);
+                                       QRectF(x, top + h * 5, column, h), QString(), 8, K::Center);
         percent.font.setBold(true);
         card.objects << percent;
     }
@@ -99,8 +91,8 @@ void addScores(ReportBand& card, const ExamTemplateFamily& family, const QRectF&
         const double x = box.x() + i * column;
         card.objects << K::caption(QStringLiteral("PuanAdi_") + s.field,
                                    QRectF(x, box.y() + 45, column, 42), s.listCaption, 7);
-        ReportObject v = K::cell(s.field, QRectF(x, box.y() + 87, column, 50), field(s.field), 9,
-                                 kCenter, QStringLiteral("%2.2f"));
+        ReportObject v = K::cell(s.field, QRectF(x, box.y() + 87, column, 50), K::field(s.field), 9,
+                                 K::Center, QStringLiteral("%2.2f"));
         v.font.setBold(true);
         card.objects << v;
     }
@@ -123,7 +115,7 @@ void addSubjects(ReportBand& card, const ExamTemplateFamily& family, const QRect
         const double y = box.y() + rowHeight * (r + 1);
         ReportObject name = K::cell(QStringLiteral("Ders_") + subject.prefix,
                                     QRectF(box.x(), y, nameWidth, rowHeight),
-                                    QLatin1Char(' ') + subject.caption, 7, kLeft);
+                                    QLatin1Char(' ') + subject.caption, 7, K::Left);
         name.font.setBold(true);
         card.objects << name;
         for (int c = 0; c < 4; ++c) {
@@ -132,14 +124,14 @@ void addSubjects(ReportBand& card, const ExamTemplateFamily& family, const QRect
             const QString f = subject.prefix + QLatin1String(suffixes[c]);
             card.objects << K::cell(QStringLiteral("Ders_") + f,
                                     QRectF(box.x() + nameWidth + c * column, y, column, rowHeight),
-                                    field(f), 7, kCenter,
+                                    K::field(f), 7, K::Center,
                                     c == 3 ? QStringLiteral("%2.2f") : QString());
         }
     }
 }
 
 ReportObject fixed(const QString& name, const QRectF& rect, const QString& text, double points) {
-    ReportObject o = K::text(name, rect, text, points, true, kLeft);
+    ReportObject o = K::text(name, rect, text, points, true, K::Left);
     o.font = QFont(K::fixedFontFamily(), 10);
     o.font.setPointSizeF(points);
     o.font.setBold(true);
@@ -161,7 +153,7 @@ void addAnswers(ReportBand& card, const ExamTemplateFamily& family, const QRectF
                             K::u("SORU ANALİZLERİ"), 9, true);
     card.objects << K::text(QStringLiteral("KitapcikTuru"),
                             QRectF(box.x() + 520, box.y(), box.width() - 520, 42),
-                            K::u("Kitapçık Türü: [<Sorgu.\"KT\">]"), 8, true, kRight);
+                            K::u("Kitapçık Türü: [<Sorgu.\"KT\">]"), 8, true, K::Right);
     double y = box.y() + 44;
     card.objects << fixed(QStringLiteral("Cetvel1"), QRectF(stringX, y, stringW, line),
                           QStringLiteral("         1         2         3         4"), fixedPoints);
@@ -195,7 +187,7 @@ void addAnswers(ReportBand& card, const ExamTemplateFamily& family, const QRectF
             card.objects << label;
             ReportObject s =
                 fixed(p + QLatin1String(rows[r].suffix), QRectF(stringX, ry, stringW, line),
-                      field(p + QLatin1String(rows[r].suffix)), fixedPoints);
+                      K::field(p + QLatin1String(rows[r].suffix)), fixedPoints);
             s.frame.bottom = true;
             s.frame.color = QColor(0xb0, 0xb0, 0xb0);
             card.objects << s;

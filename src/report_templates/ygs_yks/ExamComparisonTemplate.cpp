@@ -8,14 +8,6 @@ using K = ExamTemplateKit;
 
 namespace {
 
-const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-const Qt::Alignment kCenter = Qt::AlignCenter;
-const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-
-QString field(const QString& name) {
-    return QStringLiteral("[%1]").arg(K::sorgu(name));
-}
-
 struct Shape {
     QString templateSuffix;
     QString groupField;
@@ -68,23 +60,23 @@ void addLeadColumns(ExamColumnTable& table, ExamComparisonTemplate::Kind kind) {
     // The exam code column (its caption and query field differ between the kinds), the exam
     // name and the number of students.
     auto examCode = [&](const QString& caption, const QString& name, double width) {
-        table.add({{caption}, name, field(name), width, {}, kCenter});
+        table.add({{caption}, name, K::field(name), width, {}, K::Center});
     };
     auto examName = [&](double width) {
         table.add({{K::u("Sınav Adı")},
                    QStringLiteral("Sinavad"),
-                   QLatin1Char(' ') + field(QStringLiteral("Sinavad")),
+                   QLatin1Char(' ') + K::field(QStringLiteral("Sinavad")),
                    width,
                    {},
-                   kLeft});
+                   K::Left});
     };
     auto studentCount = [&] {
         table.add({{K::u("Öğrenci Sayısı")},
                    QStringLiteral("OgrSay"),
-                   field(QStringLiteral("OgrSay")),
+                   K::field(QStringLiteral("OgrSay")),
                    115,
                    {},
-                   kCenter});
+                   K::Center});
     };
     switch (kind) {
     case Kd::StudentHistory:
@@ -97,7 +89,7 @@ void addLeadColumns(ExamColumnTable& table, ExamComparisonTemplate::Kind kind) {
                    QStringLiteral("[<Sorgu.\"Sinif\">]-[<Sorgu.\"Sube\">]"),
                    120,
                    {},
-                   kCenter});
+                   K::Center});
         studentCount();
         break;
     case Kd::BranchExams:
@@ -132,18 +124,18 @@ ReportTemplate ExamComparisonTemplate::make(const ExamTemplateFamily& family, Ki
         const QString f = test.prefix + QStringLiteral("N");
         table.add({{QStringLiteral("NETLER"), test.caption},
                    f,
-                   field(f),
+                   K::field(f),
                    many ? 95 : 120,
                    QStringLiteral("%2.2f"),
-                   kRight});
+                   K::Right});
     }
     for (const ExamTemplateFamily::Score& s : family.scores)
         table.add({{family.scoresCaption, s.shortCaption},
                    s.field,
-                   field(s.field),
+                   K::field(s.field),
                    many ? 115 : 110,
                    QStringLiteral("%2.2f"),
-                   kRight});
+                   K::Right});
 
     // The group header carries the page's head: each group starts a page of its own.
     const double top = history ? 330 : 230;
@@ -155,10 +147,10 @@ ReportTemplate ExamComparisonTemplate::make(const ExamTemplateFamily& family, Ki
     head.objects << K::logo(QRectF(0, 0, 200, 200));
     const double titleWidth = history ? width - 220 - 220 : width - 440;
     head.objects << K::text(QStringLiteral("Baslik"), QRectF(220, 15, titleWidth, 75), shape.title,
-                            shape.subtitle.isEmpty() ? 14 : 14, true, kCenter);
+                            shape.subtitle.isEmpty() ? 14 : 14, true, K::Center);
     if (!shape.subtitle.isEmpty())
         head.objects << K::text(QStringLiteral("Baslik2"), QRectF(220, 95, titleWidth, 65),
-                                shape.subtitle, 12, true, kCenter);
+                                shape.subtitle, 12, true, K::Center);
     if (history) {
         head.objects << K::photo(QStringLiteral("Picture2"), QRectF(width - 170, 0, 170, 205));
         const double y = 215;

@@ -1,4 +1,5 @@
 #include "ExamReportTemplates.h"
+#include "ExamTemplateKit.h"
 
 #include "BuiltInTemplates.h"
 #include "ExamCardTemplate.h"
@@ -7,25 +8,19 @@
 #include "ExamTemplateFamily.h"
 #include "ExamListTemplate.h"
 
-namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-} // namespace
+using K = ExamTemplateKit;
 
 void ExamReportTemplates::registerAll(BuiltInTemplates& templates) {
     for (const ExamTemplateFamily* family : {&ExamTemplateFamily::ygs(), &ExamTemplateFamily::yks()}) {
         const QString k = family->key;
         templates.add({k + QStringLiteral("Liste1"), QStringLiteral("R%1L1").arg(k),
-                       u("ORJ %1 Liste -1-").arg(k),
+                       K::u("ORJ %1 Liste -1-").arg(k),
                        [family] { return ExamListTemplate::general(*family); }});
         templates.add({k + QStringLiteral("Liste2"), QStringLiteral("R%1L2").arg(k),
-                       u("ORJ %1 Liste -2-").arg(k),
+                       K::u("ORJ %1 Liste -2-").arg(k),
                        [family] { return ExamListTemplate::subjects(*family); }});
         templates.add({k + QStringLiteral("K01"), QStringLiteral("R%1K01").arg(k),
-                       u("ORJ %1 KARNE -1-").arg(k),
+                       K::u("ORJ %1 KARNE -1-").arg(k),
                        [family] { return ExamCardTemplate::make(*family); }});
         using Kind = ExamComparisonTemplate::Kind;
         const struct {
@@ -42,12 +37,12 @@ void ExamReportTemplates::registerAll(BuiltInTemplates& templates) {
             const Kind shape = c.shape;
             templates.add(
                 {k + QLatin1String(c.kind), QStringLiteral("R%1%2").arg(k, QLatin1String(c.kind)),
-                 u(c.seed).arg(k),
+                 K::u(c.seed).arg(k),
                  [family, shape] { return ExamComparisonTemplate::make(*family, shape); }});
         }
     }
     templates.add({QStringLiteral("YGSDETAY"), QStringLiteral("RYGSDetay"),
-                   u("YGS Detaylı Sınav Analizi"), &ExamDetailTemplate::ygs});
+                   K::u("YGS Detaylı Sınav Analizi"), &ExamDetailTemplate::ygs});
     templates.add({QStringLiteral("YKSDETAY"), QStringLiteral("RYKSDetay"),
-                   u("YKS Detaylı Sınav Analizi"), &ExamDetailTemplate::yks});
+                   K::u("YKS Detaylı Sınav Analizi"), &ExamDetailTemplate::yks});
 }

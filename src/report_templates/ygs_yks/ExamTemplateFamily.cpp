@@ -1,15 +1,14 @@
 #include "ExamTemplateFamily.h"
+#include "ExamTemplateKit.h"
+
+using K = ExamTemplateKit;
 
 namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 QList<ExamTemplateFamily::Part> parts(std::initializer_list<std::pair<const char*, const char*>> list) {
     QList<ExamTemplateFamily::Part> out;
     for (const auto& p : list)
-        out << ExamTemplateFamily::Part{u(p.first), QString::fromLatin1(p.second)};
+        out << ExamTemplateFamily::Part{K::u(p.first), QString::fromLatin1(p.second)};
     return out;
 }
 
@@ -23,13 +22,13 @@ ExamTemplateFamily makeYgs() {
     f.answerLabels = f.listTests;
     f.netTests = f.listTests;
     f.sections = {
-        {u("Türkçe Bölümü"), parts({{"Dil ve Anlatım", "Dil"}, {"Edebiyat", "ED"}})},
-        {u("Sosyal Bilgileri Bölümü"), parts({{"Tarih", "Tar"},
+        {K::u("Türkçe Bölümü"), parts({{"Dil ve Anlatım", "Dil"}, {"Edebiyat", "ED"}})},
+        {K::u("Sosyal Bilgileri Bölümü"), parts({{"Tarih", "Tar"},
                                               {"Coğrafya", "Cog"},
                                               {"Felsefe Grubu", "Fel"},
                                               {"Din Kültürü", "Din"}})},
-        {u("Matematik Bölümü"), parts({{"Matematik", "MAT"}, {"Geometri", "GEO"}})},
-        {u("Fen Bilimleri Bölümü"),
+        {K::u("Matematik Bölümü"), parts({{"Matematik", "MAT"}, {"Geometri", "GEO"}})},
+        {K::u("Fen Bilimleri Bölümü"),
          parts({{"Fizik", "Fiz"}, {"Kimya", "Kim"}, {"Bioyloji", "Bio"}})},
     };
     f.cardSubjects = parts({{"Dil ve Anlatım", "Dil"},
@@ -48,9 +47,9 @@ ExamTemplateFamily makeYgs() {
                                       QStringLiteral("YGS%1").arg(i),
                                       QStringLiteral("YGS%1").arg(i)};
     f.scoresCaption = QStringLiteral("YGS PUANLARI");
-    f.listDY[0] = u("Doğru");
-    f.listDY[1] = u("Yanlış");
-    f.answerCaption = u("Öğrenci Cevapları");
+    f.listDY[0] = K::u("Doğru");
+    f.listDY[1] = K::u("Yanlış");
+    f.answerCaption = K::u("Öğrenci Cevapları");
     return f;
 }
 
@@ -86,18 +85,18 @@ ExamTemplateFamily makeYks() {
                             {"Fen", "F"}});
     f.netTests = f.answerLabels;
     f.sections = {
-        {u("Türkçe"), parts({{"", "T"}})},
-        {u("T. Sosyal Bilimleri"),
+        {K::u("Türkçe"), parts({{"", "T"}})},
+        {K::u("T. Sosyal Bilimleri"),
          parts({{"Tarih", "TTar"}, {"Coğrafya", "TCog"}, {"Felsefe", "TFel"}, {"Din", "TDin"}})},
-        {u("T.Mat."), parts({{"", "TM"}})},
-        {u("T. Fen Bilimleri"),
+        {K::u("T.Mat."), parts({{"", "TM"}})},
+        {K::u("T. Fen Bilimleri"),
          parts({{"Fizik", "TFiz"}, {"Kimya", "TKim"}, {"Bioyloji", "TBio"}})},
-        {u("Edebiyat Bölümü"),
+        {K::u("Edebiyat Bölümü"),
          parts({{"Edebiyat", "Edeb"}, {"Tarih", "Tar"}, {"Coğrafya", "Cog"}})},
-        {u("Sosyal Bilgileri Bölümü"),
+        {K::u("Sosyal Bilgileri Bölümü"),
          parts({{"Tarih 2", "Tar2"}, {"Coğ. 2", "Cog2"}, {"Felsefe", "Fel"}, {"Din", "Din"}})},
-        {u("Mat."), parts({{"", "MAT"}})},
-        {u("Fen Bilimleri"), parts({{"Fizik", "Fiz"}, {"Kimya", "Kim"}, {"Bioyloji", "Bio"}})},
+        {K::u("Mat."), parts({{"", "MAT"}})},
+        {K::u("Fen Bilimleri"), parts({{"Fizik", "Fiz"}, {"Kimya", "Kim"}, {"Bioyloji", "Bio"}})},
     };
     f.cardSubjects =
         parts({{"Türkçe", "T"},        {"T.Tarih", "TTar"},       {"T.Coğrafya", "TCog"},
@@ -108,7 +107,7 @@ ExamTemplateFamily makeYks() {
                {"Din Kültürü", "Din"}, {"Matematik", "MAT"},      {"Fizik", "Fiz"},
                {"Kimya", "Kim"},       {"Biyoloji", "Bio"}});
     f.scores = {{QStringLiteral("TYT"), QStringLiteral("TYT"), QStringLiteral("TYT")},
-                {u("SÖZ"), u("SÖZ"), QStringLiteral("SOZ")},
+                {K::u("SÖZ"), K::u("SÖZ"), QStringLiteral("SOZ")},
                 {QStringLiteral("SAY"), QStringLiteral("SAY"), QStringLiteral("SAY")},
                 {QStringLiteral("EA"), QStringLiteral("EA"), QStringLiteral("EA")}};
     f.scoresCaption = QStringLiteral("YKS PUANLARI");
@@ -117,9 +116,9 @@ ExamTemplateFamily makeYks() {
     f.cardMargin = 50.0;
     f.cardHeight = 1430.0;
     f.rotatedAnswerLabels = true;
-    f.listDY[0] = u("Doğ.");
+    f.listDY[0] = K::u("Doğ.");
     f.listDY[1] = QStringLiteral("Yan.");
-    f.answerCaption = u("Öğr. Cevapları");
+    f.answerCaption = K::u("Öğr. Cevapları");
     return f;
 }
 

@@ -13,6 +13,12 @@ public:
     static QString u(const char* text) { return QString::fromUtf8(text); }
     // `<Sorgu."field">`
     static QString sorgu(const QString& field);
+    // `[<Sorgu."field">]`: the field's value as a text expression.
+    static QString field(const QString& name) { return QStringLiteral("[%1]").arg(sorgu(name)); }
+
+    static constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
+    static constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+    static constexpr Qt::Alignment Center = Qt::AlignCenter;
 
     static ReportBand band(ReportBandKind kind, const QString& name, double height);
     static ReportObject text(const QString& name, const QRectF& rect, const QString& text,

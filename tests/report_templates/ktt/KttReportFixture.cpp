@@ -6,6 +6,7 @@
 #include "SampleReport.h"
 #include "TDM.h"
 #include "Table.h"
+#include "Utf8Text.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -15,14 +16,6 @@
 #include <algorithm>
 #include <iterator>
 #include <tuple>
-
-namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 QVariantList KttResult::row() const {
     int d = 0, y = 0;

@@ -6,6 +6,7 @@
 #include "ReportExporter.h"
 #include "ReportTemplateJson.h"
 #include "TDM.h"
+#include "Utf8Text.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,10 +15,6 @@
 #include <iterator>
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 BuiltInTemplates& registry() {
     static BuiltInTemplates templates;

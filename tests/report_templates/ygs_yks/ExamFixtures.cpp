@@ -1,6 +1,7 @@
 #include "ExamFixtures.h"
 
 #include "SampleReport.h"
+#include "Utf8Text.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -9,10 +10,6 @@
 #include <QRandomGenerator>
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const char* const kNames[] = {"Ayşe", "Çağrı", "Gülşen", "İlker",  "Işıl",
                               "Ömer", "Şükrü", "Ümit",   "Zeynep", "Barış"};

@@ -7,16 +7,13 @@
 #include "ReportHandlerRegistry.h"
 #include "ReportModuleSetup.h"
 #include "TDM.h"
+#include "Utf8Text.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // Prepares the built-in templates with the program's handlers on rows held in memory.
 class ExamTemplatesTest : public ::testing::Test {
