@@ -15,6 +15,7 @@
 #include "TSmsSablon.h"
 #include "WindowCatalog.h"
 #include "WindowRegistry.h"
+#include "Utf8Text.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -548,4 +549,3 @@ void TestSmsWindows::mainWindowOpensTheSmsWindows() {
 
 QTEST_MAIN(TestSmsWindows)
 #include "tst_SmsWindows.moc"
-#include "Utf8Text.h"
