@@ -63,6 +63,7 @@ void Database::open(const QString& dataDir) {
     }
     // Result codes that tell a busy lock from a full disk or a damaged file.
     sqlite3_extended_result_codes(handle(), 1);
+    refuseIfDamaged();
     // LIKE compares exactly like "="; case-insensitive filters fold both sides themselves.
     exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
     setBusyTimeout(kDefaultBusyTimeoutMs);
@@ -73,6 +74,38 @@ void Database::open(const QString& dataDir) {
     } catch (const DataError&) {
         // A read-only folder keeps its journal mode; the log has the reason.
     }
+}
+
+void Database::refuseIfDamaged() {
+    // Results stored into a damaged file could not be told from sound ones afterwards, and
+    // every write may spread the damage: such a file is refused before anything touches it.
+    // The quick check reads every page once (it skips only the index-to-table cross check).
+    QStringList problems;
+    try {
+        QSqlQuery q = exec(QStringLiteral("PRAGMA quick_check"));
+        while (q.next())
+            problems << q.value(0).toString();
+        if (q.lastError().isValid())
+            problems << errorText(q.lastError());
+    } catch (const DatabaseBusyError&) {
+        close();
+        throw;
+    } catch (const DataError& e) {
+        // Already logged with the engine's text; only damage is this check's business.
+        const int code = sqlite3_extended_errcode(handle());
+        if (DatabaseErrorText::kindOf(code) != DatabaseErrorText::Kind::Damaged) {
+            close();
+            throw;
+        }
+        problems << e.message();
+    }
+    if (problems == QStringList{QStringLiteral("ok")})
+        return;
+    DatabaseLog::write(m_dataDir,
+                       QStringLiteral("%1 bütünlük denetiminden geçmedi, açılmadı: %2")
+                           .arg(filePath(), problems.join(QStringLiteral(" | ")).left(4000)));
+    close();
+    throw DataError(DatabaseErrorText::sentence(DatabaseErrorText::Kind::Damaged));
 }
 
 bool Database::checkpoint() {
@@ -125,6 +158,11 @@ void Database::close() {
 
 bool Database::isOpen() const {
     return !m_connectionName.isEmpty() && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+bool Database::isReadOnly() const {
+    sqlite3* h = m_connectionName.isEmpty() ? nullptr : handle();
+    return h && sqlite3_db_readonly(h, "main") == 1;
 }
 
 QString Database::filePath() const {

@@ -44,7 +44,8 @@ QString DatabaseErrorText::sentence(Kind kind, const QString& engineText) {
     case Kind::Damaged:
         return QStringLiteral(
             "Veritabanı dosyası bozuk ya da bir veritabanı dosyası değil. Programı kapatıp Data "
-            "klasörünü son yedekten geri yükleyiniz.");
+            "klasörünü \"Yedek Al\" ile alınan son yedeğin zip "
+            "dosyasından geri yükleyiniz. Ayrıntılar Data klasöründeki pelmora.log dosyasında.");
     case Kind::DiskError:
         return QStringLiteral(
             "Veritabanı dosyası okunurken ya da yazılırken disk hatası oluştu. Diski ve "
