@@ -8,9 +8,11 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace {
@@ -44,10 +46,39 @@ void Database::open(const QString& dataDir) {
     if (!dir.exists() && !QDir().mkpath(dataDir))
         throw DataError(QStringLiteral("Veri klasörü oluşturulamadı: %1").arg(dataDir));
     m_dataDir = QDir(dataDir).absolutePath();
+    connectTo(filePath(), QString());
+    try {
+        refuseIfDamaged();
+    } catch (const DataError&) {
+        if (!onReadOnlyMedia())
+            throw;
+        // A folder nobody may write to (a backup on a CD, a share opened for reading): the
+        // engine can neither find nor make the shared index a write-ahead-logged file is read
+        // with, and reads the file as it lies instead. The file cannot change there.
+        QUrl uri = QUrl::fromLocalFile(filePath());
+        uri.setQuery(QStringLiteral("immutable=1"));
+        connectTo(uri.toString(QUrl::FullyEncoded),
+                  QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        refuseIfDamaged();
+    }
+    // LIKE compares exactly like "="; case-insensitive filters fold both sides themselves.
+    exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    setBusyTimeout(kDefaultBusyTimeoutMs);
+    // Several reading stations may share one data folder: with a write-ahead log readers
+    // never wait for a writer and a writer waits only for the other writer.
+    try {
+        exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    } catch (const DataError&) {
+        // A read-only folder keeps its journal mode; the log has the reason.
+    }
+}
+
+void Database::connectTo(const QString& name, const QString& options) {
     m_connectionName = QStringLiteral("pelmora-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        db.setDatabaseName(filePath());
+        db.setDatabaseName(name);
+        db.setConnectOptions(options);
         if (!db.open()) {
             const QString text = errorText(db.lastError());
             db = QSqlDatabase();
@@ -63,17 +94,15 @@ void Database::open(const QString& dataDir) {
     }
     // Result codes that tell a busy lock from a full disk or a damaged file.
     sqlite3_extended_result_codes(handle(), 1);
-    refuseIfDamaged();
-    // LIKE compares exactly like "="; case-insensitive filters fold both sides themselves.
-    exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
-    setBusyTimeout(kDefaultBusyTimeoutMs);
-    // Several reading stations may share one data folder: with a write-ahead log readers
-    // never wait for a writer and a writer waits only for the other writer.
-    try {
-        exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-    } catch (const DataError&) {
-        // A read-only folder keeps its journal mode; the log has the reason.
-    }
+}
+
+bool Database::onReadOnlyMedia() const {
+    const QFileInfo folder(m_dataDir);
+    const QFileInfo file(filePath());
+    const QFileInfo log(filePath() + QStringLiteral("-wal"));
+    // A log with writes in it would be passed over: such a folder is refused as before.
+    return file.isFile() && !folder.isWritable() && !file.isWritable() &&
+           (!log.exists() || log.size() == 0);
 }
 
 void Database::refuseIfDamaged() {

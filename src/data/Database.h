@@ -77,6 +77,8 @@ signals:
     void dataChanged();
 
 private:
+    void connectTo(const QString& name, const QString& options);
+    bool onReadOnlyMedia() const;
     void refuseIfDamaged();
 
     QString m_dataDir;

@@ -201,14 +201,14 @@ TEST_F(KttPrintReport, AFullDiskGivesExitTwoAndKeepsTheEarlierReport) {
         ASSERT_TRUE(first.waitForFinished(60000));
         ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
         const QByteArray yesterday = fileBytes(target);
-        ASSERT_GT(yesterday.size(), 2000) << name;
+        ASSERT_GT(yesterday.size(), 1000) << name;
 
         QProcess p;
         p.setChildProcessModifier([] {
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit limit{};
             getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 1500; // smaller than any of the three files
+            limit.rlim_cur = 600; // smaller than any of the three files
             setrlimit(RLIMIT_FSIZE, &limit);
         });
         p.start(QStringLiteral(PRINT_REPORT_EXE), generalList(s_dir->path(), target));

@@ -225,6 +225,7 @@ TEST_F(ImageFileLoaderTest, NamesThatAreNotUtf8AreOpenedByTheirBytes) {
     const QJsonObject o = OmrReadCommand::readFile(reader, name, {}, &failed, &message);
     EXPECT_FALSE(failed) << message.toStdString();
     EXPECT_EQ(o.value(QStringLiteral("file")).toString(), FileNameBytes::printable(name));
+    ::unlink(latin1.constData()); // the temporary folder's removal goes by decoded names
 }
 
 // Runs `body` with the process's stderr going to a file, and returns what landed there.

@@ -158,7 +158,7 @@ TEST(MakeUpdate, RefusesAReleaseThatWouldReachTheSchoolsDataOrSettingsOrBreakThe
     } cases[] = {
         {"Data/pelmora.db", "veri klasörü"}, {"data/Rapor/karne.txt", "veri klasörü"},
         {"DATA./x", "veri klasörü"},         {"guncelleme.ini", "guncelleme.ini"},
-        {"Ayarlar.INI", "ayar dosyası"},     {"pelmoralise.xml.sig", "kurulu sürüm"},
+        {"Ayarlar.INI", "ayar dosyası"},     {"Pelmoralise.XML", "kurulu sürüm"},
         {"pelmoralise.BAK", "eski hali"},    {".guncelleme-abc123", "çalışırken"},
         {"ses/iyi;kotu.wav", "\";\""},       {"ses/iki\nsatir.wav", "satır sonu"},
     };
