@@ -17,10 +17,12 @@
 #include <QStringConverter>
 #include <QTemporaryFile>
 #include <QTextStream>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <memory>
 #include <vector>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 namespace {
 
@@ -47,6 +49,40 @@ QString cellText(const QVariant& v, const QLocale& locale) {
         return l.toString(v.toDouble(), 'g', 15);
     }
     return v.toString();
+}
+
+// True when every part of the workbook reads back whole (each checked against its CRC) and
+// every XML part is well-formed to its end: libxlsxwriter stages the parts in temporary files
+// and does not notice when a full disk cut one of them short.
+bool workbookIsWhole(const QString& path) {
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    bool whole = count > 0;
+    for (zip_int64_t i = 0; whole && i < count; ++i) {
+        zip_file_t* member = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!member) {
+            whole = false;
+            break;
+        }
+        QByteArray bytes;
+        char buffer[65536];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(member, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, qsizetype(n));
+        whole = n == 0 && zip_fclose(member) == 0;
+        const QByteArray name = zip_get_name(archive, zip_uint64_t(i), 0);
+        if (whole && (name.endsWith(".xml") || name.endsWith(".rels"))) {
+            QXmlStreamReader xml(bytes);
+            while (!xml.atEnd())
+                xml.readNext();
+            whole = !xml.hasError();
+        }
+    }
+    zip_discard(archive);
+    return whole;
 }
 
 QString htmlColor(const QColor& c) {
@@ -254,6 +290,9 @@ bool ReportExporter::exportXlsx(const PreparedReport& report, const QString& pat
     const lxw_error result = workbook_close(workbook);
     if (result != LXW_NO_ERROR)
         return fail(error, cantWrite(path, QString::fromUtf8(lxw_strerror(result))));
+    if (!workbookIsWhole(draft.fileName()))
+        return fail(error, cantWrite(path, tr("çalışma kitabı eksik yazıldı; diskte yer kalmamış "
+                                              "olabilir")));
     if (!draft.open())
         return fail(error, cantWrite(path, draft.errorString()));
     OutputFile file(path);

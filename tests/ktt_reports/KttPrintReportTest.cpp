@@ -166,6 +166,21 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// The small school and `count` more results of MAT-1: a list of many pages.
+void fillLargeExam(const QString& dir, int count) {
+    TDM dm(dir);
+    kttreports::fillSchool(dm);
+    Database& db = *dm.database();
+    db.transaction();
+    for (int i = 0; i < count; ++i)
+        db.exec(QStringLiteral("INSERT INTO SnvSonuc (SinavKd, SinavAd, Ders, OgrNo, Ad, Soyad, "
+                               "Sinif, Sube, KT, SS, D, Y, N, Puan, Yuzde) VALUES ('MAT-1', "
+                               "'MAT-1 DENEMESİ', 'MATEMATİK', ?, ?, 'SOYAD', '10', 'A', 'A', 25, "
+                               "20, 5, 18.75, ?, ?)"),
+                {1000 + i, QStringLiteral("Öğrenci%1").arg(i), i % 100, i % 100});
+    db.commit();
+}
+
 } // namespace
 
 TEST_F(KttPrintReport, ASelectionWithoutResultsPrintsNothingAndSaysSo) {
@@ -194,24 +209,28 @@ TEST_F(KttPrintReport, ASelectionWithoutResultsPrintsNothingAndSaysSo) {
 
 // A full disk: exit 2 with the message, the report printed yesterday still whole.
 TEST_F(KttPrintReport, AFullDiskGivesExitTwoAndKeepsTheEarlierReport) {
+    QTemporaryDir big;
+    fillLargeExam(big.path(), 3000);
+    // Room for the database's own 32 KB index beside it, not for any of the three reports.
+    constexpr rlim_t kRoom = 48 * 1024;
     for (const char* name : {"liste.csv", "liste.pdf", "liste.xlsx"}) {
         const QString target = m_out.filePath(QString::fromLatin1(name));
         QProcess first;
-        first.start(QStringLiteral(PRINT_REPORT_EXE), generalList(s_dir->path(), target));
+        first.start(QStringLiteral(PRINT_REPORT_EXE), generalList(big.path(), target));
         ASSERT_TRUE(first.waitForFinished(60000));
         ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
         const QByteArray yesterday = fileBytes(target);
-        ASSERT_GT(yesterday.size(), 1000) << name;
+        ASSERT_GT(yesterday.size(), qint64(kRoom)) << name;
 
         QProcess p;
         p.setChildProcessModifier([] {
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit limit{};
             getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 600; // smaller than any of the three files
+            limit.rlim_cur = kRoom;
             setrlimit(RLIMIT_FSIZE, &limit);
         });
-        p.start(QStringLiteral(PRINT_REPORT_EXE), generalList(s_dir->path(), target));
+        p.start(QStringLiteral(PRINT_REPORT_EXE), generalList(big.path(), target));
         ASSERT_TRUE(p.waitForFinished(60000));
         const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), 2) << name << " " << p.readAllStandardOutput().toStdString();
@@ -224,19 +243,7 @@ TEST_F(KttPrintReport, AFullDiskGivesExitTwoAndKeepsTheEarlierReport) {
 // target, never a cut file.
 TEST_F(KttPrintReport, KilledWhileWritingLeavesNoCutFileAtTheTarget) {
     QTemporaryDir big;
-    {
-        TDM dm(big.path());
-        kttreports::fillSchool(dm);
-        Database& db = *dm.database();
-        db.transaction();
-        for (int i = 0; i < 4000; ++i)
-            db.exec(QStringLiteral("INSERT INTO SnvSonuc (SinavKd, SinavAd, Ders, OgrNo, Ad, "
-                                   "Soyad, Sinif, Sube, KT, SS, D, Y, N, Puan, Yuzde) VALUES "
-                                   "('MAT-1', 'MAT-1 DENEMESİ', 'MATEMATİK', ?, ?, 'SOYAD', '10', "
-                                   "'A', 'A', 25, 20, 5, 18.75, ?, ?)"),
-                    {1000 + i, QStringLiteral("Öğrenci%1").arg(i), i % 100, i % 100});
-        db.commit();
-    }
+    fillLargeExam(big.path(), 4000);
     for (const char* name : {"liste.pdf", "liste.xlsx"}) {
         const QString target = m_out.filePath(QString::fromLatin1(name));
         QElapsedTimer clock;
