@@ -59,15 +59,30 @@ QString StartUp::noWriteAccessMessage() {
                           "seçeneğini işaretleyip Tamam butonuna tıklayınız.");
 }
 
-int StartUp::installedBuild(const QString& workingDir, bool* readable) {
+QString StartUp::versionFilePath(const QString& programDir) {
+    return QDir(programDir).filePath(QStringLiteral("pelmoralise.xml"));
+}
+
+int StartUp::installedBuild(const QString& programDir, bool* readable) {
     int build = 0;
-    const bool ok = ActionGuard::run(nullptr, [&] {
-        build = VersionFile::readBuildNumber(
-            QDir(workingDir).filePath(QStringLiteral("pelmoralise.xml")));
-    });
+    const bool ok = ActionGuard::run(
+        nullptr, [&] { build = VersionFile::readBuildNumber(versionFilePath(programDir)); });
     if (readable)
         *readable = ok;
     return build;
+}
+
+UpdateConfig StartUp::updateConfig(const QString& programDir, const QString& executable,
+                                   int installedBuild) {
+    const UpdateSettings settings = UpdateSettings::load(programDir);
+    UpdateConfig update;
+    update.programDir = programDir;
+    update.executable = executable;
+    update.versionFile = versionFilePath(programDir);
+    update.installedBuild = installedBuild;
+    update.manifestUrl = settings.manifestUrl();
+    update.publicKey = settings.publicKey();
+    return update;
 }
 
 int StartUp::run(int argc, char** argv) {
@@ -100,7 +115,8 @@ int StartUp::run(int argc, char** argv) {
         DialogService::instance().error(nullptr, TMain::caption(), noWriteAccessMessage());
 
     bool versionReadable = false;
-    const int build = writable ? installedBuild(QDir::currentPath(), &versionReadable) : 0;
+    // The program's own files are found through its folder, wherever it was started from.
+    const int build = writable ? installedBuild(programDir, &versionReadable) : 0;
 
     std::unique_ptr<TDM> dm;
     ActionGuard::run(nullptr, [&] {
@@ -128,14 +144,8 @@ int StartUp::run(int argc, char** argv) {
     // The update check runs once the main window is on the screen and never holds it up;
     // an unreadable version file skips it.
     if (versionReadable) {
-        const UpdateSettings settings = UpdateSettings::load(programDir);
-        UpdateConfig update;
-        update.programDir = programDir;
-        update.executable = QCoreApplication::applicationFilePath();
-        update.versionFile = QDir::current().filePath(QStringLiteral("pelmoralise.xml"));
-        update.installedBuild = build;
-        update.manifestUrl = settings.manifestUrl();
-        update.publicKey = settings.publicKey();
+        const UpdateConfig update =
+            updateConfig(programDir, QCoreApplication::applicationFilePath(), build);
         QTimer::singleShot(0, &main, [&main, update] { TUpdateFrm::startCheck(&main, update); });
     }
     const int code = QApplication::exec();

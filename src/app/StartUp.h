@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UpdateSession.h"
+
 #include <QString>
 
 // The program's start-up: display check, write-access probe of the program folder, the
@@ -15,7 +17,13 @@ public:
     // Tries to create and remove a file in the folder.
     static bool canWrite(const QString& dir);
     static QString noWriteAccessMessage();
-    // The build number from "pelmoralise.xml" in the folder; a file that cannot be read or
+    // The installed release's manifest, "pelmoralise.xml" in the program's folder (never the
+    // current folder: the program may be started from anywhere).
+    static QString versionFilePath(const QString& programDir);
+    // The build number from the version file of that folder; a file that cannot be read or
     // holds no number is shown by the general error handler and gives 0 (*readable false).
-    static int installedBuild(const QString& workingDir, bool* readable = nullptr);
+    static int installedBuild(const QString& programDir, bool* readable = nullptr);
+    // What the update check needs, everything found through the program's folder.
+    static UpdateConfig updateConfig(const QString& programDir, const QString& executable,
+                                     int installedBuild);
 };

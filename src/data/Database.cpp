@@ -8,9 +8,11 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace {
@@ -44,10 +46,39 @@ void Database::open(const QString& dataDir) {
     if (!dir.exists() && !QDir().mkpath(dataDir))
         throw DataError(QStringLiteral("Veri klasörü oluşturulamadı: %1").arg(dataDir));
     m_dataDir = QDir(dataDir).absolutePath();
+    connectTo(filePath(), QString());
+    try {
+        refuseIfDamaged();
+    } catch (const DataError&) {
+        if (!onReadOnlyMedia())
+            throw;
+        // A folder nobody may write to (a backup on a CD, a share opened for reading): the
+        // engine can neither find nor make the shared index a write-ahead-logged file is read
+        // with, and reads the file as it lies instead. The file cannot change there.
+        QUrl uri = QUrl::fromLocalFile(filePath());
+        uri.setQuery(QStringLiteral("immutable=1"));
+        connectTo(uri.toString(QUrl::FullyEncoded),
+                  QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        refuseIfDamaged();
+    }
+    // LIKE compares exactly like "="; case-insensitive filters fold both sides themselves.
+    exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    setBusyTimeout(kDefaultBusyTimeoutMs);
+    // Several reading stations may share one data folder: with a write-ahead log readers
+    // never wait for a writer and a writer waits only for the other writer.
+    try {
+        exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    } catch (const DataError&) {
+        // A read-only folder keeps its journal mode; the log has the reason.
+    }
+}
+
+void Database::connectTo(const QString& name, const QString& options) {
     m_connectionName = QStringLiteral("pelmora-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        db.setDatabaseName(filePath());
+        db.setDatabaseName(name);
+        db.setConnectOptions(options);
         if (!db.open()) {
             const QString text = errorText(db.lastError());
             db = QSqlDatabase();
@@ -63,16 +94,47 @@ void Database::open(const QString& dataDir) {
     }
     // Result codes that tell a busy lock from a full disk or a damaged file.
     sqlite3_extended_result_codes(handle(), 1);
-    // LIKE compares exactly like "="; case-insensitive filters fold both sides themselves.
-    exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
-    setBusyTimeout(kDefaultBusyTimeoutMs);
-    // Several reading stations may share one data folder: with a write-ahead log readers
-    // never wait for a writer and a writer waits only for the other writer.
+}
+
+bool Database::onReadOnlyMedia() const {
+    const QFileInfo folder(m_dataDir);
+    const QFileInfo file(filePath());
+    const QFileInfo log(filePath() + QStringLiteral("-wal"));
+    // A log with writes in it would be passed over: such a folder is refused as before.
+    return file.isFile() && !folder.isWritable() && !file.isWritable() &&
+           (!log.exists() || log.size() == 0);
+}
+
+void Database::refuseIfDamaged() {
+    // Results stored into a damaged file could not be told from sound ones afterwards, and
+    // every write may spread the damage: such a file is refused before anything touches it.
+    // The quick check reads every page once (it skips only the index-to-table cross check).
+    QStringList problems;
     try {
-        exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-    } catch (const DataError&) {
-        // A read-only folder keeps its journal mode; the log has the reason.
+        QSqlQuery q = exec(QStringLiteral("PRAGMA quick_check"));
+        while (q.next())
+            problems << q.value(0).toString();
+        if (q.lastError().isValid())
+            problems << errorText(q.lastError());
+    } catch (const DatabaseBusyError&) {
+        close();
+        throw;
+    } catch (const DataError& e) {
+        // Already logged with the engine's text; only damage is this check's business.
+        const int code = sqlite3_extended_errcode(handle());
+        if (DatabaseErrorText::kindOf(code) != DatabaseErrorText::Kind::Damaged) {
+            close();
+            throw;
+        }
+        problems << e.message();
     }
+    if (problems == QStringList{QStringLiteral("ok")})
+        return;
+    DatabaseLog::write(m_dataDir,
+                       QStringLiteral("%1 bütünlük denetiminden geçmedi, açılmadı: %2")
+                           .arg(filePath(), problems.join(QStringLiteral(" | ")).left(4000)));
+    close();
+    throw DataError(DatabaseErrorText::sentence(DatabaseErrorText::Kind::Damaged));
 }
 
 bool Database::checkpoint() {
@@ -125,6 +187,11 @@ void Database::close() {
 
 bool Database::isOpen() const {
     return !m_connectionName.isEmpty() && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+bool Database::isReadOnly() const {
+    sqlite3* h = m_connectionName.isEmpty() ? nullptr : handle();
+    return h && sqlite3_db_readonly(h, "main") == 1;
 }
 
 QString Database::filePath() const {

@@ -19,12 +19,17 @@ public:
 
     static QString fileName() { return QStringLiteral("pelmora.db"); }
 
-    // Creates the folder when missing and opens (or creates) the file. Throws DataError.
+    // Creates the folder when missing and opens (or creates) the file. Throws DataError; a
+    // file that fails the engine's quick integrity check is refused (the damaged-file
+    // sentence, details in the log) before anything is written to it.
     void open(const QString& dataDir);
     void close();
     bool isOpen() const;
 
     QString dataDir() const { return m_dataDir; }
+    // True when the engine opened the file for reading only (a folder or file without write
+    // permission, read-only media).
+    bool isReadOnly() const;
     QString filePath() const;
     QString connectionName() const { return m_connectionName; }
     QSqlDatabase connection() const;
@@ -72,6 +77,10 @@ signals:
     void dataChanged();
 
 private:
+    void connectTo(const QString& name, const QString& options);
+    bool onReadOnlyMedia() const;
+    void refuseIfDamaged();
+
     QString m_dataDir;
     QString m_connectionName;
     int m_depth = 0;

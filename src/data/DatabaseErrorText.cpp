@@ -43,8 +43,9 @@ QString DatabaseErrorText::sentence(Kind kind, const QString& engineText) {
                               "işlemi tekrarlayınız.");
     case Kind::Damaged:
         return QStringLiteral(
-            "Veritabanı dosyası bozuk ya da bir veritabanı dosyası değil. Programı kapatıp Data "
-            "klasörünü son yedekten geri yükleyiniz.");
+            "Veritabanı dosyası bozuk ya da bir veritabanı dosyası değil; ayrıntılar Data "
+            "klasöründeki pelmora.log dosyasında. Programı kapatıp Data klasörünü \"Yedek Al\" "
+            "ile alınan son yedeğin zip dosyasından geri yükleyiniz.");
     case Kind::DiskError:
         return QStringLiteral(
             "Veritabanı dosyası okunurken ya da yazılırken disk hatası oluştu. Diski ve "

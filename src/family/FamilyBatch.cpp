@@ -1,6 +1,8 @@
 #include "FamilyBatch.h"
 
 #include "DataError.h"
+#include "DatabaseBusyError.h"
+#include "FileNameBytes.h"
 #include "ImageFileLoader.h"
 #include "Schema.h"
 #include "TDM.h"
@@ -93,12 +95,23 @@ std::unique_ptr<TDM> FamilyBatch::open(const Options& options, QTextStream& err)
     return dm;
 }
 
-int FamilyBatch::eachFile(const QStringList& files, QTextStream& out, const Handler& handle) {
+QString FamilyBatch::notReadText() {
+    return QStringLiteral("okunmadı: veritabanı meşgul");
+}
+
+int FamilyBatch::eachFile(const QStringList& files, QTextStream& out, const Handler& handle,
+                          QTextStream* err) {
     int status = 0;
-    for (const QString& file : files) {
+    auto print = [&out](const QJsonObject& line) {
+        out << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) << '\n';
+        out.flush();
+    };
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& file = files.at(i);
         QJsonObject line;
-        line.insert(QStringLiteral("file"), file);
+        line.insert(QStringLiteral("file"), FileNameBytes::printable(file));
         const ImageFileLoader::Result loaded = ImageFileLoader::read(file);
+        bool stuck = false;
         if (!loaded.ok()) {
             status = 1;
             line.insert(QStringLiteral("stored"), false);
@@ -107,6 +120,14 @@ int FamilyBatch::eachFile(const QStringList& files, QTextStream& out, const Hand
         } else {
             try {
                 handle(loaded.image, line);
+            } catch (const DatabaseBusyError& e) {
+                // This file waited the whole time for another writer's lock: the lock is stuck,
+                // and every further file would wait as long for nothing.
+                status = 1;
+                stuck = true;
+                line.insert(QStringLiteral("stored"), false);
+                line.insert(QStringLiteral("failure"), QStringLiteral("database-busy"));
+                line.insert(QStringLiteral("reason"), e.message());
             } catch (const DataError& e) {
                 // This file is lost, the next ones may well be stored: go on.
                 status = 1;
@@ -115,8 +136,22 @@ int FamilyBatch::eachFile(const QStringList& files, QTextStream& out, const Hand
                 line.insert(QStringLiteral("reason"), e.message());
             }
         }
-        out << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) << '\n';
-        out.flush();
+        print(line);
+        if (!stuck)
+            continue;
+        // The files left are named, so that the operator can read them again later.
+        for (qsizetype k = i + 1; k < files.size(); ++k) {
+            const QString name = FileNameBytes::printable(files.at(k));
+            QJsonObject skipped;
+            skipped.insert(QStringLiteral("file"), name);
+            skipped.insert(QStringLiteral("stored"), false);
+            skipped.insert(QStringLiteral("failure"), QStringLiteral("not-read"));
+            skipped.insert(QStringLiteral("reason"), notReadText());
+            print(skipped);
+            if (err)
+                *err << name << ": " << notReadText() << Qt::endl;
+        }
+        break;
     }
     return status;
 }

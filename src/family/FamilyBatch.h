@@ -39,8 +39,14 @@ public:
     // DataError when storing fails.
     using Handler = std::function<void(const cv::Mat& picture, QJsonObject& line)>;
     // Every file in turn, one compact JSON line each, flushed at once. Returns 0, or 1 when a
-    // file could not be loaded or stored (its line says why; the batch goes on).
-    static int eachFile(const QStringList& files, QTextStream& out, const Handler& handle);
+    // file could not be loaded or stored (its line says why; the batch goes on). A file that
+    // waited the whole time for another writer's lock (DatabaseBusyError) ends the batch: each
+    // file after it gets a line with notReadText() (also on `err`), so it can be read again.
+    // A name's bytes that are not UTF-8 are shown as "\xNN" (FileNameBytes).
+    static int eachFile(const QStringList& files, QTextStream& out, const Handler& handle,
+                        QTextStream* err = nullptr);
+    // "okunmadı: veritabanı meşgul"
+    static QString notReadText();
 
     // parse + run, the usage on a parse error (exit 2), a setup error reported (exit 2).
     static int main(const QStringList& args, const QString& flag, const QString& resultsTable,

@@ -1,8 +1,7 @@
 #include "KttBatchReader.h"
 
-#include "DataError.h"
 #include "Database.h"
-#include "ImageFileLoader.h"
+#include "FamilyBatch.h"
 #include "KttExam.h"
 #include "KttFilters.h"
 #include "KttSheetReader.h"
@@ -161,52 +160,33 @@ int KttBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
         toldBusy = current;
         err << current << ": Veritabanı meşgul, tekrar deneniyor…" << Qt::endl;
     });
-    int status = 0;
-    for (const QString& file : options.files) {
-        current = file;
-        QJsonObject line;
-        line.insert(QStringLiteral("file"), file);
-        const ImageFileLoader::Result loaded = ImageFileLoader::read(file);
-        if (!loaded.ok()) {
-            status = 1;
-            line.insert(QStringLiteral("stored"), false);
-            line.insert(QStringLiteral("failure"), loaded.code());
-            line.insert(QStringLiteral("reason"), loaded.turkishText());
-        } else {
+    return FamilyBatch::eachFile(
+        options.files, out,
+        [&](const cv::Mat& picture, QJsonObject& line) {
+            current = line.value(QStringLiteral("file")).toString();
             const KttSheetRead read =
-                KttSheetReader::read(loaded.image, KttSheetReader::settingsFrom(dm));
+                KttSheetReader::read(picture, KttSheetReader::settingsFrom(dm));
             if (read.status != KttSheetRead::Status::Sheet) {
                 line.insert(QStringLiteral("stored"), false);
                 line.insert(QStringLiteral("reason"), read.reason);
-            } else {
-                try {
-                    const KttStoreResult r = scorer.store(read.decoded.number, read.decoded.booklet,
-                                                          read.answers(), exam);
-                    if (r.status == KttStoreResult::Status::StudentNotFound) {
-                        line.insert(QStringLiteral("stored"), false);
-                        line.insert(QStringLiteral("OgrNo"), r.numberText.toInt());
-                        line.insert(QStringLiteral("reason"),
-                                    r.numberText + QStringLiteral(" Nolu Öğrenci Bulunamadı"));
-                    } else {
-                        const QJsonObject rec = storedRecord(*dm.database(), r.rowId);
-                        for (auto it = rec.begin(); it != rec.end(); ++it)
-                            line.insert(it.key(), it.value());
-                        line.insert(QStringLiteral("stored"), true);
-                        line.insert(QStringLiteral("new"), r.appended);
-                    }
-                } catch (const DataError& e) {
-                    // This file is lost, the next ones may well be stored: go on.
-                    status = 1;
-                    line.insert(QStringLiteral("stored"), false);
-                    line.insert(QStringLiteral("failure"), QStringLiteral("database"));
-                    line.insert(QStringLiteral("reason"), e.message());
-                }
+                return;
             }
-        }
-        out << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) << '\n';
-        out.flush();
-    }
-    return status;
+            const KttStoreResult r =
+                scorer.store(read.decoded.number, read.decoded.booklet, read.answers(), exam);
+            if (r.status == KttStoreResult::Status::StudentNotFound) {
+                line.insert(QStringLiteral("stored"), false);
+                line.insert(QStringLiteral("OgrNo"), r.numberText.toInt());
+                line.insert(QStringLiteral("reason"),
+                            r.numberText + QStringLiteral(" Nolu Öğrenci Bulunamadı"));
+                return;
+            }
+            const QJsonObject rec = storedRecord(*dm.database(), r.rowId);
+            for (auto it = rec.begin(); it != rec.end(); ++it)
+                line.insert(it.key(), it.value());
+            line.insert(QStringLiteral("stored"), true);
+            line.insert(QStringLiteral("new"), r.appended);
+        },
+        &err);
 }
 
 int KttBatchReader::main(const QStringList& args, QTextStream& out, QTextStream& err) {

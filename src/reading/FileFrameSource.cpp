@@ -1,5 +1,6 @@
 #include "FileFrameSource.h"
 
+#include "FileNameBytes.h"
 #include "ImageFileLoader.h"
 
 #include <QDir>
@@ -55,12 +56,15 @@ bool FileFrameSource::open(const QString& path) {
         return false;
     }
     if (info.isDir()) {
-        QStringList patterns;
-        for (const QString& suffix : kImageSuffixes)
-            patterns << QStringLiteral("*.") + suffix;
+        // Listed by the names' bytes: a picture named in Latin-1 on an old stick is read too.
+        QStringList names;
+        for (const QString& name : FileNameBytes::folderFiles(m_path))
+            if (isImageFile(name))
+                names << name;
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
         const QDir dir(m_path);
-        const QStringList names =
-            dir.entryList(patterns, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
         for (const QString& name : names)
             m_files << dir.absoluteFilePath(name);
         if (m_files.isEmpty()) {

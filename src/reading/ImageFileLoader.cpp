@@ -1,5 +1,6 @@
 #include "ImageFileLoader.h"
 
+#include "FileNameBytes.h"
 #include "PictureHeader.h"
 
 #include <QFile>
@@ -41,7 +42,8 @@ QString megabytes(qint64 bytes) {
 Failure readRegularFile(const QString& path, const ImageFileLoader::Limits& limits,
                         QByteArray* bytes, QString* detail) {
     const qint64 maxBytes = limits.maxFileBytes;
-    const QByteArray name = QFile::encodeName(path);
+    // The name's own bytes, also where they are not UTF-8 (see FileNameBytes).
+    const QByteArray name = FileNameBytes::toBytes(path);
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {

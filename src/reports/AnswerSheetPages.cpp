@@ -1,6 +1,7 @@
 #include "AnswerSheetPages.h"
 
 #include "DataSet.h"
+#include "OutputFile.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -98,7 +99,11 @@ QList<AnswerSheetPages::PageText> AnswerSheetPages::texts(int page) const {
 QString AnswerSheetPages::writePdf(const QString& fileName) const {
     if (m_pages.isEmpty())
         return QStringLiteral("Yazdırılacak form yok.");
-    QPdfWriter writer(fileName);
+    OutputFile file(fileName);
+    QString error;
+    if (!file.begin(&error))
+        return error;
+    QPdfWriter writer(&file);
     writer.setCreator(QStringLiteral("Pelmora LİSE"));
     writer.setTitle(AnswerSheetKinds::caption(m_kind));
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -117,5 +122,5 @@ QString AnswerSheetPages::writePdf(const QString& fileName) const {
     }
     if (!painter.end())
         return QStringLiteral("%1 dosyası yazılamadı.").arg(fileName);
-    return {};
+    return file.finish(&error) ? QString() : error;
 }

@@ -1,11 +1,15 @@
 #include "PreviewDocument.h"
 
+#include "OutputFile.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,7 +46,11 @@ QString PreviewDocument::pageFileName(const QString& fileName, int page, int pag
 QString PreviewDocument::exportTo(PreviewExportKind kind, const QString& fileName) const {
     const int n = pageCount();
     if (kind == PreviewExportKind::Pdf) {
-        QPdfWriter writer(fileName);
+        OutputFile file(fileName);
+        QString error;
+        if (!file.begin(&error))
+            return error;
+        QPdfWriter writer(&file);
         writer.setResolution(600);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
@@ -59,12 +67,15 @@ QString PreviewDocument::exportTo(PreviewExportKind kind, const QString& fileNam
         }
         if (!painter.isActive())
             return QStringLiteral("Raporda sayfa yok.");
-        painter.end();
-        return {};
+        if (!painter.end())
+            return OutputFile::cantWriteText(fileName);
+        return file.finish(&error) ? QString() : error;
     }
     const QByteArray format = imageFormat(kind);
     if (format.isEmpty())
         return QStringLiteral("Bu rapor bu biçimde dışa aktarılamıyor.");
+    // Every page is written before any takes its name: a failure leaves the earlier set whole.
+    std::vector<std::unique_ptr<OutputFile>> files;
     for (int i = 0; i < n; ++i) {
         const QSizeF size = pageSize(i) * kPictureDpi / 254.0;
         QImage picture(size.toSize(), QImage::Format_RGB32);
@@ -78,9 +89,18 @@ QString PreviewDocument::exportTo(PreviewExportKind kind, const QString& fileNam
             paintPage(painter, i, QRectF(QPointF(0, 0), QSizeF(picture.size())));
         }
         const QString name = pageFileName(fileName, i, n);
-        QImageWriter writer(name, format);
+        files.push_back(std::make_unique<OutputFile>(name));
+        QString error;
+        if (!files.back()->begin(&error))
+            return error;
+        QImageWriter writer(files.back().get(), format);
         if (!writer.write(picture))
             return QStringLiteral("%1 dosyası yazılamadı: %2").arg(name, writer.errorString());
+    }
+    for (const auto& file : files) {
+        QString error;
+        if (!file->finish(&error))
+            return error;
     }
     return {};
 }

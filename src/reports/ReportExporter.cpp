@@ -1,8 +1,9 @@
 #include "ReportExporter.h"
-#include "ReportText.h"
 
+#include "OutputFile.h"
 #include "ReportExpression.h"
 #include "ReportPainter.h"
+#include "ReportText.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -12,12 +13,16 @@
 #include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringConverter>
+#include <QTemporaryFile>
 #include <QTextStream>
+#include <QXmlStreamReader>
 #include <algorithm>
+#include <memory>
+#include <vector>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 namespace {
 
@@ -30,10 +35,7 @@ bool fail(QString* error, const QString& message) {
 }
 
 QString cantWrite(const QString& path, const QString& reason = {}) {
-    QString m = tr("Dosya yazılamadı: ") + QDir::toNativeSeparators(path);
-    if (!reason.isEmpty())
-        m += QStringLiteral(" (") + reason + QLatin1Char(')');
-    return m;
+    return OutputFile::cantWriteText(path, reason);
 }
 
 bool isNumberCell(const QVariant& v) {
@@ -49,6 +51,40 @@ QString cellText(const QVariant& v, const QLocale& locale) {
     return v.toString();
 }
 
+// True when every part of the workbook reads back whole (each checked against its CRC) and
+// every XML part is well-formed to its end: libxlsxwriter stages the parts in temporary files
+// and does not notice when a full disk cut one of them short.
+bool workbookIsWhole(const QString& path) {
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    bool whole = count > 0;
+    for (zip_int64_t i = 0; whole && i < count; ++i) {
+        zip_file_t* member = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!member) {
+            whole = false;
+            break;
+        }
+        QByteArray bytes;
+        char buffer[65536];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(member, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, qsizetype(n));
+        whole = n == 0 && zip_fclose(member) == 0;
+        const QByteArray name = zip_get_name(archive, zip_uint64_t(i), 0);
+        if (whole && (name.endsWith(".xml") || name.endsWith(".rels"))) {
+            QXmlStreamReader xml(bytes);
+            while (!xml.atEnd())
+                xml.readNext();
+            whole = !xml.hasError();
+        }
+    }
+    zip_discard(archive);
+    return whole;
+}
+
 QString htmlColor(const QColor& c) {
     return c.name(QColor::HexRgb);
 }
@@ -61,12 +97,10 @@ bool ReportExporter::exportPdf(const PreparedReport& report, const QString& path
         return fail(error, tr("Raporda sayfa yok."));
     const int last = toPage < 0 ? report.pageCount() - 1 : qMin(toPage, report.pageCount() - 1);
     const int first = qBound(0, fromPage, last);
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            return fail(error, cantWrite(path, probe.errorString()));
-    }
-    QPdfWriter writer(path);
+    OutputFile file(path);
+    if (!file.begin(error))
+        return false;
+    QPdfWriter writer(&file);
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("Pelmora LİSE"));
     writer.setTitle(report.name);
@@ -89,7 +123,7 @@ bool ReportExporter::exportPdf(const PreparedReport& report, const QString& path
     }
     if (!painter.end())
         return fail(error, cantWrite(path));
-    return true;
+    return file.finish(error);
 }
 
 bool ReportExporter::exportImages(const PreparedReport& report, const QString& path,
@@ -107,17 +141,27 @@ bool ReportExporter::exportImages(const PreparedReport& report, const QString& p
     if (!QImageWriter::supportedImageFormats().contains(fmt))
         return fail(error, tr("Bu resim biçimi desteklenmiyor: ") + QString::fromLatin1(format));
     const QString ext = info.suffix().isEmpty() ? QString::fromLatin1(fmt) : info.suffix();
+    // Every page is written before any takes its name: a failure leaves the earlier set whole.
+    std::vector<std::unique_ptr<OutputFile>> files;
     for (int i = 0; i < report.pageCount(); ++i) {
-        const QString file = report.pageCount() == 1
+        const QString name = report.pageCount() == 1
                                  ? base + QLatin1Char('.') + ext
                                  : base + QStringLiteral("-%1.").arg(i + 1) + ext;
-        QImageWriter writer(file, fmt);
+        files.push_back(std::make_unique<OutputFile>(name));
+        OutputFile& file = *files.back();
+        if (!file.begin(error))
+            return false;
+        QImageWriter writer(&file, fmt);
         if (fmt == "jpg")
             writer.setQuality(90);
         if (!writer.write(ReportPainter::renderPage(report.pages[size_t(i)], dpi)))
-            return fail(error, cantWrite(file, writer.errorString()));
+            return fail(error, cantWrite(name, writer.errorString()));
+    }
+    for (const auto& file : files) {
+        if (!file->finish(error))
+            return false;
         if (written)
-            *written << file;
+            *written << file->fileName();
     }
     return true;
 }
@@ -194,9 +238,9 @@ QList<QVariantList> ReportExporter::tableRows(const PreparedReport& report) {
 
 bool ReportExporter::exportCsv(const PreparedReport& report, const QString& path, QString* error,
                                QChar separator) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, cantWrite(path, file.errorString()));
+    OutputFile file(path);
+    if (!file.begin(error))
+        return false;
     const QLocale locale(QLocale::Turkish, QLocale::Turkey);
     QByteArray data("\xEF\xBB\xBF"); // spreadsheet programs read the Turkish letters as UTF-8
     for (const QVariantList& row : tableRows(report)) {
@@ -212,14 +256,18 @@ bool ReportExporter::exportCsv(const PreparedReport& report, const QString& path
         }
         data += cells.join(separator).toUtf8() + "\r\n";
     }
-    file.write(data);
-    if (!file.commit())
-        return fail(error, cantWrite(path, file.errorString()));
-    return true;
+    file.writeAll(data);
+    return file.finish(error);
 }
 
 bool ReportExporter::exportXlsx(const PreparedReport& report, const QString& path, QString* error) {
-    const QByteArray fileName = QFile::encodeName(path);
+    // The library writes only to a file of its own naming; the finished workbook is then
+    // copied to the target the checked way.
+    QTemporaryFile draft(QDir::temp().filePath(QStringLiteral("pelmora-XXXXXX.xlsx")));
+    if (!draft.open())
+        return fail(error, cantWrite(path, draft.errorString()));
+    draft.close();
+    const QByteArray fileName = QFile::encodeName(draft.fileName());
     lxw_workbook* workbook = workbook_new(fileName.constData());
     if (!workbook)
         return fail(error, cantWrite(path));
@@ -242,13 +290,30 @@ bool ReportExporter::exportXlsx(const PreparedReport& report, const QString& pat
     const lxw_error result = workbook_close(workbook);
     if (result != LXW_NO_ERROR)
         return fail(error, cantWrite(path, QString::fromUtf8(lxw_strerror(result))));
-    return true;
+    if (!workbookIsWhole(draft.fileName()))
+        return fail(error, cantWrite(path, tr("çalışma kitabı eksik yazıldı; diskte yer kalmamış "
+                                              "olabilir")));
+    if (!draft.open())
+        return fail(error, cantWrite(path, draft.errorString()));
+    OutputFile file(path);
+    if (!file.begin(error))
+        return false;
+    if (draft.size() == 0)
+        return fail(error, cantWrite(path));
+    while (!draft.atEnd()) {
+        const QByteArray chunk = draft.read(1 << 20);
+        if (chunk.isEmpty())
+            return fail(error, cantWrite(path, draft.errorString()));
+        if (!file.writeAll(chunk))
+            break; // finish() names the failure and removes the temporary file
+    }
+    return file.finish(error);
 }
 
 bool ReportExporter::exportHtml(const PreparedReport& report, const QString& path, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, cantWrite(path, file.errorString()));
+    OutputFile file(path);
+    if (!file.begin(error))
+        return false;
     QString html;
     QTextStream s(&html);
     auto mm = [](double units) {
@@ -351,8 +416,6 @@ bool ReportExporter::exportHtml(const PreparedReport& report, const QString& pat
     }
     s << "</body></html>\n";
     s.flush();
-    file.write(html.toUtf8());
-    if (!file.commit())
-        return fail(error, cantWrite(path, file.errorString()));
-    return true;
+    file.writeAll(html.toUtf8());
+    return file.finish(error);
 }

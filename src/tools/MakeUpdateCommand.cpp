@@ -1,5 +1,6 @@
 #include "MakeUpdateCommand.h"
 
+#include "ProtectedProgramFiles.h"
 #include "UpdateManifest.h"
 #include "UpdateSignature.h"
 
@@ -48,10 +49,16 @@ int versionIn(const QString& outDir) {
 
 QString MakeUpdateCommand::usage() {
     return QStringLiteral(
-        "Kullanım:\n"
-        "  make-update --keygen [KLASÖR]\n"
-        "  make-update SÜRÜM_KLASÖRÜ --site-root URL --key update.sec --out SİTE_KLASÖRÜ\n"
-        "              [--version N] [--main PROGRAM_ADI]\n");
+               "Kullanım:\n"
+               "  make-update --keygen [KLASÖR]\n"
+               "  make-update SÜRÜM_KLASÖRÜ --site-root URL --key update.sec --out SİTE_KLASÖRÜ\n"
+               "              [--version N] [--main PROGRAM_ADI]\n"
+               "Bir sürüm, ana programın yanında en çok %1 dosya getirebilir. Data klasörü, "
+               "programın "
+               "yanındaki .ini ayar dosyaları ve programın çalışırken yazdığı dosyalar "
+               "(pelmoralise.xml, "
+               ".BAK) sürüme konamaz; adında \";\" ya da satır sonu olan dosya da.\n")
+        .arg(UpdateManifest::kMaxFiles);
 }
 
 QByteArray MakeUpdateCommand::manifestText(int version, const QString& siteRoot,
@@ -148,6 +155,24 @@ bool MakeUpdateCommand::publish(const Release& release, QByteArray* publicKey, Q
         files.append(rel);
     }
     files.sort();
+    // What the program would refuse is refused here, where the maker can still mend it.
+    QStringList named = files;
+    if (!mainName.isEmpty())
+        named.prepend(mainName);
+    for (const QString& rel : named) {
+        if (const QString bad = ProtectedProgramFiles::unwritableName(rel); !bad.isEmpty()) {
+            *error = QStringLiteral("%1: %2; güncelleme dosyasına yazılamaz. Dosyanın adını "
+                                    "değiştiriniz.")
+                         .arg(rel, bad);
+            return false;
+        }
+        if (const QString kept = ProtectedProgramFiles::refusal(rel); !kept.isEmpty()) {
+            *error = QStringLiteral("%1: bir güncelleme %2 üzerine yazamaz; sürüm klasöründen "
+                                    "çıkarınız.")
+                         .arg(rel, kept);
+            return false;
+        }
+    }
     if (files.size() > UpdateManifest::kMaxFiles) {
         *error = QStringLiteral("Bir sürümde en çok %1 dosya olabilir (%2 var).")
                      .arg(UpdateManifest::kMaxFiles)

@@ -1,5 +1,6 @@
 #include "OmrReadCommand.h"
 
+#include "FileNameBytes.h"
 #include "ImageFileLoader.h"
 #include "SheetResultJson.h"
 
@@ -102,11 +103,13 @@ bool OmrReadCommand::parse(const QStringList& args, Config& config, QString* err
 QJsonObject OmrReadCommand::readFile(const SheetReader& reader, const QString& file,
                                      const QString& annotateDir, bool* failed, QString* message) {
     *failed = false;
+    // Bytes of the name that are not UTF-8 are shown as "\xNN"; the file opens by its bytes.
+    const QString shown = FileNameBytes::printable(file);
     const ImageFileLoader::Result loaded = ImageFileLoader::read(file);
     if (!loaded.ok()) {
         *failed = true;
-        *message = QStringLiteral("%1: %2").arg(file, loaded.text());
-        QJsonObject o = SheetResultJson::errorJson(file, loaded.text());
+        *message = QStringLiteral("%1: %2").arg(shown, loaded.text());
+        QJsonObject o = SheetResultJson::errorJson(shown, loaded.text());
         o.insert(QStringLiteral("failure"), loaded.code());
         return o;
     }
@@ -117,17 +120,18 @@ QJsonObject OmrReadCommand::readFile(const SheetReader& reader, const QString& f
             // Only the file's own name, so the picture always lands inside the folder.
             const QString name = QFileInfo(file).completeBaseName() + QStringLiteral(".png");
             const QString target = dir.filePath(name);
+            const QString shownTarget = FileNameBytes::printable(target);
             try {
-                if (!cv::imwrite(QFile::encodeName(target).toStdString(), result.sheet.view))
-                    *message = QStringLiteral("%1: cannot write %2").arg(file, target);
+                if (!cv::imwrite(FileNameBytes::toBytes(target).toStdString(), result.sheet.view))
+                    *message = QStringLiteral("%1: cannot write %2").arg(shown, shownTarget);
             } catch (const cv::Exception&) {
-                *message = QStringLiteral("%1: cannot write %2").arg(file, target);
+                *message = QStringLiteral("%1: cannot write %2").arg(shown, shownTarget);
             }
         } else {
             *message = QStringLiteral("cannot create folder %1").arg(annotateDir);
         }
     }
-    return SheetResultJson::toJson(file, result);
+    return SheetResultJson::toJson(shown, result);
 }
 
 int OmrReadCommand::run(const Config& config, std::FILE* out, std::FILE* err) {

@@ -1,6 +1,10 @@
 #include "ReportPrintCommand.h"
 
 #include "BuiltInTemplates.h"
+#include "DataError.h"
+#include "Database.h"
+#include "DatabaseBusyError.h"
+#include "DatabaseErrorText.h"
 #include "PreparedReport.h"
 #include "ReportDataRegistry.h"
 #include "ReportDesignStore.h"
@@ -9,6 +13,7 @@
 #include "ReportHandlerRegistry.h"
 #include "ReportJobs.h"
 #include "ReportModuleSetup.h"
+#include "ReportTemplate.h"
 #include "TDM.h"
 #include "Table.h"
 
@@ -94,6 +99,92 @@ std::optional<ReportPrintCommand::Options> ReportPrintCommand::parse(const QStri
     return o;
 }
 
+QString ReportPrintCommand::noResultsText() {
+    return QStringLiteral("Seçime uyan sonuç yok.");
+}
+
+namespace {
+
+// True when the design walks data sets and none of them has a row: the selection (an exam,
+// lesson, booklet or student the folder does not know) matches nothing.
+bool selectsNothing(const ReportTemplate& report, const ReportDataRegistry& data) {
+    bool walks = false;
+    for (const ReportBand* band : report.bandsOfKind(ReportBandKind::MasterData)) {
+        if (!band->visible || band->dataSet.isEmpty())
+            continue;
+        ReportDataSource* source = data.find(band->dataSet);
+        if (!source)
+            continue;
+        walks = true;
+        if (source->rowCount() > 0)
+            return false;
+    }
+    return walks;
+}
+
+int printReport(const ReportPrintCommand::Options& options, const ReportJob& job, TDM& dm,
+                QTextStream& out, QTextStream& err) {
+    const ReportRequest& request = options.request;
+    const ReportJobResult result = job(dm, request);
+    if (!result.refusal.isEmpty()) {
+        err << result.refusal << Qt::endl;
+        return 2;
+    }
+
+    const QString kind = result.kind.isEmpty() ? request.kind : result.kind;
+    ReportDesignStore store(dm.TRAPOR(), &BuiltInTemplates::instance());
+    ReportWindowDesign design;
+    QString error;
+    ReportTemplate* report = nullptr;
+    store.filterKind(kind);
+    if (dm.database()->isReadOnly() && store.table()->recordCount() == 0) {
+        // A folder that cannot be written (a backup on a CD, a share) cannot store the
+        // built-in design on first use: it prints from memory.
+        report = &store.memoryTemplate(kind);
+        const BuiltInTemplate* builtIn = BuiltInTemplates::instance().byKind(kind);
+        design.designName = builtIn ? builtIn->seedName : kind;
+    } else {
+        report = &store.selectDesign(design, kind, &error);
+    }
+    if (!error.isEmpty()) {
+        err << error << Qt::endl;
+        return 2;
+    }
+    result.applyMemos(*report);
+
+    ReportDataRegistry data;
+    ReportModuleSetup::registerAdapters(dm, data);
+    if (result.addData)
+        result.addData(data);
+    if (selectsNothing(*report, data)) {
+        err << ReportPrintCommand::noResultsText() << Qt::endl;
+        return 2;
+    }
+    ReportHandlerRegistry handlers;
+    ReportModuleSetup::registerHandlers(dm, handlers);
+    ReportPrepareOptions prepareOptions;
+    prepareOptions.handlers = &handlers;
+    const PreparedReport prepared = ReportEngine::prepare(*report, data, prepareOptions);
+
+    const QString ext = extensionOf(options.out);
+    bool written = false;
+    if (ext == QLatin1String("pdf"))
+        written = ReportExporter::exportPdf(prepared, options.out, &error);
+    else if (ext == QLatin1String("xlsx"))
+        written = ReportExporter::exportXlsx(prepared, options.out, &error);
+    else
+        written = ReportExporter::exportCsv(prepared, options.out, &error);
+    if (!written) {
+        err << error << Qt::endl;
+        return 2;
+    }
+    out << options.out << ": " << prepared.pageCount() << " sayfa (" << design.designName << ")"
+        << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
 int ReportPrintCommand::run(const Options& options, QTextStream& out, QTextStream& err) {
     const ReportRequest& request = options.request;
     const ReportJob* job = ReportJobs::instance().find(request.family, request.kind);
@@ -114,46 +205,15 @@ int ReportPrintCommand::run(const Options& options, QTextStream& out, QTextStrea
         err << dm.startupError() << Qt::endl;
         return 2;
     }
-    const ReportJobResult result = (*job)(dm, request);
-    if (!result.refusal.isEmpty()) {
-        err << result.refusal << Qt::endl;
+    // Another station writing: waited for as long as the stations wait for each other.
+    dm.database()->setBusyTimeout(kBusyWaitMs);
+    try {
+        return printReport(options, *job, dm, out, err);
+    } catch (const DatabaseBusyError&) {
+        err << DatabaseErrorText::busyAfterWaiting(kBusyWaitMs / 1000) << Qt::endl;
+        return 2;
+    } catch (const DataError& e) {
+        err << e.message() << Qt::endl;
         return 2;
     }
-
-    ReportDesignStore store(dm.TRAPOR(), &BuiltInTemplates::instance());
-    ReportWindowDesign design;
-    QString error;
-    ReportTemplate& report =
-        store.selectDesign(design, result.kind.isEmpty() ? request.kind : result.kind, &error);
-    if (!error.isEmpty()) {
-        err << error << Qt::endl;
-        return 2;
-    }
-    result.applyMemos(report);
-
-    ReportDataRegistry data;
-    ReportModuleSetup::registerAdapters(dm, data);
-    if (result.addData)
-        result.addData(data);
-    ReportHandlerRegistry handlers;
-    ReportModuleSetup::registerHandlers(dm, handlers);
-    ReportPrepareOptions prepareOptions;
-    prepareOptions.handlers = &handlers;
-    const PreparedReport prepared = ReportEngine::prepare(report, data, prepareOptions);
-
-    const QString ext = extensionOf(options.out);
-    bool written = false;
-    if (ext == QLatin1String("pdf"))
-        written = ReportExporter::exportPdf(prepared, options.out, &error);
-    else if (ext == QLatin1String("xlsx"))
-        written = ReportExporter::exportXlsx(prepared, options.out, &error);
-    else
-        written = ReportExporter::exportCsv(prepared, options.out, &error);
-    if (!written) {
-        err << error << Qt::endl;
-        return 2;
-    }
-    out << options.out << ": " << prepared.pageCount() << " sayfa (" << design.designName << ")"
-        << Qt::endl;
-    return 0;
 }

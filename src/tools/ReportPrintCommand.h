@@ -22,7 +22,13 @@ public:
     static QString usage();
     // Arguments without the program name; nothing and the reason on a mistake.
     static std::optional<Options> parse(const QStringList& args, QString* error);
-    // 0 on success; 2 when the window would refuse (its message on `err`) or nothing could
-    // be written.
+    // 0 on success; 2 when the window would refuse (its message on `err`), when the selection
+    // matches no result (noResultsText()), when another station kept the database locked for
+    // kBusyWaitMs, or when nothing could be written. A data folder that cannot be written
+    // prints with the built-in designs in memory.
     static int run(const Options& options, QTextStream& out, QTextStream& err);
+    static QString noResultsText();
+
+    // As long as a reading station waits for another's write lock.
+    static constexpr int kBusyWaitMs = 30000;
 };

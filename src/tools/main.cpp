@@ -1,3 +1,4 @@
+#include "FileNameBytes.h"
 #include "KttBatchReader.h"
 #include "OmrReadCommand.h"
 #include "YgsBatchReader.h"
@@ -7,10 +8,30 @@
 #include <QTextStream>
 #include <cstdio>
 
+namespace {
+
+// The arguments by their bytes: a file name that is not UTF-8 (Latin-1 from an old stick)
+// must still name its file, which Qt's own decoding would lose (see FileNameBytes).
+QStringList argumentsOf(int argc, char* argv[]) {
+#ifdef Q_OS_UNIX
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << FileNameBytes::fromBytes(QByteArray(argv[i]));
+    return args;
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return QCoreApplication::arguments();
+#endif
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    const QStringList arguments = argumentsOf(argc, argv);
     // --ktt: read into a data folder and store the results as the KTT reading window does.
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    const QStringList args = arguments.mid(1);
     if (KttBatchReader::wants(args)) {
         QTextStream out(stdout);
         QTextStream err(stderr);
@@ -30,7 +51,7 @@ int main(int argc, char* argv[]) {
     }
     OmrReadCommand::Config config;
     QString error;
-    if (!OmrReadCommand::parse(QCoreApplication::arguments(), config, &error)) {
+    if (!OmrReadCommand::parse(arguments, config, &error)) {
         std::fprintf(stderr, "omr-read: %s\n%s", error.toLocal8Bit().constData(),
                      OmrReadCommand::usage().toLocal8Bit().constData());
         return 2;

@@ -50,6 +50,15 @@ int IniText::integer(const QString& section, const QString& key, int def) const 
     return ok ? number : def;
 }
 
+QStringList IniText::keys(const QString& section) const {
+    const QString prefix = section.toCaseFolded() + QLatin1Char('\n');
+    QStringList found;
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        if (it.key().startsWith(prefix))
+            found << it.key().mid(prefix.size());
+    return found;
+}
+
 QString IniText::id(const QString& section, const QString& key) {
     return section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded();
 }

@@ -49,6 +49,21 @@ UpdateManifest UpdateManifest::parse(const QByteArray& text) {
         e.sha256 = hashOf(ini, key);
         return e;
     };
+    // Every "DosyaN" is counted, not only those up to the limit: a release of 5,000 files
+    // must not install its first 400 and pass for installed.
+    static const QRegularExpression numbered(QStringLiteral("^dosya(\\d+)$"));
+    for (const QString& key : ini.keys(QStringLiteral("Files"))) {
+        const QRegularExpressionMatch match = numbered.match(key);
+        if (!match.hasMatch() || ini.value(QStringLiteral("Files"), key).isEmpty())
+            continue;
+        ++m.m_listedFiles;
+        bool ok = false;
+        const qlonglong n = match.captured(1).toLongLong(&ok);
+        if (!ok || n < 1 || n > kMaxFiles)
+            m.m_overLimit = true;
+    }
+    if (m.m_listedFiles > kMaxFiles)
+        m.m_overLimit = true;
     m.m_mainProgram = entry(QStringLiteral("APP"), QStringLiteral("AnaProgram"));
     for (int i = 1; i <= kMaxFiles; ++i) {
         if (auto e = entry(QStringLiteral("Files"), QStringLiteral("Dosya%1").arg(i)))

@@ -20,6 +20,9 @@ struct UpdateFileEntry {
 // entry under the same key. Older readers skip [Hashes].
 class UpdateManifest {
 public:
+    // File entries a release may hold besides the main program: make-update publishes no more,
+    // and a manifest listing more (or a key beyond Dosya400) is refused whole, never installed
+    // in part.
     static constexpr int kMaxFiles = 400;
     static constexpr int kDefaultVersion = 1;
 
@@ -36,6 +39,10 @@ public:
     const std::optional<UpdateFileEntry>& mainProgram() const { return m_mainProgram; }
     // Entries that could not be split, by key ("Dosya3"); they make the manifest unusable.
     const QStringList& malformed() const { return m_malformed; }
+    // File entries listed in [Files], those beyond the limit included; more than kMaxFiles, or
+    // an entry numbered beyond it, makes the manifest unusable.
+    int listedFiles() const { return m_listedFiles; }
+    bool overLimit() const { return m_overLimit; }
 
 private:
     int m_version = kDefaultVersion;
@@ -44,4 +51,6 @@ private:
     QList<UpdateFileEntry> m_files;
     std::optional<UpdateFileEntry> m_mainProgram;
     QStringList m_malformed;
+    int m_listedFiles = 0;
+    bool m_overLimit = false;
 };

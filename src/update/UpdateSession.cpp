@@ -3,6 +3,7 @@
 #include "FileFetch.h"
 #include "ProgramFolderPath.h"
 #include "ProgramReplacer.h"
+#include "ProtectedProgramFiles.h"
 #include "UpdateSignature.h"
 
 #include <QBuffer>
@@ -158,6 +159,12 @@ void UpdateSession::signatureArrived() {
 }
 
 bool UpdateSession::validateEntries(QString* why) {
+    if (m_manifest.overLimit()) {
+        *why = QStringLiteral("%1 dosya listeleniyor; bir güncelleme en çok %2 dosya getirebilir")
+                   .arg(m_manifest.listedFiles())
+                   .arg(UpdateManifest::kMaxFiles);
+        return false;
+    }
     if (!m_manifest.malformed().isEmpty()) {
         *why = m_manifest.malformed().first();
         return false;
@@ -166,6 +173,12 @@ bool UpdateSession::validateEntries(QString* why) {
     if (m_manifest.mainProgram())
         all.append(*m_manifest.mainProgram());
     for (const UpdateFileEntry& e : all) {
+        const QString kept = ProtectedProgramFiles::refusal(e.local);
+        if (!kept.isEmpty()) {
+            *why = e.key + QStringLiteral(" (") + e.text +
+                   QStringLiteral("): bir güncelleme %1 üzerine yazamaz").arg(kept);
+            return false;
+        }
         if (e.sha256.isEmpty() ||
             ProgramFolderPath::localTarget(m_config.programDir, e.local).isEmpty() ||
             !ProgramFolderPath::remoteUrl(m_manifest.siteRoot(), e.remote).isValid()) {

@@ -67,7 +67,8 @@ int YgsBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
     YgsSheetScorer scorer(dm);
     const ReadSettings settings = YgsSheetReader::settingsFrom(dm);
     return FamilyBatch::eachFile(
-        options.files, out, [&](const cv::Mat& picture, QJsonObject& line) {
+        options.files, out,
+        [&](const cv::Mat& picture, QJsonObject& line) {
             const YgsSheetRead read = YgsSheetReader::read(picture, settings);
             if (read.status != YgsSheetRead::Status::Sheet) {
                 line.insert(QStringLiteral("stored"), false);
@@ -87,7 +88,8 @@ int YgsBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
                 line.insert(it.key(), it.value());
             line.insert(QStringLiteral("stored"), true);
             line.insert(QStringLiteral("new"), r.appended);
-        });
+        },
+        &err);
 }
 
 int YgsBatchReader::main(const QStringList& args, QTextStream& out, QTextStream& err) {

@@ -49,7 +49,8 @@ int YksBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
     YksSheetScorer scorer(dm);
     const ReadSettings settings = ReadThresholds::from(dm);
     return FamilyBatch::eachFile(
-        options.files, out, [&](const cv::Mat& picture, QJsonObject& line) {
+        options.files, out,
+        [&](const cv::Mat& picture, QJsonObject& line) {
             const YksSheetRead read = YksSheetReader::read(picture, settings);
             if (read.status != YksSheetRead::Status::Sheet) {
                 line.insert(QStringLiteral("stored"), false);
@@ -76,7 +77,8 @@ int YksBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
             line.insert(QStringLiteral("SOZ"), score(r.score.scores.soz));
             line.insert(QStringLiteral("stored"), true);
             line.insert(QStringLiteral("new"), r.appended);
-        });
+        },
+        &err);
 }
 
 int YksBatchReader::main(const QStringList& args, QTextStream& out, QTextStream& err) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +15,7 @@ private slots:
     void init() { failOnUnexpectedQtWarnings(); }
     void installedBuildNumber_data();
     void installedBuildNumber();
+    void programFilesAreFoundThroughTheProgramFolder();
     void writeProbe();
     void noWriteAccessMessageKeepsItsLines();
 };
@@ -44,6 +46,30 @@ void TestStartUp::installedBuildNumber() {
     QCOMPARE(StartUp::installedBuild(dir.path(), &readable), build);
     QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Error), errorShown ? 1 : 0);
     QCOMPARE(readable, !errorShown); // an unreadable file skips the update check
+}
+
+void TestStartUp::programFilesAreFoundThroughTheProgramFolder() {
+    // Started from another folder, the program reads and later writes its installed version
+    // in its own folder: nothing lands in the current folder, no release installs twice.
+    ScriptedDialogService dialogs;
+    QTemporaryDir program;
+    QTemporaryDir elsewhere;
+    QFile f(program.filePath(QStringLiteral("pelmoralise.xml")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Update]\r\nVersiyon=000000042\r\n");
+    f.close();
+    const QString saved = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    bool readable = false;
+    const int build = StartUp::installedBuild(program.path() + QLatin1Char('/'), &readable);
+    const UpdateConfig config = StartUp::updateConfig(
+        program.path() + QLatin1Char('/'), program.filePath(QStringLiteral("pelmoralise")), build);
+    QDir::setCurrent(saved);
+    QCOMPARE(build, 42);
+    QVERIFY(readable);
+    QCOMPARE(QFileInfo(config.versionFile).absoluteFilePath(),
+             QFileInfo(f.fileName()).absoluteFilePath());
+    QCOMPARE(config.installedBuild, 42);
 }
 
 void TestStartUp::writeProbe() {

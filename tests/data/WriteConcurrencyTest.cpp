@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <atomic>
 #include <sqlite3.h>
@@ -122,6 +123,59 @@ TEST_F(WriteConcurrency, ADamagedFileIsNamedAsSuchAndNotShownAsEngineText) {
     EXPECT_EQ(dm.startupError(), DatabaseErrorText::sentence(Kind::Damaged));
     EXPECT_FALSE(dm.startupError().contains(QStringLiteral("Select")));
     EXPECT_TRUE(logText(dir).contains(QStringLiteral("file is not a database")));
+}
+
+TEST_F(WriteConcurrency, ADatabaseDamagedInsideIsRefusedAtOpeningAndLeftUntouched) {
+    // A sound data folder with enough results that the damage lands inside a table's pages.
+    const QString dir = m_dir.filePath(QStringLiteral("Hasarli"));
+    {
+        TDM dm(dir);
+        ASSERT_TRUE(dm.startupError().isEmpty());
+        Database& db = *dm.database();
+        db.transaction();
+        for (int i = 0; i < 3000; ++i)
+            db.exec(QStringLiteral("INSERT INTO SnvSonuc (SinavKd, Ders, OgrNo, Ad, Cevap) "
+                                   "VALUES ('S1', 'MATEMATİK', ?, ?, ?)"),
+                    {i, QStringLiteral("Öğrenci %1").arg(i), QString(40, QLatin1Char('A'))});
+        db.commit();
+        ASSERT_TRUE(db.checkpoint());
+    }
+    const QString file = QDir(dir).filePath(Database::fileName());
+    QByteArray bytes;
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 64 * 1024);
+        // 4 KB of noise in the middle of the file, the same noise on every run.
+        QByteArray noise(4096, Qt::Uninitialized);
+        quint32 x = 2463534242u;
+        for (char& c : noise) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            c = char(x);
+        }
+        f.seek(f.size() / 2);
+        f.write(noise);
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    const QString before = logText(dir);
+    {
+        TDM dm(dir);
+        EXPECT_EQ(dm.startupError(), DatabaseErrorText::sentence(Kind::Damaged));
+        EXPECT_TRUE(dm.startupError().contains(QStringLiteral("\"Yedek Al\"")));
+        EXPECT_FALSE(dm.database()->isOpen());
+        // Nothing reaches the file: no settings record, no result.
+        EXPECT_THROW(dm.database()->exec(QStringLiteral("DELETE FROM SnvSonuc")), DataError);
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == bytes) << "the damaged file was written to";
+    EXPECT_FALSE(QFileInfo(file + QStringLiteral("-wal")).size() > 0);
+    const QString log = logText(dir).mid(before.size());
+    EXPECT_TRUE(log.contains(QStringLiteral("bütünlük denetiminden geçmedi"))) << log.toStdString();
 }
 
 TEST_F(WriteConcurrency, ReadersDoNotWaitForAWriter) {

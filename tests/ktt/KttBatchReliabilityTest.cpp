@@ -17,9 +17,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 #include <sys/stat.h>
@@ -37,7 +39,8 @@ const QString kKey = QStringLiteral("ABCDEABCDEABCDEABCDEABCDE");
 cv::Mat sheetPicture(int number) {
     const SheetRenderer renderer(SheetRenderer::Sheet::Ktt25);
     const QImage image =
-        renderer.render(0.75, content(SheetRenderer::Sheet::Ktt25, {number, QLatin1Char('A'), kKey}))
+        renderer
+            .render(0.75, content(SheetRenderer::Sheet::Ktt25, {number, QLatin1Char('A'), kKey}))
             .convertToFormat(QImage::Format_RGB888);
     const cv::Mat rgb(image.height(), image.width(), CV_8UC3, const_cast<uchar*>(image.constBits()),
                       std::size_t(image.bytesPerLine()));
@@ -186,6 +189,73 @@ TEST_F(KttBatchReliability, AStationHoldingTheLockIsWaitedForNotGivenUpOn) {
     said += batch.readAllStandardError();
     EXPECT_TRUE(said.contains("Veritabanı meşgul, tekrar deneniyor…")) << said.toStdString();
     EXPECT_EQ(batch.exitCode(), 0) << said.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SnvSonuc")), 1);
+}
+
+// A lock that never comes free: the first file waits the whole time, the batch then stops
+// and names the files it did not read, instead of each file waiting as long again.
+TEST_F(KttBatchReliability, AStuckLockStopsTheBatchAfterOneFullWaitAndNamesTheFilesLeft) {
+    addStudents(3);
+    const QStringList files = {writePicture(1), writePicture(2), writePicture(3)};
+    TDM other(dataDir());
+    other.database()->transaction(); // a station that hangs in the middle of its write
+    QProcess batch;
+    batch.setProgram(QStringLiteral(OMR_READ_EXE));
+    batch.setArguments(batchArgs(files));
+    batch.start();
+    ASSERT_TRUE(batch.waitForFinished(150000));
+    other.database()->rollback();
+    const QByteArray said = batch.readAllStandardError();
+    EXPECT_EQ(batch.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(batch.exitCode(), 1) << said.toStdString();
+    const QList<QByteArray> lines = batch.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), files.size());
+    const char* failures[] = {"database-busy", "not-read", "not-read"};
+    for (int i = 0; i < lines.size(); ++i) {
+        const QJsonObject o = QJsonDocument::fromJson(lines[i]).object();
+        EXPECT_EQ(o[QStringLiteral("file")].toString(), files[i]);
+        EXPECT_FALSE(o[QStringLiteral("stored")].toBool());
+        EXPECT_EQ(o[QStringLiteral("failure")].toString(), QLatin1String(failures[i]))
+            << lines[i].toStdString();
+    }
+    EXPECT_EQ(QJsonDocument::fromJson(lines[1]).object()[QStringLiteral("reason")].toString(),
+              QStringLiteral("okunmadı: veritabanı meşgul"));
+    for (const QString& file : files.mid(1))
+        EXPECT_TRUE(QString::fromUtf8(said).contains(
+            file + QStringLiteral(": okunmadı: veritabanı meşgul")))
+            << said.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SnvSonuc")), 0);
+}
+
+// A Latin-5 name from an old USB stick, given on the command line as its bytes, is read and
+// stored under every locale a school's machine may run with, and shown with "\xNN".
+TEST_F(KttBatchReliability, ANameThatIsNotUtf8IsReadUnderEveryLocale) {
+    addStudents(1);
+    const QString utf8Name = writePicture(1);
+    const QByteArray latin = QFile::encodeName(m_dir.path()) + "/\xE7\xF6z\xFCm.png";
+    ASSERT_EQ(::rename(QFile::encodeName(utf8Name).constData(), latin.constData()), 0);
+    for (const char* locale : {"C", "C.UTF-8", "POSIX"}) {
+        QProcess batch;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(locale));
+        batch.setProcessEnvironment(env);
+        // The shell hands the name over byte for byte; QProcess would make UTF-8 of it.
+        batch.setProgram(QStringLiteral("/bin/sh"));
+        batch.setArguments({QStringLiteral("-c"),
+                            QStringLiteral("exec \"$0\" --data \"$1\" --ktt \"$2\" \"$3\" -- "
+                                           "\"$4/$(printf '\\347\\366z\\374m.png')\""),
+                            QStringLiteral(OMR_READ_EXE), dataDir(), kLesson, kExam, m_dir.path()});
+        batch.start();
+        ASSERT_TRUE(batch.waitForFinished(60000));
+        const QByteArray said = batch.readAllStandardError();
+        EXPECT_EQ(batch.exitCode(), 0) << locale << ": " << said.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(batch.readAllStandardOutput()).object();
+        EXPECT_TRUE(o[QStringLiteral("stored")].toBool()) << locale;
+        EXPECT_EQ(o[QStringLiteral("file")].toString(),
+                  m_dir.path() + QStringLiteral("/\\xE7\\xF6z\\xFCm.png"))
+            << locale;
+    }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SnvSonuc")), 1);
 }
 

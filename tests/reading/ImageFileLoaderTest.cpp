@@ -1,9 +1,10 @@
 // The one picture loader of every reading path: each kind of bad file is refused with its own
 // reason before it can hang the reader, eat its memory or decode into garbage.
 
-#include "FileFrameSource.h"
 #include "ImageFileLoader.h"
 
+#include "FileFrameSource.h"
+#include "FileNameBytes.h"
 #include "OmrReadCommand.h"
 #include "PictureHeader.h"
 
@@ -175,6 +176,56 @@ TEST_F(ImageFileLoaderTest, TheFolderSourceRefusesWhatTheLoaderRefuses) {
         << source.errorString().toStdString();
     EXPECT_TRUE(source.next()); // the next picture is read as usual
     EXPECT_EQ(source.latestFrame().cols, 64);
+}
+
+// Latin-1 names from an old USB stick: opened by their bytes, listed by the folder source, and
+// shown with the bytes that are not UTF-8 written as "\xNN".
+TEST_F(ImageFileLoaderTest, NamesThatAreNotUtf8AreOpenedByTheirBytes) {
+    const QByteArray folder = QFile::encodeName(m_dir.filePath(QStringLiteral("eski")));
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray latin1 = folder + "/s\xFDnav \xE7\xF6z\xFCm.png"; // "sınav çözüm" in Latin-5
+    const QByteArray utf8 = folder + "/öğrenci.png";
+    const QByteArray picture = encoded(".png");
+    for (const QByteArray& name : {latin1, utf8}) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, picture.constData(), std::size_t(picture.size())), picture.size());
+        ::close(fd);
+    }
+    const QString name = FileNameBytes::fromBytes(latin1);
+    EXPECT_EQ(FileNameBytes::toBytes(name), latin1);
+    EXPECT_TRUE(
+        FileNameBytes::printable(name).endsWith(QStringLiteral("/s\\xFDnav \\xE7\\xF6z\\xFCm.png")))
+        << FileNameBytes::printable(name).toStdString();
+    EXPECT_EQ(FileNameBytes::fromBytes(utf8), QString::fromUtf8(utf8)); // UTF-8 as Qt reads it
+    EXPECT_EQ(FileNameBytes::printable(FileNameBytes::fromBytes(utf8)), QString::fromUtf8(utf8));
+    EXPECT_TRUE(ImageFileLoader::read(name).ok());
+    // Cut and overlong sequences are bytes of their own, and come back as they were.
+    for (const QByteArray& odd : {QByteArray("a\xC3"), QByteArray("\xC0\xAF"),
+                                  QByteArray("\xED\xA0\x80"), QByteArray("\xF4\x90\x80\x80")}) {
+        EXPECT_EQ(FileNameBytes::toBytes(FileNameBytes::fromBytes(odd)), odd);
+        EXPECT_TRUE(FileNameBytes::printable(FileNameBytes::fromBytes(odd)).contains(u'\\'));
+    }
+
+    FileFrameSource source;
+    ASSERT_TRUE(source.open(QFile::decodeName(folder)));
+    ASSERT_EQ(source.files().size(), 2);
+    EXPECT_TRUE(source.next()) << source.errorString().toStdString();
+    EXPECT_TRUE(source.next()) << source.errorString().toStdString();
+    EXPECT_TRUE(source.files().contains(name));
+
+    OmrReadCommand::Config config;
+    QString error;
+    ASSERT_TRUE(OmrReadCommand::parse(
+        {QStringLiteral("omr-read"), QStringLiteral("--family"), QStringLiteral("ktt"), name},
+        config, &error));
+    const SheetReader reader(config.reader);
+    bool failed = true;
+    QString message;
+    const QJsonObject o = OmrReadCommand::readFile(reader, name, {}, &failed, &message);
+    EXPECT_FALSE(failed) << message.toStdString();
+    EXPECT_EQ(o.value(QStringLiteral("file")).toString(), FileNameBytes::printable(name));
+    ::unlink(latin1.constData()); // the temporary folder's removal goes by decoded names
 }
 
 // Runs `body` with the process's stderr going to a file, and returns what landed there.

@@ -8,14 +8,42 @@
 #include "SpreadsheetReader.h"
 #include "Utf8Text.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
+
+// Files of this process may grow to `bytes` only, as on a disk with that much room left: a
+// write past it is cut short or fails (EFBIG, the signal ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
 
 // The sample report of 90 results over three branches, prepared once for all export tests.
 class ReportExporterTest : public ::testing::Test {
@@ -155,6 +183,58 @@ TEST_F(ReportExporterTest, PageImagesInEveryFormat) {
         for (int x = 0; x < page.width(); ++x)
             dark += qGray(page.pixel(x, y)) < 128;
     EXPECT_GT(dark, 2000);
+}
+
+// The disk fills up while a report is written (a file size limit stands in for it): every
+// kind fails with the message, the file at the target keeps its earlier contents and no
+// temporary file is left behind.
+TEST_F(ReportExporterTest, AFullDiskFailsTheExportAndKeepsTheEarlierFile) {
+    PreparedReport onePage;
+    onePage.pages.push_back(s_report->pages[0]);
+    using Export = std::function<bool(const QString&, QString*)>;
+    const struct {
+        const char* file;
+        Export write;
+    } kinds[] = {
+        {"rapor.pdf",
+         [](const QString& p, QString* e) { return ReportExporter::exportPdf(*s_report, p, e); }},
+        {"rapor.xlsx",
+         [](const QString& p, QString* e) { return ReportExporter::exportXlsx(*s_report, p, e); }},
+        {"rapor.csv",
+         [](const QString& p, QString* e) { return ReportExporter::exportCsv(*s_report, p, e); }},
+        {"rapor.html",
+         [](const QString& p, QString* e) { return ReportExporter::exportHtml(*s_report, p, e); }},
+        {"sayfa.png",
+         [&](const QString& p, QString* e) {
+             return ReportExporter::exportImages(onePage, p, "png", 50, e);
+         }},
+    };
+    for (const auto& kind : kinds) {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QString::fromUtf8(kind.file));
+        {
+            QFile earlier(target);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("dünkü rapor");
+        }
+        QString error;
+        bool written = false;
+        {
+            const FileSizeLimit full(2048);
+            written = kind.write(target, &error);
+        }
+        EXPECT_FALSE(written) << kind.file;
+        EXPECT_TRUE(error.startsWith(u("Dosya yazılamadı"))) << kind.file << error.toStdString();
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), QByteArray("dünkü rapor")) << kind.file;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QString::fromUtf8(kind.file)})
+            << kind.file;
+        // With room again the same call writes the whole report over it.
+        ASSERT_TRUE(kind.write(target, &error)) << kind.file << error.toStdString();
+        EXPECT_GT(QFileInfo(target).size(), 2048) << kind.file;
+    }
 }
 
 TEST_F(ReportExporterTest, UnwritablePlaceGivesATurkishMessage) {

@@ -88,9 +88,10 @@ TEST(MakeUpdate, PublishesASignedManifestWithHashesAndTheFilesUnderTheirRemotePa
     EXPECT_EQ(m.mainProgram()->sha256,
               QCryptographicHash::hash("program", QCryptographicHash::Sha256).toHex());
     for (const UpdateFileEntry& e : m.files())
-        EXPECT_EQ(QCryptographicHash::hash(readFile(site + "/" + e.remote), QCryptographicHash::Sha256)
-                      .toHex(),
-                  e.sha256)
+        EXPECT_EQ(
+            QCryptographicHash::hash(readFile(site + "/" + e.remote), QCryptographicHash::Sha256)
+                .toHex(),
+            e.sha256)
             << e.remote.toStdString();
 
     // The next release without --version counts on from the published one; the maker may
@@ -145,4 +146,39 @@ TEST(MakeUpdate, RefusesWhatCannotBePublished) {
     const ToolRun many = run({release, "--site-root", "https://s/p/", "--key", key, "--out", site});
     EXPECT_EQ(many.code, 1);
     EXPECT_FALSE(QFileInfo::exists(site + "/pelmoralise.xml"));
+}
+
+TEST(MakeUpdate, RefusesAReleaseThatWouldReachTheSchoolsDataOrSettingsOrBreakTheManifest) {
+    QTemporaryDir dir;
+    ASSERT_EQ(run({"--keygen", dir.path()}).code, 0);
+    const QString key = dir.filePath("update.sec");
+    const struct {
+        const char* file; // beside a harmless one in the release
+        const char* says;
+    } cases[] = {
+        {"Data/pelmora.db", "veri klasörü"}, {"data/Rapor/karne.txt", "veri klasörü"},
+        {"DATA./x", "veri klasörü"},         {"guncelleme.ini", "guncelleme.ini"},
+        {"Ayarlar.INI", "ayar dosyası"},     {"Pelmoralise.XML", "kurulu sürüm"},
+        {"pelmoralise.BAK", "eski hali"},    {".guncelleme-abc123", "çalışırken"},
+        {"ses/iyi;kotu.wav", "\";\""},       {"ses/iki\nsatir.wav", "satır sonu"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString release = dir.filePath(QStringLiteral("release%1").arg(n));
+        const QString site = dir.filePath(QStringLiteral("site%1").arg(n++));
+        writeFile(release + "/ses/iyi.wav", "wav");
+        writeFile(release + "/" + QString::fromUtf8(c.file), "x");
+        const ToolRun r =
+            run({release, "--site-root", "https://s/p/", "--key", key, "--out", site});
+        EXPECT_EQ(r.code, 1) << c.file;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << c.file << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(site + "/pelmoralise.xml")) << c.file;
+    }
+    // Folders that merely resemble them stay publishable.
+    const QString release = dir.filePath("iyi");
+    for (const char* file : {"ses/Data/x.wav", "Database.dll", "raporlar/ayar.ini", "veri.xml"})
+        writeFile(release + "/" + QString::fromUtf8(file), "x");
+    const ToolRun ok = run(
+        {release, "--site-root", "https://s/p/", "--key", key, "--out", dir.filePath("iyi-site")});
+    EXPECT_EQ(ok.code, 0) << ok.err.toStdString();
 }

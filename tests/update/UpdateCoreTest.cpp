@@ -1,5 +1,6 @@
 #include "ProgramFolderPath.h"
 #include "ProgramReplacer.h"
+#include "ProtectedProgramFiles.h"
 #include "UpdateManifest.h"
 #include "UpdateSession.h"
 #include "UpdateSettings.h"
@@ -88,6 +89,68 @@ TEST(UpdateManifest, VersionDefaultsToOneAndEntriesNeedTheirSeparator) {
     QString remote, local;
     ASSERT_TRUE(UpdateManifest::splitEntry("uzak;yerel\rartik", &remote, &local));
     EXPECT_EQ(local, "yerel"); // a carriage return ends the entry
+}
+
+TEST(UpdateManifest, EveryListedEntryCountsAgainstTheOneLimit) {
+    auto manifest = [](const QList<int>& numbers) {
+        QByteArray text = "[Update]\r\nVersiyon=000000002\r\n[Files]\r\n";
+        for (int n : numbers)
+            text += "Dosya" + QByteArray::number(n) + "=v2/" + QByteArray::number(n) + ";" +
+                    QByteArray::number(n) + "\r\n";
+        return UpdateManifest::parse(text);
+    };
+    QList<int> full;
+    for (int n = 1; n <= UpdateManifest::kMaxFiles; ++n)
+        full << n;
+    const UpdateManifest atLimit = manifest(full);
+    EXPECT_FALSE(atLimit.overLimit());
+    EXPECT_EQ(atLimit.files().size(), UpdateManifest::kMaxFiles);
+    EXPECT_EQ(atLimit.listedFiles(), UpdateManifest::kMaxFiles);
+
+    const UpdateManifest beyond = manifest({1, 2, UpdateManifest::kMaxFiles + 1});
+    EXPECT_TRUE(beyond.overLimit());
+    EXPECT_EQ(beyond.listedFiles(), 3);
+    EXPECT_TRUE(manifest({1, 0}).overLimit());
+    QList<int> many;
+    for (int n = 1; n <= 5000; ++n)
+        many << n;
+    const UpdateManifest all = manifest(many);
+    EXPECT_TRUE(all.overLimit());
+    EXPECT_EQ(all.listedFiles(), 5000);
+}
+
+TEST(ProtectedProgramFiles, TheSchoolsDataSettingsAndRunTimeFilesAreNeverWritten) {
+    const struct {
+        const char* path;
+        bool kept;
+    } cases[] = {
+        {"Data/pelmora.db", true},
+        {"Data\\pelmora.log", true},
+        {"data", true},
+        {"./DATA/x", true},
+        {"Data. /x", true},
+        {"guncelleme.ini", true},
+        {"GUNCELLEME.INI", true},
+        {"okul.ini", true},
+        {"pelmoralise.xml", true},
+        {"pelmoralise.xml.sig", true},
+        {"pelmoralise.BAK", true},
+        {".guncelleme-x1", true},
+        {".yazma-denemesi-x1", true},
+        {"ses/iyi.wav", false},
+        {"ses/Data/x", false},
+        {"Database.dll", false},
+        {"raporlar/ayar.ini", false},
+        {"pelmoralise", false},
+        {"pelmoralise.exe", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!ProtectedProgramFiles::refusal(QString::fromUtf8(c.path)).isEmpty(), c.kept)
+            << c.path;
+    EXPECT_TRUE(ProtectedProgramFiles::unwritableName(QStringLiteral("ses/ıĞü ş.wav")).isEmpty());
+    for (const char* name : {"a;b", "a\nb", "a\rb", "a\tb"})
+        EXPECT_FALSE(ProtectedProgramFiles::unwritableName(QString::fromUtf8(name)).isEmpty())
+            << name;
 }
 
 TEST(ProgramFolderPath, LocalPathsStayInsideTheProgramFolder) {

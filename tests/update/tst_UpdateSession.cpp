@@ -173,6 +173,11 @@ enum class Bad {
     RemoteOutsideSiteRoot,
     MissingHash,
     EntryWithoutSeparator,
+    SchoolData,
+    SettingsBesideProgram,
+    VersionFileEntry,
+    EntryBeyondTheLimit,
+    MoreEntriesThanTheLimit,
     SilentManifest,
     SilentFile,
     ResetMidFile,
@@ -196,6 +201,13 @@ void TestUpdateSession::badReleaseLeavesProgramFolderUnchanged_data() {
         << Bad::RemoteOutsideSiteRoot << Check::Refused;
     QTest::newRow("entry without hash") << Bad::MissingHash << Check::Refused;
     QTest::newRow("entry without ;") << Bad::EntryWithoutSeparator << Check::Refused;
+    QTest::newRow("the school's database") << Bad::SchoolData << Check::Refused;
+    QTest::newRow("guncelleme.ini beside the program")
+        << Bad::SettingsBesideProgram << Check::Refused;
+    QTest::newRow("the installed version's record") << Bad::VersionFileEntry << Check::Refused;
+    QTest::newRow("an entry numbered beyond the limit")
+        << Bad::EntryBeyondTheLimit << Check::Refused;
+    QTest::newRow("more entries than the limit") << Bad::MoreEntriesThanTheLimit << Check::Refused;
     QTest::newRow("server never answers") << Bad::SilentManifest << Check::Unreachable;
     QTest::newRow("server silent mid-update") << Bad::SilentFile << Check::Available;
     QTest::newRow("connection reset mid-file") << Bad::ResetMidFile << Check::Available;
@@ -258,6 +270,37 @@ void TestUpdateSession::badReleaseLeavesProgramFolderUnchanged() {
     case Bad::EntryWithoutSeparator:
         edit("=v2/ses/iyi.wav;ses/iyi.wav", "=v2/ses/iyi.wav");
         break;
+    case Bad::SchoolData:
+        UpdateRelease::write(r.programDir() + "/Data/pelmora.db", "okulun verisi");
+        edit(";raporlar/yeni/karne.txt", ";Data\\pelmora.db");
+        break;
+    case Bad::SettingsBesideProgram:
+        UpdateRelease::write(r.programDir() + "/guncelleme.ini", "[Guncelleme]\r\n");
+        edit(";raporlar/yeni/karne.txt", ";Guncelleme.ini");
+        break;
+    case Bad::VersionFileEntry:
+        edit(";raporlar/yeni/karne.txt", ";pelmoralise.xml");
+        break;
+    case Bad::EntryBeyondTheLimit:
+    case Bad::MoreEntriesThanTheLimit: {
+        // Entries a reader that stops at the limit would silently leave out.
+        const QByteArray copy = manifest.mid(manifest.indexOf("Dosya1="));
+        const QByteArray entry = copy.left(copy.indexOf("\r\n")).mid(7);
+        const QByteArray hashes = manifest.mid(manifest.indexOf("[Hashes]"));
+        const qsizetype hashAt = hashes.indexOf("Dosya1=") + 7;
+        const QByteArray hash = hashes.mid(hashAt, 64);
+        const int from = bad == Bad::EntryBeyondTheLimit ? 5000 : 5;
+        QByteArray files, sums;
+        for (int i = from; i <= 5000; ++i) {
+            const QByteArray key = "Dosya" + QByteArray::number(i) + "=";
+            files += key + entry.left(entry.indexOf(';') + 1) + "kopya/" + QByteArray::number(i) +
+                     ".txt\r\n";
+            sums += key + hash + "\r\n";
+        }
+        manifest.replace("\r\n[Hashes]\r\n", files + "\r\n[Hashes]\r\n" + sums);
+        r.replaceManifest(manifest);
+        break;
+    }
     case Bad::SilentManifest:
         r.server().setFault("/pelmora/pelmoralise.xml", Fault::Silent);
         break;
