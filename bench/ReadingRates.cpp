@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     parser.addOption(
         {QStringLiteral("conditions"), QStringLiteral("Comma-separated names."),
          QStringLiteral("LIST"),
-         (CaptureSimulator::conditionNames() + CaptureSimulator::pencilConditionNames())
+         (CaptureSimulator::conditionNames() + CaptureSimulator::pencilConditionNames() +
+          CaptureSimulator::schoolConditionNames())
              .join(QLatin1Char(','))});
     parser.addOption({QStringLiteral("doubles"), QStringLiteral("Share of double-marked answers."),
                       QStringLiteral("SHARE"), QStringLiteral("0.04")});
@@ -141,7 +142,9 @@ int main(int argc, char** argv) {
                     if (path == QLatin1String("printed") ||
                         (path == QLatin1String("both") && i % 2 == 1))
                         drawing = CaptureSimulator::Drawing::Printed;
-                    s = simulator.fillPencil(sheet, pencilOptions, drawing);
+                    PencilFiller::Options options = pencilOptions;
+                    options.hurriedShare = conditions.hurriedShare;
+                    s = simulator.fillPencil(sheet, options, drawing);
                 } else {
                     s = simulator.fill(sheet, filling);
                 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridFitter.h"
 #include "SheetKind.h"
 
 #include <QString>
@@ -23,6 +24,14 @@ struct DecodedSheet {
     int displacedMarks = 0; // filled squares whose mark is centred off the sampling point
     int nearDoubles = 0;    // rows or columns with two clearly filled bubbles read as one letter
     bool confident = true;
+    // The gate's rule that refused the read and where it tripped ("uncertain bubble at
+    // question 37"); empty when accepted.
+    QString refusal;
+    // Solid marks that sat on a bubble read as empty.
+    int unreadMarks = 0;
+    // Every field's grid as sampled (fitted, or the table's); fits is false when a field's
+    // marks lie further from the table than a photocopy or a print shop moves them.
+    GridFitter::Result grid;
 
     // The sheet's own tones: the darkness (0..255) of its empty and of its filled bubbles.
     double emptyLevel = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DecodedSheet.h"
+#include "GridFitter.h"
 #include "NormalisedSheet.h"
 #include "ReadSettings.h"
 #include "SheetLayout.h"
@@ -14,6 +15,10 @@ class SheetDecoder {
 public:
     struct GateOptions {
         bool enabled = true;
+        // Place every field's grid where its bubbles are (GridFitter) before sampling; off,
+        // the table's positions are sampled as they are.
+        bool fitGrid = true;
+        GridFitter::Options fit;
         // A count in (clearEmpty, clearFilled) is ambiguous. Scaled to the 81-pixel square.
         int clearEmpty = 12;
         int clearFilled = 45;
@@ -29,7 +34,9 @@ public:
         // refuse the read. Pencil marks sit up to a seventh of a pitch off their bubbles and
         // a scribble over the outline pulls their centre further; a grid off the bubbles
         // moves every mark.
-        double maxMarkOffset = 0.28;
+        // Measured from the fitted grid, a mark is displaced when its centre lies outside its
+        // bubble's ring: a hurried mark half outside its ring is still on its bubble.
+        double maxMarkOffset = 0.45;
         // ... but never less than this many pixels: at webcam resolution a pixel of rounding
         // in the frame and a pixel of pencil are normal.
         double minMarkOffsetPixels = 3.0;
@@ -65,7 +72,12 @@ public:
 
     // Decodes the layout of `kind` on any BGR work image of the cropped sheet. `natural`
     // (optional, see NormalisedSheet::natural) is where the bubbles' darkness is measured.
+    // `solid` (optional, see NormalisedSheet::solid): the solid marks the grid is fitted to;
+    // found on the sheet when not given.
     static DecodedSheet decode(SheetKind kind, const cv::Mat& work, cv::Mat* view,
                                const ReadSettings& settings, const GateOptions& gate,
-                               const cv::Mat* natural = nullptr);
+                               const cv::Mat* natural = nullptr, const cv::Mat* solid = nullptr);
+
+    // Where a refusal points: "digit 3", "booklet", "question 37", "sosyal question 12".
+    static QString placeName(SheetKind kind, const QString& field, int item);
 };

@@ -1,0 +1,254 @@
+#include "GridFitter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+
+namespace {
+
+// One axis of one field: its grid lines (table positions in pixels, sorted) and the mark
+// coordinates that lie in the field's area.
+struct GridAxisData {
+    std::vector<double> lines;
+    std::vector<double> coords;
+    double pitch = 12;
+    double centre = 0;
+};
+
+struct GridAxisFit {
+    bool own = false;
+    bool scaleKnown = false;
+    double offset = 0;
+    double scale = 1;
+    int inliers = 0;
+};
+
+// Index of the grid line nearest to v among `mapped` (sorted).
+std::size_t nearestGridLine(const std::vector<double>& mapped, double v) {
+    const auto it = std::lower_bound(mapped.begin(), mapped.end(), v);
+    if (it == mapped.begin())
+        return 0;
+    if (it == mapped.end())
+        return mapped.size() - 1;
+    const std::size_t i = static_cast<std::size_t>(it - mapped.begin());
+    return v - mapped[i - 1] <= mapped[i] - v ? i - 1 : i;
+}
+
+// The offset and scale that put the most marks near a grid line: every hypothesis within the
+// search range is scored by how close each mark lies to its nearest line (a mark further than
+// `reach` counts nothing, so hurried or stray marks do not pull), then the best one is refined
+// by least squares on the marks it explains.
+GridAxisFit fitGridAxis(const GridAxisData& a, const GridFitter::Options& options) {
+    GridAxisFit out;
+    if (a.lines.empty() || static_cast<int>(a.coords.size()) < options.minMarks)
+        return out;
+    const double p = a.pitch;
+    const double reach = 0.3 * p;
+    const bool several = a.lines.size() >= 3 && a.lines.back() - a.lines.front() >= 3.5 * p;
+    std::vector<double> mapped(a.lines.size());
+    auto place = [&](double o, double s) {
+        for (std::size_t k = 0; k < a.lines.size(); ++k)
+            mapped[k] = a.centre + o + s * (a.lines[k] - a.centre);
+    };
+    auto score = [&](double o, double s) {
+        place(o, s);
+        double sum = 0;
+        for (double v : a.coords) {
+            const double r = (v - mapped[nearestGridLine(mapped, v)]) / reach;
+            if (r > -1 && r < 1)
+                sum += 1 - r * r;
+        }
+        // Of two equal explanations the one nearer the table wins.
+        return sum - 0.02 * (std::abs(o) / p + 10 * std::abs(s - 1));
+    };
+    double bestO = 0, bestS = 1, best = -1e9;
+    const double maxS = several ? options.maxScale + 0.01 : 0.0;
+    for (double s = 1 - maxS; s <= 1 + maxS + 1e-9; s += 0.005)
+        for (double o = -0.65 * p; o <= 0.65 * p + 1e-9; o += 0.05 * p) {
+            const double v = score(o, s);
+            if (v > best) {
+                best = v;
+                bestO = o;
+                bestS = s;
+            }
+        }
+    // Least squares on the marks the best hypothesis explains, twice.
+    double o = bestO, s = bestS;
+    int inliers = 0;
+    bool scaleKnown = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        place(o, s);
+        double n = 0, st = 0, sm = 0, stt = 0, stm = 0;
+        double lo = 1e9, hi = -1e9;
+        for (double v : a.coords) {
+            const std::size_t k = nearestGridLine(mapped, v);
+            if (std::abs(v - mapped[k]) >= reach)
+                continue;
+            const double t = a.lines[k] - a.centre;
+            const double m = v - a.centre;
+            n += 1;
+            st += t;
+            sm += m;
+            stt += t * t;
+            stm += t * m;
+            lo = std::min(lo, t);
+            hi = std::max(hi, t);
+        }
+        inliers = static_cast<int>(n);
+        if (n < options.minMarks)
+            return out;
+        const double den = n * stt - st * st;
+        scaleKnown = several && hi - lo >= 3.5 * p && std::abs(den) > 1e-9;
+        if (scaleKnown) {
+            s = (n * stm - st * sm) / den;
+            o = (sm - s * st) / n;
+        } else {
+            s = 1;
+            o = (sm - st) / n;
+        }
+    }
+    out.own = true;
+    out.scaleKnown = scaleKnown;
+    out.offset = o;
+    out.scale = s;
+    out.inliers = inliers;
+    return out;
+}
+
+double smallestGridStep(const std::vector<double>& v) {
+    double step = 0;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const double d = std::abs(v[i] - v[i - 1]);
+        if (d > 0.5 && (step == 0 || d < step))
+            step = d;
+    }
+    return step;
+}
+
+} // namespace
+
+std::vector<cv::Point2d> GridFitter::marksOfMask(const cv::Mat& solid, double bubble) {
+    std::vector<cv::Point2d> out;
+    if (solid.empty())
+        return out;
+    cv::Mat labels, stats, centroids;
+    const int n = cv::connectedComponentsWithStats(solid, labels, stats, centroids, 8, CV_32S);
+    const double area = 3.14159265358979 * bubble * bubble / 4;
+    for (int i = 1; i < n; ++i) {
+        const int a = stats.at<int>(i, cv::CC_STAT_AREA);
+        const int w = stats.at<int>(i, cv::CC_STAT_WIDTH);
+        const int h = stats.at<int>(i, cv::CC_STAT_HEIGHT);
+        // About one bubble: not a speck, not two merged marks or a stretch of print.
+        if (a < 0.2 * area || a > 1.6 * area || w > 1.5 * bubble || h > 1.5 * bubble)
+            continue;
+        out.emplace_back(centroids.at<double>(i, 0), centroids.at<double>(i, 1));
+    }
+    return out;
+}
+
+std::vector<cv::Point2d> GridFitter::solidMarks(const cv::Mat& gray, double bubble,
+                                                cv::Mat* solid) {
+    cv::Mat mask = gray < 128;
+    const int k = std::clamp(static_cast<int>(std::lround(bubble * 0.45)) | 1, 3, 7);
+    cv::morphologyEx(mask, mask, cv::MORPH_OPEN,
+                     cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(k, k)));
+    if (solid)
+        *solid = mask;
+    return marksOfMask(mask, bubble);
+}
+
+GridFitter::Result GridFitter::fit(const SheetLayout& layout, cv::Size sheet,
+                                   const std::vector<cv::Point2d>& marks, const Options& options) {
+    Result result;
+    struct FieldData {
+        QString name;
+        GridAxisData axes[2];
+        GridAxisFit fits[2];
+    };
+    std::vector<FieldData> data;
+    for (const LayoutField& f : layout.fields()) {
+        FieldData d;
+        d.name = f.name;
+        const int extents[2] = {sheet.width, sheet.height};
+        const std::vector<double>* percents[2] = {&f.xs, &f.ys};
+        for (int a = 0; a < 2; ++a) {
+            for (double p : *percents[a])
+                d.axes[a].lines.push_back(extents[a] * p / 100.0);
+            std::sort(d.axes[a].lines.begin(), d.axes[a].lines.end());
+        }
+        double pitch = smallestGridStep(d.axes[0].lines);
+        const double stepY = smallestGridStep(d.axes[1].lines);
+        if (pitch == 0 || (stepY > 0 && stepY < pitch))
+            pitch = stepY;
+        if (pitch == 0)
+            pitch = 12;
+        for (auto& axis : d.axes) {
+            axis.pitch = pitch;
+            axis.centre = (axis.lines.front() + axis.lines.back()) / 2;
+        }
+        const double margin = 0.6 * pitch;
+        for (const cv::Point2d& m : marks) {
+            if (m.x < d.axes[0].lines.front() - margin || m.x > d.axes[0].lines.back() + margin ||
+                m.y < d.axes[1].lines.front() - margin || m.y > d.axes[1].lines.back() + margin)
+                continue;
+            d.axes[0].coords.push_back(m.x);
+            d.axes[1].coords.push_back(m.y);
+        }
+        for (int a = 0; a < 2; ++a)
+            d.fits[a] = fitGridAxis(d.axes[a], options);
+        data.push_back(std::move(d));
+    }
+
+    for (FieldData& d : data) {
+        FieldFit ff;
+        ff.pitch = d.axes[0].pitch;
+        for (int a = 0; a < 2; ++a) {
+            Axis& axis = a == 0 ? ff.x : ff.y;
+            axis.centre = d.axes[a].centre;
+            const GridAxisFit& own = d.fits[a];
+            if (own.own) {
+                axis.offset = own.offset;
+                axis.scale = own.scale;
+                axis.own = true;
+                const bool tooFar = std::abs(own.offset) > options.maxShift * d.axes[a].pitch ||
+                                    std::abs(own.scale - 1) > options.maxScale;
+                // Most of the field's marks on no grid line: another sheet's grid.
+                const bool unexplained = d.axes[a].coords.size() >= 4 &&
+                                         own.inliers * 2 < static_cast<int>(d.axes[a].coords.size());
+                if ((tooFar || unexplained) && result.fits) {
+                    result.fits = false;
+                    result.field = d.name;
+                }
+                continue;
+            }
+            // Too few marks of its own: the field whose grid holds this row or column, the
+            // nearest one across, places it.
+            const std::vector<double>& lines = d.axes[a].lines;
+            const FieldData* donor = nullptr;
+            double nearest = 1e18;
+            for (const FieldData& g : data) {
+                if (&g == &d || !g.fits[a].own)
+                    continue;
+                const std::vector<double>& gl = g.axes[a].lines;
+                const double slack = 0.5 * g.axes[a].pitch;
+                if (lines.front() < gl.front() - slack || lines.back() > gl.back() + slack)
+                    continue;
+                const int b = 1 - a;
+                const double across = std::abs(g.axes[b].centre - d.axes[b].centre);
+                if (across < nearest) {
+                    nearest = across;
+                    donor = &g;
+                }
+            }
+            if (donor) {
+                // The donor's mapping, expressed about this field's centre.
+                const GridAxisFit& g = donor->fits[a];
+                const double c = donor->axes[a].centre;
+                axis.scale = g.scale;
+                axis.offset = c + g.offset + g.scale * (axis.centre - c) - axis.centre;
+            }
+        }
+        result.fields[d.name] = ff;
+    }
+    return result;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "SheetLayout.h"
+
+#include <QString>
+#include <map>
+#include <opencv2/core.hpp>
+#include <vector>
+
+// Places each field's bubble grid where its bubbles really are on the cropped sheet. The
+// layout table is where our own printer puts them; a photocopy scales the print by a few per
+// cent and shifts it inside the frame, a print shop draws to rounded pitches, and a row then
+// lies up to half a pitch off the table. The evidence is the solid marks on the sheet: a
+// filled bubble is a blob of the bubble's size, and most marks sit on their bubbles. Each
+// field (number block, booklet row, answer block, strip) gets an offset and a scale along
+// each axis that put the most marks on its grid lines; a field with too few marks of its own
+// follows the field whose grid holds its row or column (the booklet row follows the number
+// columns and the answer rows), and a field without any keeps the table. A fit beyond about
+// half a pitch or a few per cent of scale is not this sheet, and it is refused rather than
+// forced.
+class GridFitter {
+public:
+    struct Options {
+        double maxShift = 0.55; // of a pitch, at the field's middle
+        double maxScale = 0.065;
+        int minMarks = 3; // marks a field needs to be placed by its own marks
+    };
+
+    // One axis of a field: table position t (pixels) -> centre + offset + scale (t - centre).
+    struct Axis {
+        double centre = 0;
+        double offset = 0;
+        double scale = 1;
+        bool own = false; // placed by the field's own marks
+        double map(double t) const { return centre + offset + scale * (t - centre); }
+    };
+    struct FieldFit {
+        Axis x;
+        Axis y;
+        double pitch = 12; // pixels, the smaller of the field's two pitches
+    };
+    struct Result {
+        bool fits = true;
+        QString field;  // the field that fitted no grid within the bounds
+        std::map<QString, FieldFit> fields;
+    };
+
+    // Centres of the solid marks (blobs about a bubble's size; thin print, letters and
+    // strokes are opened away) of a gray picture, dark below 128. `bubble`: the printed
+    // bubble's diameter in pixels. `solid` (optional) receives the opened mask.
+    static std::vector<cv::Point2d> solidMarks(const cv::Mat& gray, double bubble,
+                                               cv::Mat* solid = nullptr);
+    // The marks of an opened mask (see solidMarks).
+    static std::vector<cv::Point2d> marksOfMask(const cv::Mat& solid, double bubble);
+
+    static Result fit(const SheetLayout& layout, cv::Size sheet,
+                      const std::vector<cv::Point2d>& marks, const Options& options);
+    static Result fit(const SheetLayout& layout, cv::Size sheet,
+                      const std::vector<cv::Point2d>& marks) {
+        return fit(layout, sheet, marks, Options{});
+    }
+};
