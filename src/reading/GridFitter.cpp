@@ -38,7 +38,7 @@ std::size_t nearestGridLine(const std::vector<double>& mapped, double v) {
 // search range is scored by how close each mark lies to its nearest line (a mark further than
 // `reach` counts nothing, so hurried or stray marks do not pull), then the best one is refined
 // by least squares on the marks it explains.
-GridAxisFit fitGridAxis(const GridAxisData& a, const GridFitter::Options& options) {
+GridAxisFit fitGridAxis(const GridAxisData& a, double maxScale, const GridFitter::Options& options) {
     GridAxisFit out;
     if (a.lines.empty() || static_cast<int>(a.coords.size()) < options.minMarks)
         return out;
@@ -62,7 +62,7 @@ GridAxisFit fitGridAxis(const GridAxisData& a, const GridFitter::Options& option
         return sum - 0.02 * (std::abs(o) / p + 10 * std::abs(s - 1));
     };
     double bestO = 0, bestS = 1, best = -1e9;
-    const double maxS = several ? options.maxScale + 0.01 : 0.0;
+    const double maxS = several ? maxScale + 0.01 : 0.0;
     for (double s = 1 - maxS; s <= 1 + maxS + 1e-9; s += 0.005)
         for (double o = -0.65 * p; o <= 0.65 * p + 1e-9; o += 0.05 * p) {
             const double v = score(o, s);
@@ -127,8 +127,10 @@ double smallestGridStep(const std::vector<double>& v) {
 
 } // namespace
 
-std::vector<cv::Point2d> GridFitter::marksOfMask(const cv::Mat& solid, double bubble) {
-    std::vector<cv::Point2d> out;
+namespace {
+
+std::vector<GridFitter::SolidMark> blobCentres(const cv::Mat& solid, double bubble) {
+    std::vector<GridFitter::SolidMark> out;
     if (solid.empty())
         return out;
     cv::Mat labels, stats, centroids;
@@ -141,35 +143,38 @@ std::vector<cv::Point2d> GridFitter::marksOfMask(const cv::Mat& solid, double bu
         // About one bubble: not a speck, not two merged marks or a stretch of print.
         if (a < 0.2 * area || a > 1.6 * area || w > 1.5 * bubble || h > 1.5 * bubble)
             continue;
-        out.emplace_back(centroids.at<double>(i, 0), centroids.at<double>(i, 1));
+        out.push_back({{centroids.at<double>(i, 0), centroids.at<double>(i, 1)}, a / area});
     }
     return out;
 }
 
-std::vector<cv::Point2d> GridFitter::solidMarks(const cv::Mat& gray, double bubble,
-                                                cv::Mat* solid) {
+} // namespace
+
+std::vector<GridFitter::SolidMark> GridFitter::solidMarks(const cv::Mat& gray, double bubble) {
     cv::Mat mask = gray < 128;
     const int k = std::clamp(static_cast<int>(std::lround(bubble * 0.45)) | 1, 3, 7);
     cv::morphologyEx(mask, mask, cv::MORPH_OPEN,
                      cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(k, k)));
-    if (solid)
-        *solid = mask;
-    return marksOfMask(mask, bubble);
+    return blobCentres(mask, bubble);
 }
 
 GridFitter::Result GridFitter::fit(const SheetLayout& layout, cv::Size sheet,
-                                   const std::vector<cv::Point2d>& marks, const Options& options) {
+                                   const std::vector<SolidMark>& solid, const Options& options) {
+    std::vector<cv::Point2d> marks;
+    for (const SolidMark& m : solid)
+        marks.push_back(m.centre);
     Result result;
     struct FieldData {
         QString name;
         GridAxisData axes[2];
         GridAxisFit fits[2];
     };
+    const int extents[2] = {sheet.width, sheet.height};
     std::vector<FieldData> data;
+    double sheetPitch = 1e9;
     for (const LayoutField& f : layout.fields()) {
         FieldData d;
         d.name = f.name;
-        const int extents[2] = {sheet.width, sheet.height};
         const std::vector<double>* percents[2] = {&f.xs, &f.ys};
         for (int a = 0; a < 2; ++a) {
             for (double p : *percents[a])
@@ -182,11 +187,49 @@ GridFitter::Result GridFitter::fit(const SheetLayout& layout, cv::Size sheet,
             pitch = stepY;
         if (pitch == 0)
             pitch = 12;
-        for (auto& axis : d.axes) {
+        sheetPitch = std::min(sheetPitch, pitch);
+        for (auto& axis : d.axes)
             axis.pitch = pitch;
-            axis.centre = (axis.lines.front() + axis.lines.back()) / 2;
+        data.push_back(std::move(d));
+    }
+
+    // The print as a whole: every grid line of the sheet against every mark, about the
+    // sheet's middle.
+    double sheetA[2] = {0, 0}, sheetB[2] = {1, 1};
+    for (int a = 0; a < 2; ++a) {
+        GridAxisData all;
+        for (const FieldData& d : data)
+            all.lines.insert(all.lines.end(), d.axes[a].lines.begin(), d.axes[a].lines.end());
+        std::sort(all.lines.begin(), all.lines.end());
+        all.lines.erase(std::unique(all.lines.begin(), all.lines.end(),
+                                    [](double u, double v) { return std::abs(u - v) < 0.5; }),
+                        all.lines.end());
+        all.pitch = sheetPitch < 1e9 ? sheetPitch : 12;
+        all.centre = extents[a] / 2.0;
+        for (const cv::Point2d& m : marks)
+            all.coords.push_back(a == 0 ? m.x : m.y);
+        const GridAxisFit g = fitGridAxis(all, options.maxSheetScale, options);
+        if (!g.own)
+            continue;
+        if ((std::abs(g.offset) > options.maxSheetShift * all.pitch ||
+             std::abs(g.scale - 1) > options.maxSheetScale) &&
+            result.fits) {
+            result.fits = false;
+            result.field = QStringLiteral("sheet");
         }
-        const double margin = 0.6 * pitch;
+        sheetB[a] = g.scale;
+        sheetA[a] = all.centre + g.offset - g.scale * all.centre;
+    }
+
+    // Each field against the print's placement: its lines moved as the print moved, then its
+    // own marks.
+    for (FieldData& d : data) {
+        for (int a = 0; a < 2; ++a) {
+            for (double& t : d.axes[a].lines)
+                t = sheetA[a] + sheetB[a] * t;
+            d.axes[a].centre = (d.axes[a].lines.front() + d.axes[a].lines.back()) / 2;
+        }
+        const double margin = 0.6 * d.axes[0].pitch;
         for (const cv::Point2d& m : marks) {
             if (m.x < d.axes[0].lines.front() - margin || m.x > d.axes[0].lines.back() + margin ||
                 m.y < d.axes[1].lines.front() - margin || m.y > d.axes[1].lines.back() + margin)
@@ -195,8 +238,7 @@ GridFitter::Result GridFitter::fit(const SheetLayout& layout, cv::Size sheet,
             d.axes[1].coords.push_back(m.y);
         }
         for (int a = 0; a < 2; ++a)
-            d.fits[a] = fitGridAxis(d.axes[a], options);
-        data.push_back(std::move(d));
+            d.fits[a] = fitGridAxis(d.axes[a], options.maxScale, options);
     }
 
     for (FieldData& d : data) {
@@ -204,22 +246,37 @@ GridFitter::Result GridFitter::fit(const SheetLayout& layout, cv::Size sheet,
         ff.pitch = d.axes[0].pitch;
         for (int a = 0; a < 2; ++a) {
             Axis& axis = a == 0 ? ff.x : ff.y;
-            axis.centre = d.axes[a].centre;
-            const GridAxisFit& own = d.fits[a];
+            // Local (shift, scale) about the field's centre c on the print's placement:
+            // t -> c + shift + scale (A + B t - c).
+            auto compose = [&](double c, double shift, double scale) {
+                axis.shift = shift;
+                axis.scale = scale;
+                axis.b = scale * sheetB[a];
+                axis.a = c + shift + scale * (sheetA[a] - c);
+            };
+            compose(0, 0, 1);
+            GridAxisFit& own = d.fits[a];
             if (own.own) {
-                axis.offset = own.offset;
-                axis.scale = own.scale;
-                axis.own = true;
                 const bool tooFar = std::abs(own.offset) > options.maxShift * d.axes[a].pitch ||
                                     std::abs(own.scale - 1) > options.maxScale;
                 // Most of the field's marks on no grid line: another sheet's grid.
-                const bool unexplained = d.axes[a].coords.size() >= 4 &&
-                                         own.inliers * 2 < static_cast<int>(d.axes[a].coords.size());
-                if ((tooFar || unexplained) && result.fits) {
+                const bool unexplained =
+                    own.inliers * 2 < static_cast<int>(d.axes[a].coords.size());
+                if (!tooFar && !unexplained) {
+                    compose(d.axes[a].centre, own.offset, own.scale);
+                    axis.own = true;
+                    continue;
+                }
+                // A field of many marks that no grid near the table explains is not this
+                // sheet. A handful of marks (a student number, some of them hurried) is too
+                // little to say so: the field is placed as its neighbours are, and the marks
+                // that then lie off its bubbles refuse the read if they matter.
+                if (static_cast<int>(d.axes[a].coords.size()) >= options.minMarksToRefuse &&
+                    result.fits) {
                     result.fits = false;
                     result.field = d.name;
                 }
-                continue;
+                own.own = false;
             }
             // Too few marks of its own: the field whose grid holds this row or column, the
             // nearest one across, places it.
@@ -240,13 +297,8 @@ GridFitter::Result GridFitter::fit(const SheetLayout& layout, cv::Size sheet,
                     donor = &g;
                 }
             }
-            if (donor) {
-                // The donor's mapping, expressed about this field's centre.
-                const GridAxisFit& g = donor->fits[a];
-                const double c = donor->axes[a].centre;
-                axis.scale = g.scale;
-                axis.offset = c + g.offset + g.scale * (axis.centre - c) - axis.centre;
-            }
+            if (donor)
+                compose(donor->axes[a].centre, donor->fits[a].offset, donor->fits[a].scale);
         }
         result.fields[d.name] = ff;
     }

@@ -21,18 +21,26 @@
 class GridFitter {
 public:
     struct Options {
+        // The print as a whole may be scaled by a few per cent and shifted inside the frame
+        // (a photocopy); each field may then lie off that by up to about half a pitch at its
+        // middle and be scaled a little more (a print shop's rounded pitches).
+        double maxSheetShift = 0.55; // of a pitch, at the sheet's middle
+        double maxSheetScale = 0.065;
         double maxShift = 0.55; // of a pitch, at the field's middle
-        double maxScale = 0.065;
+        double maxScale = 0.03;
         int minMarks = 3; // marks a field needs to be placed by its own marks
+        int minMarksToRefuse = 8; // ... and to refuse the sheet when they fit no grid
     };
 
-    // One axis of a field: table position t (pixels) -> centre + offset + scale (t - centre).
+    // One axis of a field: table position t (pixels) -> a + b t. `shift` and `scale` are the
+    // field's own move against the sheet's common one (what the bounds apply to).
     struct Axis {
-        double centre = 0;
-        double offset = 0;
+        double a = 0;
+        double b = 1;
+        double shift = 0;
         double scale = 1;
         bool own = false; // placed by the field's own marks
-        double map(double t) const { return centre + offset + scale * (t - centre); }
+        double map(double t) const { return a + b * t; }
     };
     struct FieldFit {
         Axis x;
@@ -41,22 +49,23 @@ public:
     };
     struct Result {
         bool fits = true;
-        QString field;  // the field that fitted no grid within the bounds
+        QString field;  // the field that fitted no grid within the bounds ("sheet": the print)
         std::map<QString, FieldFit> fields;
     };
 
     // Centres of the solid marks (blobs about a bubble's size; thin print, letters and
-    // strokes are opened away) of a gray picture, dark below 128. `bubble`: the printed
-    // bubble's diameter in pixels. `solid` (optional) receives the opened mask.
-    static std::vector<cv::Point2d> solidMarks(const cv::Mat& gray, double bubble,
-                                               cv::Mat* solid = nullptr);
-    // The marks of an opened mask (see solidMarks).
-    static std::vector<cv::Point2d> marksOfMask(const cv::Mat& solid, double bubble);
+    // strokes are opened away) of a gray picture of the sheet in its natural tones (paper
+    // white), dark below 128. `bubble`: the printed bubble's diameter in pixels.
+    struct SolidMark {
+        cv::Point2d centre;
+        double size = 0; // area against the printed bubble's
+    };
+    static std::vector<SolidMark> solidMarks(const cv::Mat& gray, double bubble);
 
     static Result fit(const SheetLayout& layout, cv::Size sheet,
-                      const std::vector<cv::Point2d>& marks, const Options& options);
+                      const std::vector<SolidMark>& marks, const Options& options);
     static Result fit(const SheetLayout& layout, cv::Size sheet,
-                      const std::vector<cv::Point2d>& marks) {
+                      const std::vector<SolidMark>& marks) {
         return fit(layout, sheet, marks, Options{});
     }
 };

@@ -31,9 +31,6 @@ struct NormalisedSheet {
     // The red channel of work before its solid marks were grown (empty when none were): the
     // bubbles' darkness is measured on the marks as the camera saw them.
     cv::Mat natural;
-    // The solid marks of `natural` (dark blobs with thin print opened away), when the marks
-    // were grown; the grid is fitted to them.
-    cv::Mat solid;
     double ms = 0;            // elapsed time of the pipeline
     bool refined = false;     // the quadrilateral of the four fitted frame lines was used
     double frameStrength = 0; // weakest frame line: share of its length that is dark, 0..1

@@ -73,7 +73,7 @@ struct Question {
 DecodedSheet SheetDecoder::decode(NormalisedSheet& sheet, const ReadSettings& settings,
                                   const GateOptions& gate) {
     return decode(sheet.kind.value_or(SheetKind::Ktt25), sheet.work, &sheet.view, settings, gate,
-                  &sheet.natural, &sheet.solid);
+                  &sheet.natural);
 }
 
 QString SheetDecoder::placeName(SheetKind kind, const QString& field, int item) {
@@ -113,7 +113,7 @@ std::vector<int> fittedPixels(int extent, const std::vector<double>& percents,
 
 DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* view,
                                   const ReadSettings& settings, const GateOptions& gate,
-                                  const cv::Mat* natural, const cv::Mat* solid) {
+                                  const cv::Mat* natural) {
     DecodedSheet out;
     out.kind = kind;
     const SheetLayout& layout = SheetLayout::forKind(kind);
@@ -121,19 +121,20 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
 
     // The solid marks on the sheet, and every field's grid fitted to them.
     const double bubble = layout.bubbleShareOfWidth() * work.cols;
-    std::vector<cv::Point2d> marks;
-    if (solid && !solid->empty() && solid->size() == work.size()) {
-        marks = GridFitter::marksOfMask(*solid, bubble);
-    } else if (!work.empty()) {
+    std::vector<GridFitter::SolidMark> solidMarks;
+    if (!work.empty()) {
         cv::Mat gray;
         if (natural && !natural->empty() && natural->size() == work.size())
             gray = *natural;
         else
             cv::extractChannel(work, gray, work.channels() >= 3 ? 2 : 0);
-        marks = GridFitter::solidMarks(gray, bubble);
+        solidMarks = GridFitter::solidMarks(gray, bubble);
     }
     if (gate.fitGrid)
-        out.grid = GridFitter::fit(layout, work.size(), marks, gate.fit);
+        out.grid = GridFitter::fit(layout, work.size(), solidMarks, gate.fit);
+    std::vector<cv::Point2d> marks;
+    for (const GridFitter::SolidMark& m : solidMarks)
+        marks.push_back(m.centre);
 
     std::vector<Sample> samples; // in sampling order, one per bubble of out.bubbles
     std::vector<Question> questions;
@@ -178,9 +179,29 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     // ring: a hurried mark half outside its ring is measured where it is, not only where the
     // bubble's middle is.
     std::vector<int> markOf(out.bubbles.size(), -1);
+    int loose = 0;            // solid marks within the fields that belong to no bubble
+    int looseNear = -1;       // the bubble nearest to the first of them
     for (std::size_t m = 0; m < marks.size(); ++m) {
-        double best = 0.5 * bubble;
+        double best = 0.8 * bubble;
         int at = -1;
+        double nearest = 1e18;
+        int near = -1;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const double d = std::hypot(marks[m].x - samples[i].x, marks[m].y - samples[i].y);
+            if (d < nearest && d < 1.2 * samples[i].pitch) {
+                nearest = d;
+                near = static_cast<int>(i);
+            }
+        }
+        if (near >= 0 && nearest >= best) {
+            // Within reach of the grid but on no bubble: between two of them (a mark's size;
+            // bits of thick print and toner are smaller).
+            if (solidMarks[m].size < 0.5)
+                continue;
+            if (loose++ == 0)
+                looseNear = near;
+            continue;
+        }
         for (std::size_t i = 0; i < samples.size(); ++i) {
             const double d = std::hypot(marks[m].x - samples[i].x, marks[m].y - samples[i].y);
             if (d < best) {
@@ -340,6 +361,11 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
         out.refusal = QStringLiteral("uncertain bubble at %1").arg(firstUncertain);
     else if (out.unreadMarks > 0)
         out.refusal = QStringLiteral("a mark read as empty at %1").arg(firstUnread);
+    else if (loose > 0) {
+        const DecodedSheet::Bubble& b = out.bubbles[static_cast<std::size_t>(looseNear)];
+        out.refusal =
+            QStringLiteral("a mark between bubbles at %1").arg(placeName(kind, b.field, b.item));
+    }
     else if (displaced)
         out.refusal = QStringLiteral("%1 marks off their bubbles").arg(out.displacedMarks);
     else if (covered)

@@ -72,11 +72,9 @@ public:
 
     // Decodes the layout of `kind` on any BGR work image of the cropped sheet. `natural`
     // (optional, see NormalisedSheet::natural) is where the bubbles' darkness is measured.
-    // `solid` (optional, see NormalisedSheet::solid): the solid marks the grid is fitted to;
-    // found on the sheet when not given.
     static DecodedSheet decode(SheetKind kind, const cv::Mat& work, cv::Mat* view,
                                const ReadSettings& settings, const GateOptions& gate,
-                               const cv::Mat* natural = nullptr, const cv::Mat* solid = nullptr);
+                               const cv::Mat* natural = nullptr);
 
     // Where a refusal points: "digit 3", "booklet", "question 37", "sosyal question 12".
     static QString placeName(SheetKind kind, const QString& field, int item);

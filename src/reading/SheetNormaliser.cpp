@@ -206,8 +206,7 @@ LineFit measureLine(const cv::Mat& neg, bool horizontal, int peak, int from, int
 // grown until they cover the square's corners; thin print is left alone. `natural` receives
 // the red channel as it was: the bubbles' darkness is a measure of the marks as drawn, and a
 // grown mark is painted one flat grey.
-void growSolidMarks(cv::Mat& work, double bubbleDiameter, double pitch, cv::Mat& natural,
-                    cv::Mat& solid) {
+void growSolidMarks(cv::Mat& work, double bubbleDiameter, double pitch, cv::Mat& natural) {
     // Never so far that a grown mark reaches into its neighbour's sampling square, even a
     // mark a little larger than its bubble and a pixel off-centre.
     const int grow = std::min({3, static_cast<int>(std::ceil(7.0 - bubbleDiameter / 2.0)),
@@ -219,7 +218,6 @@ void growSolidMarks(cv::Mat& work, double bubbleDiameter, double pitch, cv::Mat&
     const int k = std::clamp(static_cast<int>(std::lround(bubbleDiameter * 0.45)) | 1, 3, 7);
     cv::morphologyEx(dark, dark, cv::MORPH_OPEN,
                      cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(k, k)));
-    solid = dark.clone();
     cv::dilate(dark, dark,
                cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * grow + 1, 2 * grow + 1)));
     work.setTo(cv::Scalar(40, 40, 40), dark);
@@ -831,7 +829,7 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     }
     const SheetLayout& layout = SheetLayout::forKind(*out.kind);
     growSolidMarks(out.work, layout.bubbleShareOfWidth() * ow, layout.pitchShareOfWidth() * ow,
-                   out.natural, out.solid);
+                   out.natural);
     out.view = out.work.clone();
     return finish(NormalisedSheet::Status::Sheet, QString());
 }
