@@ -255,6 +255,7 @@ GridFitter::Result GridFitter::fit(const SheetLayout& layout, cv::Size sheet,
                 axis.a = c + shift + scale * (sheetA[a] - c);
             };
             compose(0, 0, 1);
+            bool refuseUnlessPlaced = false;
             GridAxisFit& own = d.fits[a];
             if (own.own) {
                 const bool tooFar = std::abs(own.offset) > options.maxShift * d.axes[a].pitch ||
@@ -267,16 +268,12 @@ GridFitter::Result GridFitter::fit(const SheetLayout& layout, cv::Size sheet,
                     axis.own = true;
                     continue;
                 }
-                // A field of many marks that no grid near the table explains is not this
-                // sheet. A handful of marks (a student number, some of them hurried) is too
-                // little to say so: the field is placed as its neighbours are, and the marks
-                // that then lie off its bubbles refuse the read if they matter.
-                if (static_cast<int>(d.axes[a].coords.size()) >= options.minMarksToRefuse &&
-                    result.fits) {
-                    result.fits = false;
-                    result.field = d.name;
-                }
+                // The field is placed as its neighbours are (below). A handful of marks (a
+                // student number, some of them hurried) is too little to refuse the sheet on:
+                // the marks that then lie off their bubbles refuse the read if they matter.
                 own.own = false;
+                refuseUnlessPlaced = static_cast<int>(d.axes[a].coords.size()) >=
+                                     options.minMarksToRefuse;
             }
             // Too few marks of its own: the field whose grid holds this row or column, the
             // nearest one across, places it.
@@ -299,6 +296,21 @@ GridFitter::Result GridFitter::fit(const SheetLayout& layout, cv::Size sheet,
             }
             if (donor)
                 compose(donor->axes[a].centre, donor->fits[a].offset, donor->fits[a].scale);
+            // A field of many marks that neither its own grid nor its neighbours' placement
+            // explains is not this sheet.
+            if (refuseUnlessPlaced && result.fits) {
+                std::vector<double> placed;
+                for (double t : d.axes[a].lines)
+                    placed.push_back(axis.a + axis.b * (t - sheetA[a]) / sheetB[a]);
+                int near = 0;
+                for (double v : d.axes[a].coords)
+                    if (std::abs(v - placed[nearestGridLine(placed, v)]) < 0.3 * d.axes[a].pitch)
+                        ++near;
+                if (near * 2 < static_cast<int>(d.axes[a].coords.size())) {
+                    result.fits = false;
+                    result.field = d.name;
+                }
+            }
         }
         result.fields[d.name] = ff;
     }

@@ -281,10 +281,11 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
             } else if (b.fill > second) {
                 second = b.fill;
             }
-            // A solid mark on a bubble that reads empty: the sheet holds a mark the reading
-            // missed (a booklet bubble in the dim corner of a hard-lit sheet).
+            // A solid mark on a bubble that the sheet's own levels call empty: the sheet holds
+            // a mark the reading missed (a booklet bubble in the dim corner of a hard-lit
+            // sheet). The operator's minimum may still leave a light mark unread on purpose.
             if (markOf[q.first + static_cast<std::size_t>(k)] >= 0 &&
-                b.calibrated <= settings.minimum) {
+                b.fill < gate.uncertainFrom - margin) {
                 ++out.unreadMarks;
                 if (firstUnread.isEmpty())
                     firstUnread = place(q);

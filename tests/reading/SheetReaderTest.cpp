@@ -494,30 +494,42 @@ TEST(SheetReader, BubbleDarknessIsThatOfTheMarksAsDrawn) {
     }
 }
 
-// Marks drawn a third of a pitch below their bubbles: the squares still catch most of each
-// mark, but the marks' centres show that the grid is off.
-TEST(SheetDecoder, RefusesMarksCentredOffTheGrid) {
+// Marks drawn off the table's places: a third of a pitch is how far a photocopy or a print
+// shop moves a grid, and the fitted grid reads the sheet; seven tenths of a pitch to the left
+// would put the marks of B to E on the lines of A to D, and the marks of A, left beyond the
+// first column, refuse the read instead of a sheet read one letter off. Without the fit the
+// table is sampled as it is, and half a pitch is too far for it.
+TEST(SheetDecoder, FollowsAGridMovedByLessThanHalfAPitchAndRefusesMore) {
     const SheetLayout& layout = SheetLayout::forKind(SheetKind::Ktt25);
     cv::Mat work(820, 380, CV_8UC3, cv::Scalar::all(255));
     const LayoutField& answers = layout.field(QStringLiteral("answers1"));
     const std::vector<int> xs = SheetLayout::toPixels(work.cols, answers.xs, 0);
     const std::vector<int> ys = SheetLayout::toPixels(work.rows, answers.ys, 0);
     const int pitch = ys[1] - ys[0];
-    for (int shift : {0, pitch / 3}) {
+    struct Case {
+        int dx;
+        int dy;
+        bool fit;
+        bool confident;
+    };
+    for (const Case c :
+         {Case{0, 0, true, true}, Case{0, pitch / 3, true, true}, Case{-pitch / 3, 0, true, true},
+          Case{-pitch * 7 / 10, 0, true, false}, Case{0, pitch / 2 + 2, false, false}}) {
         cv::Mat w = work.clone();
         for (int r = 0; r < 25; ++r)
-            cv::circle(
-                w, {xs[static_cast<std::size_t>(r % 5)], ys[static_cast<std::size_t>(r)] + shift},
-                pitch * 2 / 5, cv::Scalar::all(20), cv::FILLED);
-        const DecodedSheet d = SheetDecoder::decode(SheetKind::Ktt25, w, nullptr, ReadSettings{},
-                                                    SheetDecoder::GateOptions{});
-        if (shift == 0) {
-            EXPECT_TRUE(d.confident);
-            EXPECT_EQ(d.answers.at(0), QStringLiteral("ABCDEABCDEABCDEABCDEABCDE"));
-        } else {
-            EXPECT_FALSE(d.confident);
-            EXPECT_GT(d.displacedMarks, 1);
-        }
+            cv::circle(w,
+                       {xs[static_cast<std::size_t>(r % 5)] + c.dx,
+                        ys[static_cast<std::size_t>(r)] + c.dy},
+                       pitch * 2 / 5, cv::Scalar::all(20), cv::FILLED);
+        SheetDecoder::GateOptions gate;
+        gate.fitGrid = c.fit;
+        const DecodedSheet d =
+            SheetDecoder::decode(SheetKind::Ktt25, w, nullptr, ReadSettings{}, gate);
+        EXPECT_EQ(d.confident, c.confident) << c.dx << " " << c.dy << " " << d.refusal.toStdString();
+        if (c.confident)
+            EXPECT_EQ(d.answers.at(0), QStringLiteral("ABCDEABCDEABCDEABCDEABCDE")) << c.dx << c.dy;
+        else
+            EXPECT_FALSE(d.refusal.isEmpty()) << c.dx << " " << c.dy;
     }
 }
 
