@@ -63,15 +63,25 @@ GridAxisFit fitGridAxis(const GridAxisData& a, double maxScale, const GridFitter
     };
     double bestO = 0, bestS = 1, best = -1e9;
     const double maxS = several ? maxScale + 0.01 : 0.0;
-    for (double s = 1 - maxS; s <= 1 + maxS + 1e-9; s += 0.005)
-        for (double o = -0.65 * p; o <= 0.65 * p + 1e-9; o += 0.05 * p) {
-            const double v = score(o, s);
-            if (v > best) {
-                best = v;
-                bestO = o;
-                bestS = s;
+    // Coarse steps over the whole range, then fine steps around the best of them.
+    auto search = [&](double s0, double s1, double sStep, double o0, double o1, double oStep) {
+        for (double s = s0; s <= s1 + 1e-9; s += sStep)
+            for (double o = o0; o <= o1 + 1e-9; o += oStep) {
+                const double v = score(o, s);
+                if (v > best) {
+                    best = v;
+                    bestO = o;
+                    bestS = s;
+                }
             }
-        }
+    };
+    search(1 - maxS, 1 + maxS, 0.01, -0.65 * p, 0.65 * p, 0.1 * p);
+    const double coarseO = bestO, coarseS = bestS;
+    if (maxS > 0)
+        search(coarseS - 0.01, coarseS + 0.01, 0.0025, coarseO - 0.1 * p, coarseO + 0.1 * p,
+               0.025 * p);
+    else
+        search(1, 1, 1, coarseO - 0.1 * p, coarseO + 0.1 * p, 0.025 * p);
     // Least squares on the marks the best hypothesis explains, twice.
     double o = bestO, s = bestS;
     int inliers = 0;
