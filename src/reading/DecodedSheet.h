@@ -48,6 +48,9 @@ struct DecodedSheet {
         double darkness = 0; // mean darkness of the bubble's inside, 0..255
         double fill = 0;     // darkness on the sheet's scale: 0 empty level, 1 filled level
         int calibrated = 0;  // the fill as a count, 0..81: what the thresholds apply to
+        // Share of the bubble's inside, within its ring, that is as dark as a mark (halfway
+        // between the sheet's empty and filled levels), 0..1.
+        double cover = 0;
     };
     std::vector<Bubble> bubbles;
 };

@@ -1,6 +1,8 @@
 #include "GridFitter.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
@@ -150,10 +152,13 @@ std::vector<GridFitter::SolidMark> blobCentres(const cv::Mat& solid, double bubb
         const int a = stats.at<int>(i, cv::CC_STAT_AREA);
         const int w = stats.at<int>(i, cv::CC_STAT_WIDTH);
         const int h = stats.at<int>(i, cv::CC_STAT_HEIGHT);
+        if (getenv("OMR_DEBUG_BLOBS"))
+            fprintf(stderr, "blob %.1f %.1f a %.2f w %.2f h %.2f\n", centroids.at<double>(i, 0), centroids.at<double>(i, 1), a / area, w / bubble, h / bubble);
         // About one bubble: not a speck, not two merged marks or a stretch of print.
         if (a < 0.2 * area || a > 1.6 * area || w > 1.5 * bubble || h > 1.5 * bubble)
             continue;
-        out.push_back({{centroids.at<double>(i, 0), centroids.at<double>(i, 1)}, a / area});
+        const bool firm = a >= 0.45 * area && std::min(w, h) >= 0.6 * bubble;
+        out.push_back({{centroids.at<double>(i, 0), centroids.at<double>(i, 1)}, a / area, firm});
     }
     return out;
 }
@@ -172,7 +177,8 @@ GridFitter::Result GridFitter::fit(const SheetLayout& layout, cv::Size sheet,
                                    const std::vector<SolidMark>& solid, const Options& options) {
     std::vector<cv::Point2d> marks;
     for (const SolidMark& m : solid)
-        marks.push_back(m.centre);
+        if (m.firm)
+            marks.push_back(m.centre);
     Result result;
     struct FieldData {
         QString name;

@@ -59,6 +59,10 @@ public:
     struct SolidMark {
         cv::Point2d centre;
         double size = 0; // area against the printed bubble's
+        // As wide and as tall as a mark, most of a bubble's area: a filled bubble. Smaller
+        // blobs may be a mark made in haste, but also a question number or a letter that a
+        // photocopy thickened into a blob: they place no grid.
+        bool firm = false;
     };
     static std::vector<SolidMark> solidMarks(const cv::Mat& gray, double bubble);
 

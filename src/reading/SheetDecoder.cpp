@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 
 namespace {
 
@@ -175,28 +176,34 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
         }
     }
 
-    // Each solid mark belongs to the bubble nearest to it, when it lies within that bubble's
-    // ring: a hurried mark half outside its ring is measured where it is, not only where the
-    // bubble's middle is.
+    // Each solid mark belongs to the bubble nearest to it, when its middle lies within that
+    // bubble's ring: a hurried mark half outside its ring is measured where it is, not only
+    // where the bubble's middle is. A blob beyond the ring is not that bubble's (a question
+    // number beside the first bubble, thickened by a photocopy into a blob).
     std::vector<int> markOf(out.bubbles.size(), -1);
     int loose = 0;            // solid marks within the fields that belong to no bubble
     int looseNear = -1;       // the bubble nearest to the first of them
     for (std::size_t m = 0; m < marks.size(); ++m) {
-        double best = 0.8 * bubble;
+        double best = 0.55 * bubble;
         int at = -1;
         double nearest = 1e18;
         int near = -1;
+        int around = 0; // bubbles within a pitch of it
         for (std::size_t i = 0; i < samples.size(); ++i) {
             const double d = std::hypot(marks[m].x - samples[i].x, marks[m].y - samples[i].y);
+            if (d < 0.8 * samples[i].pitch)
+                ++around;
             if (d < nearest && d < 1.2 * samples[i].pitch) {
                 nearest = d;
                 near = static_cast<int>(i);
             }
         }
+        if (getenv("OMR_DEBUG_BLOBS") && near >= 0)
+            fprintf(stderr, "mark %zu size %.2f firm %d nearest %s %d %d at %.2f d\n", m, solidMarks[m].size, int(solidMarks[m].firm), qPrintable(out.bubbles[near].field), out.bubbles[near].item, out.bubbles[near].choice, nearest / bubble);
         if (near >= 0 && nearest >= best) {
-            // Within reach of the grid but on no bubble: between two of them (a mark's size;
-            // bits of thick print and toner are smaller).
-            if (solidMarks[m].size < 0.5)
+            // On no bubble but between two of them, inside a field (a mark's size; bits of
+            // thick print and toner are smaller, and labels lie beside the field).
+            if (solidMarks[m].size < 0.5 || around < 2)
                 continue;
             if (loose++ == 0)
                 looseNear = near;
@@ -240,9 +247,18 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     const MarkLevels levels = MarkLevels::learn(sheetDarkness, levelOptions);
     out.emptyLevel = levels.empty();
     out.filledLevel = levels.filled();
-    for (DecodedSheet::Bubble& b : out.bubbles) {
-        b.fill = levels.fill(b.darkness);
-        b.calibrated = levels.count(b.darkness);
+    // A bubble is filled when its middle is as dark as the sheet's marks, or when a mark
+    // covers a clear share of its inside wherever in the ring it lies (a mark made in haste,
+    // half outside its ring or smaller than the bubble). The inside is the disc clear of the
+    // printed ring; a pixel is a mark's when it is darker than halfway to the sheet's marks,
+    // so that an erasure's grey smudge and a thickened ring's edge are not.
+    const double markThreshold = (levels.empty() + levels.filled()) / 2;
+    for (std::size_t i = 0; i < out.bubbles.size(); ++i) {
+        DecodedSheet::Bubble& b = out.bubbles[i];
+        b.cover = reader.darkShare(samples[i].x, samples[i].y, gate.insideShare * bubble,
+                                   markThreshold);
+        b.fill = std::max(levels.fill(b.darkness), b.cover / gate.coverFull);
+        b.calibrated = levels.countAt(b.fill);
     }
 
     // The first place each rule tripped, for the refusal's text.
@@ -331,6 +347,9 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     // full counts where it overlaps big marks; the marks' own centres give it away.
     // Rows with two or more filled squares are left out: touching double marks pull each
     // other's centres together.
+    // Rows read "*" still count: there the solid marks' own centres (two marks that touch
+    // merge into one blob and are no solid mark) show a grid lying across two rows, whose
+    // every row holds two half-covered marks.
     int filled = 0;
     if (gate.enabled) {
         std::vector<int> filledInGroup(static_cast<std::size_t>(group), 0);
@@ -338,12 +357,22 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
             if (out.bubbles[i].calibrated > settings.minimum)
                 ++filledInGroup[static_cast<std::size_t>(samples[i].group)];
         for (std::size_t i = 0; i < out.bubbles.size(); ++i) {
-            if (out.bubbles[i].calibrated <= settings.minimum ||
-                filledInGroup[static_cast<std::size_t>(samples[i].group)] > 1)
+            if (out.bubbles[i].calibrated <= settings.minimum)
                 continue;
             ++filled;
-            const double offset = markOffset(work, samples[i]);
-            if (offset > std::max(gate.maxMarkOffset * samples[i].pitch, gate.minMarkOffsetPixels))
+            const double limit =
+                std::max(gate.maxMarkOffset * samples[i].pitch, gate.minMarkOffsetPixels);
+            if (filledInGroup[static_cast<std::size_t>(samples[i].group)] > 1) {
+                double nearest = 1e18;
+                for (const GridFitter::SolidMark& m : solidMarks)
+                    if (m.firm)
+                        nearest = std::min(nearest, std::hypot(m.centre.x - samples[i].x,
+                                                               m.centre.y - samples[i].y));
+                if (nearest > limit && nearest < samples[i].pitch)
+                    ++out.displacedMarks;
+                continue;
+            }
+            if (markOffset(work, samples[i]) > limit)
                 ++out.displacedMarks;
         }
     }

@@ -61,6 +61,13 @@ public:
         // grid lies across the bubbles, not on them (maxAmbiguousShare, maxAmbiguousOfInked).
         double partialFrom = 0.2;
         double partialTo = 0.8;
+        // A bubble's inside: the disc around its middle whose radius is this share of the
+        // bubble's diameter,
+        // clear of the printed ring. A mark that covers `coverFull` of it fills the bubble
+        // (fill 1): half the inside dark is a mark however it lies in the ring, a dot of a
+        // fifth of it is not.
+        double insideShare = 0.34;
+        double coverFull = 0.5;
     };
 
     // `sheet` must hold a kind; its view is painted.
