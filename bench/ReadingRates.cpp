@@ -58,7 +58,10 @@ void printWrongQuestions(SheetRenderer::Sheet sheet, const CaptureSimulator::Sam
             continue;
         QString fills;
         for (const DecodedSheet::Bubble* b : it.value())
-            fills += QStringLiteral(" %1/%2").arg(b->fill, 0, 'f', 2).arg(b->cover, 0, 'f', 2);
+            fills += QStringLiteral(" %1/%2/%3")
+                         .arg(b->fill, 0, 'f', 2)
+                         .arg(b->cover, 0, 'f', 2)
+                         .arg(b->touch, 0, 'f', 2);
         std::printf("    %s %d: want '%s' read '%s' fills%s\n", qPrintable(it.key().first),
                     it.key().second, qPrintable(QString(want)), qPrintable(QString(got)),
                     qPrintable(fills));
@@ -236,6 +239,7 @@ int main(int argc, char** argv) {
                             kind += QStringLiteral("(id)");
                         fills[kind].push_back(b.fill);
                         fills[QStringLiteral("cover ") + kind].push_back(b.cover);
+                        fills[QStringLiteral("touch ") + kind].push_back(b.touch);
                     }
                 }
                 const bool accepted = o.verdict != ReadingOutcome::Verdict::NotRecognised;

@@ -51,6 +51,9 @@ struct DecodedSheet {
         // Share of the bubble's inside, within its ring, that is as dark as a mark (halfway
         // between the sheet's empty and filled levels), 0..1.
         double cover = 0;
+        // Share of the disc reaching a little beyond the ring that is as dark as a mark, above
+        // what the sheet's bubbles usually show there (their printed rings), 0..1.
+        double touch = 0;
     };
     std::vector<Bubble> bubbles;
 };

@@ -1,8 +1,6 @@
 #include "GridFitter.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
@@ -152,8 +150,6 @@ std::vector<GridFitter::SolidMark> blobCentres(const cv::Mat& solid, double bubb
         const int a = stats.at<int>(i, cv::CC_STAT_AREA);
         const int w = stats.at<int>(i, cv::CC_STAT_WIDTH);
         const int h = stats.at<int>(i, cv::CC_STAT_HEIGHT);
-        if (getenv("OMR_DEBUG_BLOBS"))
-            fprintf(stderr, "blob %.1f %.1f a %.2f w %.2f h %.2f\n", centroids.at<double>(i, 0), centroids.at<double>(i, 1), a / area, w / bubble, h / bubble);
         // About one bubble: not a speck, not two merged marks or a stretch of print.
         if (a < 0.2 * area || a > 1.6 * area || w > 1.5 * bubble || h > 1.5 * bubble)
             continue;

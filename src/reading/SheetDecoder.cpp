@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
 
 namespace {
 
@@ -198,8 +197,6 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
                 near = static_cast<int>(i);
             }
         }
-        if (getenv("OMR_DEBUG_BLOBS") && near >= 0)
-            fprintf(stderr, "mark %zu size %.2f firm %d nearest %s %d %d at %.2f d\n", m, solidMarks[m].size, int(solidMarks[m].firm), qPrintable(out.bubbles[near].field), out.bubbles[near].item, out.bubbles[near].choice, nearest / bubble);
         if (near >= 0 && nearest >= best) {
             // On no bubble but between two of them, inside a field (a mark's size; bits of
             // thick print and toner are smaller, and labels lie beside the field).
@@ -248,16 +245,39 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     out.emptyLevel = levels.empty();
     out.filledLevel = levels.filled();
     // A bubble is filled when its middle is as dark as the sheet's marks, or when a mark
-    // covers a clear share of its inside wherever in the ring it lies (a mark made in haste,
-    // half outside its ring or smaller than the bubble). The inside is the disc clear of the
-    // printed ring; a pixel is a mark's when it is darker than halfway to the sheet's marks,
-    // so that an erasure's grey smudge and a thickened ring's edge are not.
+    // covers a clear share of its inside wherever in the ring it lies (marks made in haste,
+    // half outside the ring or smaller than the bubble). A pixel is a mark's when it is darker than halfway to the sheet's marks, so that an
+    // erasure's grey smudge is not. Over the ring, the printed ring itself (thickened by a
+    // photocopy, darkened in a dim corner) is what every bubble of the sheet shows: only what
+    // lies beyond the sheet's usual amount is a mark's.
     const double markThreshold = (levels.empty() + levels.filled()) / 2;
+    std::vector<double> around(out.bubbles.size());
+    std::vector<double> markDarkness(out.bubbles.size()); // of the mark's pixels inside
     for (std::size_t i = 0; i < out.bubbles.size(); ++i) {
         DecodedSheet::Bubble& b = out.bubbles[i];
         b.cover = reader.darkShare(samples[i].x, samples[i].y, gate.insideShare * bubble,
-                                   markThreshold);
-        b.fill = std::max(levels.fill(b.darkness), b.cover / gate.coverFull);
+                                   markThreshold, &markDarkness[i]);
+        around[i] = reader.darkShare(samples[i].x, samples[i].y, gate.reachShare * bubble,
+                                     markThreshold);
+    }
+    std::vector<double> usual = around;
+    std::nth_element(usual.begin(), usual.begin() + static_cast<std::ptrdiff_t>(usual.size() / 2),
+                     usual.end());
+    const double usualAround = usual.empty() ? 0.0 : usual[usual.size() / 2];
+    for (std::size_t i = 0; i < out.bubbles.size(); ++i) {
+        DecodedSheet::Bubble& b = out.bubbles[i];
+        b.touch = std::max(0.0, around[i] - usualAround);
+        // Mark-dark pixels over the ring beyond a dot that neither darken the bubble's middle
+        // nor cover its inside: a mark made in haste mostly outside the ring, or graphite
+        // smudged over the ring by a rubber. Which one only the eye can tell: the bubble is
+        // uncertain, never read either way.
+        const double touchFill =
+            b.touch >= gate.touchSpeck ? (gate.uncertainFrom + gate.uncertainTo) / 2 : 0.0;
+        // The covered share counts as far as the mark's own darkness goes: a light mark
+        // over the whole inside is as light as it is, whatever its size.
+        const double coverFill =
+            std::min(1.0, b.cover / gate.coverFull) * levels.fill(markDarkness[i]);
+        b.fill = std::max({levels.fill(b.darkness), coverFill, touchFill});
         b.calibrated = levels.countAt(b.fill);
     }
 

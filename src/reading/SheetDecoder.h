@@ -68,6 +68,12 @@ public:
         // fifth of it is not.
         double insideShare = 0.34;
         double coverFull = 0.5;
+        // Over the ring: the disc whose radius is this share of the bubble's diameter (the
+        // ring's outer edge, short of the neighbours'). Mark-dark pixels there beyond the
+        // sheet's usual share (its printed rings) of `touchSpeck` (more than a dot) make a
+        // bubble that is not otherwise filled uncertain.
+        double reachShare = 0.56;
+        double touchSpeck = 0.12;
     };
 
     // `sheet` must hold a kind; its view is painted.
