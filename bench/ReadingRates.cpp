@@ -39,6 +39,41 @@ struct VarietyTally {
     int decoded = 0;
 };
 
+// Every question read wrong on one picture: what was meant, what was read, the fills of its
+// bubbles and the pencil work on them.
+void printWrongQuestions(SheetRenderer::Sheet sheet, const CaptureSimulator::Sample& s,
+                         const ReadingOutcome& o, int index) {
+    std::printf("  %s #%d %s%s: empty %.0f filled %.0f\n",
+                qPrintable(SheetRenderer::sheetName(sheet)), index,
+                o.verdict == ReadingOutcome::Verdict::Misread ? "STORED WRONG" : "ungated wrong",
+                o.decoded.confident ? "" : qPrintable(QStringLiteral(" (") + o.decoded.refusal + ")"),
+                o.decoded.emptyLevel, o.decoded.filledLevel);
+    QMap<QPair<QString, int>, std::vector<const DecodedSheet::Bubble*>> items;
+    for (const DecodedSheet::Bubble& b : o.decoded.bubbles)
+        items[{b.field, b.item}].push_back(&b);
+    for (auto it = items.cbegin(); it != items.cend(); ++it) {
+        const QChar want = ReadingOutcome::readAt(sheet, s.expected, it.key().first, it.key().second);
+        const QChar got = ReadingOutcome::readAt(sheet, o.decoded, it.key().first, it.key().second);
+        if (want == got)
+            continue;
+        QString fills;
+        for (const DecodedSheet::Bubble* b : it.value())
+            fills += QStringLiteral(" %1/%2/%3")
+                         .arg(b->fill, 0, 'f', 2)
+                         .arg(b->cover, 0, 'f', 2)
+                         .arg(b->touch, 0, 'f', 2);
+        std::printf("    %s %d: want '%s' read '%s' fills%s\n", qPrintable(it.key().first),
+                    it.key().second, qPrintable(QString(want)), qPrintable(QString(got)),
+                    qPrintable(fills));
+        for (const PencilMark& m : s.pencil)
+            if (m.field == it.key().first && m.item == it.key().second)
+                std::printf("      mark kind %d choice %d grey %d size %.2f aspect %.2f off (%.2f, "
+                            "%.2f) coverage %.2f overshoot %.2f%s\n",
+                            static_cast<int>(m.kind), m.choice, m.grey, m.size, m.aspect, m.dx,
+                            m.dy, m.coverage, m.overshoot, m.hurried ? " hurried" : "");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +89,8 @@ int main(int argc, char** argv) {
     parser.addOption(
         {QStringLiteral("conditions"), QStringLiteral("Comma-separated names."),
          QStringLiteral("LIST"),
-         (CaptureSimulator::conditionNames() + CaptureSimulator::pencilConditionNames())
+         (CaptureSimulator::conditionNames() + CaptureSimulator::pencilConditionNames() +
+          CaptureSimulator::schoolConditionNames())
              .join(QLatin1Char(','))});
     parser.addOption({QStringLiteral("doubles"), QStringLiteral("Share of double-marked answers."),
                       QStringLiteral("SHARE"), QStringLiteral("0.04")});
@@ -78,6 +114,10 @@ int main(int argc, char** argv) {
                         "of pencil work.")});
     parser.addOption({QStringLiteral("reasons"), QStringLiteral("Count the reasons of refusals.")});
     parser.addOption(
+        {QStringLiteral("detail"),
+         QStringLiteral("For every question a sheet read wrong (gated or not), its bubbles' fills "
+                        "and the pencil work on it.")});
+    parser.addOption(
         {QStringLiteral("refused"),
          QStringLiteral("Also write to --dump every refused picture.")});
     parser.process(app);
@@ -92,6 +132,7 @@ int main(int argc, char** argv) {
     const bool dumpRefused = parser.isSet(QStringLiteral("refused"));
     const int save = parser.value(QStringLiteral("save")).toInt();
     const bool showLevels = parser.isSet(QStringLiteral("levels"));
+    const bool detail = parser.isSet(QStringLiteral("detail"));
     if (!dump.isEmpty())
         QDir().mkpath(dump);
     CaptureSimulator::Filling filling;
@@ -141,7 +182,9 @@ int main(int argc, char** argv) {
                     if (path == QLatin1String("printed") ||
                         (path == QLatin1String("both") && i % 2 == 1))
                         drawing = CaptureSimulator::Drawing::Printed;
-                    s = simulator.fillPencil(sheet, pencilOptions, drawing);
+                    PencilFiller::Options options = pencilOptions;
+                    options.hurriedShare = conditions.hurriedShare;
+                    s = simulator.fillPencil(sheet, options, drawing);
                 } else {
                     s = simulator.fill(sheet, filling);
                 }
@@ -170,7 +213,8 @@ int main(int argc, char** argv) {
                         const QString key =
                             QStringLiteral("%1/%2/%3").arg(m.field).arg(m.item).arg(m.choice);
                         if (m.kind == PencilMark::Kind::Fill)
-                            work[key] = m.size < 0.88     ? QStringLiteral("fill-small")
+                            work[key] = m.hurried          ? QStringLiteral("fill-hurried")
+                                        : m.size < 0.88     ? QStringLiteral("fill-small")
                                         : m.overshoot > 0 ? QStringLiteral("fill-over")
                                         : m.grey > 70     ? QStringLiteral("fill-light")
                                                           : QStringLiteral("fill-other");
@@ -194,9 +238,13 @@ int main(int argc, char** argv) {
                             b.field == QLatin1String("booklet"))
                             kind += QStringLiteral("(id)");
                         fills[kind].push_back(b.fill);
+                        fills[QStringLiteral("cover ") + kind].push_back(b.cover);
+                        fills[QStringLiteral("touch ") + kind].push_back(b.touch);
                     }
                 }
                 const bool accepted = o.verdict != ReadingOutcome::Verdict::NotRecognised;
+                if (detail && o.ungated == ReadingOutcome::Verdict::Misread)
+                    printWrongQuestions(sheet, s, o, i);
                 for (const PencilFiller::QuestionVariety& q : s.varieties) {
                     VarietyTally& v = varieties[static_cast<std::size_t>(q.variety)];
                     ++v.total;

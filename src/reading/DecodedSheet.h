@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridFitter.h"
 #include "SheetKind.h"
 
 #include <QString>
@@ -23,6 +24,14 @@ struct DecodedSheet {
     int displacedMarks = 0; // filled squares whose mark is centred off the sampling point
     int nearDoubles = 0;    // rows or columns with two clearly filled bubbles read as one letter
     bool confident = true;
+    // The gate's rule that refused the read and where it tripped ("uncertain bubble at
+    // question 37"); empty when accepted.
+    QString refusal;
+    // Solid marks that sat on a bubble read as empty.
+    int unreadMarks = 0;
+    // Every field's grid as sampled (fitted, or the table's); fits is false when a field's
+    // marks lie further from the table than a photocopy or a print shop moves them.
+    GridFitter::Result grid;
 
     // The sheet's own tones: the darkness (0..255) of its empty and of its filled bubbles.
     double emptyLevel = 0;
@@ -39,6 +48,12 @@ struct DecodedSheet {
         double darkness = 0; // mean darkness of the bubble's inside, 0..255
         double fill = 0;     // darkness on the sheet's scale: 0 empty level, 1 filled level
         int calibrated = 0;  // the fill as a count, 0..81: what the thresholds apply to
+        // Share of the bubble's inside, within its ring, that is as dark as a mark (halfway
+        // between the sheet's empty and filled levels), 0..1.
+        double cover = 0;
+        // Share of the disc reaching a little beyond the ring that is as dark as a mark, above
+        // what the sheet's bubbles usually show there (their printed rings), 0..1.
+        double touch = 0;
     };
     std::vector<Bubble> bubbles;
 };

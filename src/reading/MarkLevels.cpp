@@ -61,8 +61,7 @@ double MarkLevels::fill(double darkness) const {
     return (darkness - m_empty) / span;
 }
 
-int MarkLevels::count(double darkness) const {
-    const double f = fill(darkness);
+int MarkLevels::countAt(double f) const {
     const double t =
         (f - m_options.countFrom) / std::max(1e-6, m_options.countTo - m_options.countFrom);
     return static_cast<int>(std::lround(81.0 * std::clamp(t, 0.0, 1.0)));

@@ -33,7 +33,9 @@ public:
     bool hasFilledGroup() const { return m_hasFilled; }
 
     double fill(double darkness) const;
-    int count(double darkness) const;
+    int count(double darkness) const { return countAt(fill(darkness)); }
+    // The calibrated count of a fill.
+    int countAt(double fill) const;
 
 private:
     Options m_options;

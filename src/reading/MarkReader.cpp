@@ -62,6 +62,40 @@ double MarkReader::darkness(int x, int y, double radius) const {
     return n > 0 ? static_cast<double>(sum) / n : 0.0;
 }
 
+double MarkReader::darkShare(double x, double y, double radius, double threshold,
+                             double* meanDarkness) const {
+    const int channels = m_measured.channels();
+    const int red = channels >= 3 ? 2 : 0;
+    const double r2 = radius * radius;
+    const int x0 = static_cast<int>(std::floor(x - radius));
+    const int x1 = static_cast<int>(std::ceil(x + radius));
+    const int y0 = static_cast<int>(std::floor(y - radius));
+    const int y1 = static_cast<int>(std::ceil(y + radius));
+    int n = 0;
+    int dark = 0;
+    long sum = 0;
+    for (int yy = y0; yy <= y1; ++yy) {
+        const double dy = yy - y;
+        const uchar* row = yy >= 0 && yy < m_measured.rows ? m_measured.ptr<uchar>(yy) : nullptr;
+        for (int xx = x0; xx <= x1; ++xx) {
+            const double dx = xx - x;
+            if (dx * dx + dy * dy > r2)
+                continue;
+            ++n;
+            if (!row || xx < 0 || xx >= m_measured.cols)
+                continue;
+            const int v = 255 - row[xx * channels + red];
+            if (v >= threshold) {
+                ++dark;
+                sum += v;
+            }
+        }
+    }
+    if (meanDarkness)
+        *meanDarkness = dark > 0 ? static_cast<double>(sum) / dark : 0.0;
+    return n > 0 ? static_cast<double>(dark) / n : 0.0;
+}
+
 double MarkReader::darkestNearby(int x, int y, double radius, int step) const {
     const int channels = m_measured.channels();
     const int red = channels >= 3 ? 2 : 0;

@@ -29,6 +29,13 @@ public:
     // same value as nine calls of darkness(), from one pass over the neighbourhood.
     double darkestNearby(int x, int y, double radius, int step) const;
 
+    // Share (0..1) of the disc of `radius` pixels around (x, y) whose darkness (as darkness()
+    // measures it) is at least `threshold`: how much of a bubble's inside a mark covers,
+    // wherever in the bubble it lies. Pixels outside the image count as white.
+    // `meanDarkness` (optional) receives the mean darkness of those pixels (0 when none).
+    double darkShare(double x, double y, double radius, double threshold,
+                     double* meanDarkness = nullptr) const;
+
     // Row r (r < count) at y = ys[r] over the bubbles x = xs[0 .. alphabet.size()-1].
     QString readRows(const std::vector<int>& xs, const std::vector<int>& ys,
                      const QString& alphabet, int minimum, int difference, int count);

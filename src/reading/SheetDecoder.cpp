@@ -3,6 +3,8 @@
 #include "MarkLevels.h"
 #include "MarkReader.h"
 
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -74,6 +76,41 @@ DecodedSheet SheetDecoder::decode(NormalisedSheet& sheet, const ReadSettings& se
                   &sheet.natural);
 }
 
+QString SheetDecoder::placeName(SheetKind kind, const QString& field, int item) {
+    if (field == QLatin1String("number"))
+        return QStringLiteral("digit %1").arg(item + 1);
+    if (field == QLatin1String("booklet"))
+        return QStringLiteral("booklet");
+    if (field == QLatin1String("mark"))
+        return QStringLiteral("sheet-type mark");
+    if (kind == SheetKind::Ktt25 || kind == SheetKind::Ktt100) {
+        const int block = field.startsWith(QLatin1String("answers")) ? field.mid(7).toInt() : 1;
+        return QStringLiteral("question %1").arg(25 * (block - 1) + item + 1);
+    }
+    return QStringLiteral("%1 question %2").arg(field).arg(item + 1);
+}
+
+namespace {
+
+// Pixel positions of one axis of a field: the table's percentages placed by the fitted axis
+// (or as they are when the field has none), rounded halves to even, plus the operator's shift.
+std::vector<int> fittedPixels(int extent, const std::vector<double>& percents,
+                              const GridFitter::Axis* axis, int shift) {
+    std::vector<int> out;
+    out.reserve(percents.size());
+    for (double p : percents) {
+        if (!axis) {
+            out.push_back(SheetLayout::toPixel(extent, p, shift));
+            continue;
+        }
+        const double v = axis->map(static_cast<double>(extent) * p / 100.0);
+        out.push_back(static_cast<int>(std::nearbyint(v)) + shift);
+    }
+    return out;
+}
+
+} // namespace
+
 DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* view,
                                   const ReadSettings& settings, const GateOptions& gate,
                                   const cv::Mat* natural) {
@@ -81,32 +118,47 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     out.kind = kind;
     const SheetLayout& layout = SheetLayout::forKind(kind);
     MarkReader reader(work, view, natural);
+
+    // The solid marks on the sheet, and every field's grid fitted to them.
+    const double bubble = layout.bubbleShareOfWidth() * work.cols;
+    std::vector<GridFitter::SolidMark> solidMarks;
+    if (!work.empty()) {
+        cv::Mat gray;
+        if (natural && !natural->empty() && natural->size() == work.size())
+            gray = *natural;
+        else
+            cv::extractChannel(work, gray, work.channels() >= 3 ? 2 : 0);
+        solidMarks = GridFitter::solidMarks(gray, bubble);
+    }
+    if (gate.fitGrid)
+        out.grid = GridFitter::fit(layout, work.size(), solidMarks, gate.fit);
+    std::vector<cv::Point2d> marks;
+    for (const GridFitter::SolidMark& m : solidMarks)
+        marks.push_back(m.centre);
+
     std::vector<Sample> samples; // in sampling order, one per bubble of out.bubbles
     std::vector<Question> questions;
-    std::vector<int> fieldOfQuestion;
     std::vector<double> sheetDarkness; // the bubbles the sheet's levels are learnt from
     int group = 0;
     for (const LayoutField& f : layout.fields()) {
-        const std::vector<int> xs = SheetLayout::toPixels(work.cols, f.xs, settings.dx);
-        const std::vector<int> ys = SheetLayout::toPixels(work.rows, f.ys, settings.dy);
+        const auto fitted = out.grid.fields.find(f.name);
+        const bool placed = gate.fitGrid && fitted != out.grid.fields.end();
+        const std::vector<int> xs =
+            fittedPixels(work.cols, f.xs, placed ? &fitted->second.x : nullptr, settings.dx);
+        const std::vector<int> ys =
+            fittedPixels(work.rows, f.ys, placed ? &fitted->second.y : nullptr, settings.dy);
         int pitch = smallestStep(xs);
         const int stepY = smallestStep(ys);
         if (pitch == 0 || (stepY > 0 && stepY < pitch))
             pitch = stepY;
         if (pitch == 0)
             pitch = 12;
-        // The inside of a bubble, clear of its printed outline (the bubbles are about 0.84 of
-        // their pitch across), looked for a little around the sampling point: a pencil mark
-        // seldom sits on the bubble's centre, and the grid itself may be a pixel off.
-        const double radius = std::max(1.5, 0.26 * pitch);
-        const int search = std::max(1, static_cast<int>(std::lround(0.1 * pitch)));
         const int len = static_cast<int>(f.alphabet.size());
         auto at = [](const std::vector<int>& v, int i) {
             return i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : -1000;
         };
         const bool identity =
             f.name == QLatin1String("number") || f.name == QLatin1String("booklet");
-        const bool printed = f.name == QLatin1String("mark");
         for (int item = 0; item < f.count; ++item, ++group) {
             questions.push_back({out.bubbles.size(), len, f.alphabet, identity});
             for (int k = 0; k < len; ++k) {
@@ -118,13 +170,72 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
                 b.field = f.name;
                 b.item = item;
                 b.choice = k;
-                b.count = reader.darkCount(s.x, s.y);
-                b.darkness = reader.darkestNearby(s.x, s.y, radius, search);
                 out.bubbles.push_back(b);
-                if (!printed && f.alphabet.at(k) != QLatin1Char(' '))
-                    sheetDarkness.push_back(b.darkness);
             }
         }
+    }
+
+    // Each solid mark belongs to the bubble nearest to it, when its middle lies within that
+    // bubble's ring: a hurried mark half outside its ring is measured where it is, not only
+    // where the bubble's middle is. A blob beyond the ring is not that bubble's (a question
+    // number beside the first bubble, thickened by a photocopy into a blob).
+    std::vector<int> markOf(out.bubbles.size(), -1);
+    int loose = 0;            // solid marks within the fields that belong to no bubble
+    int looseNear = -1;       // the bubble nearest to the first of them
+    for (std::size_t m = 0; m < marks.size(); ++m) {
+        double best = 0.55 * bubble;
+        int at = -1;
+        double nearest = 1e18;
+        int near = -1;
+        int around = 0; // bubbles within a pitch of it
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const double d = std::hypot(marks[m].x - samples[i].x, marks[m].y - samples[i].y);
+            if (d < 0.8 * samples[i].pitch)
+                ++around;
+            if (d < nearest && d < 1.2 * samples[i].pitch) {
+                nearest = d;
+                near = static_cast<int>(i);
+            }
+        }
+        if (near >= 0 && nearest >= best) {
+            // On no bubble but between two of them, inside a field (a mark's size; bits of
+            // thick print and toner are smaller, and labels lie beside the field).
+            if (solidMarks[m].size < 0.5 || around < 2)
+                continue;
+            if (loose++ == 0)
+                looseNear = near;
+            continue;
+        }
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const double d = std::hypot(marks[m].x - samples[i].x, marks[m].y - samples[i].y);
+            if (d < best) {
+                best = d;
+                at = static_cast<int>(i);
+            }
+        }
+        if (at >= 0)
+            markOf[static_cast<std::size_t>(at)] = static_cast<int>(m);
+    }
+
+    for (std::size_t i = 0; i < out.bubbles.size(); ++i) {
+        DecodedSheet::Bubble& b = out.bubbles[i];
+        const Sample& s = samples[i];
+        // The inside of a bubble, clear of its printed outline (the bubbles are about 0.84 of
+        // their pitch across), looked for a little around the sampling point: a pencil mark
+        // seldom sits on the bubble's centre, and the grid itself may be a pixel off.
+        const double radius = std::max(1.5, 0.26 * s.pitch);
+        const int search = std::max(1, static_cast<int>(std::lround(0.1 * s.pitch)));
+        b.count = reader.darkCount(s.x, s.y);
+        b.darkness = reader.darkestNearby(s.x, s.y, radius, search);
+        if (markOf[i] >= 0) {
+            const cv::Point2d& m = marks[static_cast<std::size_t>(markOf[i])];
+            b.darkness = std::max(b.darkness, reader.darkness(static_cast<int>(std::lround(m.x)),
+                                                              static_cast<int>(std::lround(m.y)),
+                                                              radius));
+        }
+        const LayoutField& f = layout.field(b.field);
+        if (f.name != QLatin1String("mark") && f.alphabet.at(b.choice) != QLatin1Char(' '))
+            sheetDarkness.push_back(b.darkness);
     }
 
     MarkLevels::Options levelOptions;
@@ -133,10 +244,49 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     const MarkLevels levels = MarkLevels::learn(sheetDarkness, levelOptions);
     out.emptyLevel = levels.empty();
     out.filledLevel = levels.filled();
-    for (DecodedSheet::Bubble& b : out.bubbles) {
-        b.fill = levels.fill(b.darkness);
-        b.calibrated = levels.count(b.darkness);
+    // A bubble is filled when its middle is as dark as the sheet's marks, or when a mark
+    // covers a clear share of its inside wherever in the ring it lies (marks made in haste,
+    // half outside the ring or smaller than the bubble). A pixel is a mark's when it is darker than halfway to the sheet's marks, so that an
+    // erasure's grey smudge is not. Over the ring, the printed ring itself (thickened by a
+    // photocopy, darkened in a dim corner) is what every bubble of the sheet shows: only what
+    // lies beyond the sheet's usual amount is a mark's.
+    const double markThreshold = (levels.empty() + levels.filled()) / 2;
+    std::vector<double> around(out.bubbles.size());
+    std::vector<double> markDarkness(out.bubbles.size()); // of the mark's pixels inside
+    for (std::size_t i = 0; i < out.bubbles.size(); ++i) {
+        DecodedSheet::Bubble& b = out.bubbles[i];
+        b.cover = reader.darkShare(samples[i].x, samples[i].y, gate.insideShare * bubble,
+                                   markThreshold, &markDarkness[i]);
+        around[i] = reader.darkShare(samples[i].x, samples[i].y, gate.reachShare * bubble,
+                                     markThreshold);
     }
+    std::vector<double> usual = around;
+    std::nth_element(usual.begin(), usual.begin() + static_cast<std::ptrdiff_t>(usual.size() / 2),
+                     usual.end());
+    const double usualAround = usual.empty() ? 0.0 : usual[usual.size() / 2];
+    for (std::size_t i = 0; i < out.bubbles.size(); ++i) {
+        DecodedSheet::Bubble& b = out.bubbles[i];
+        b.touch = std::max(0.0, around[i] - usualAround);
+        // Mark-dark pixels over the ring beyond a dot that neither darken the bubble's middle
+        // nor cover its inside: a mark made in haste mostly outside the ring, or graphite
+        // smudged over the ring by a rubber. Which one only the eye can tell: the bubble is
+        // uncertain, never read either way.
+        const double touchFill =
+            b.touch >= gate.touchSpeck ? (gate.uncertainFrom + gate.uncertainTo) / 2 : 0.0;
+        // The covered share counts as far as the mark's own darkness goes: a light mark
+        // over the whole inside is as light as it is, whatever its size.
+        const double coverFill =
+            std::min(1.0, b.cover / gate.coverFull) * levels.fill(markDarkness[i]);
+        b.fill = std::max({levels.fill(b.darkness), coverFill, touchFill});
+        b.calibrated = levels.countAt(b.fill);
+    }
+
+    // The first place each rule tripped, for the refusal's text.
+    QString firstUncertain, firstNearDouble, firstUnread;
+    auto place = [&](const Question& q) {
+        const DecodedSheet::Bubble& b = out.bubbles[q.first];
+        return placeName(kind, b.field, b.item);
+    };
 
     // The choice rule on the calibrated counts, one character per question.
     QHash<QString, QString> text;
@@ -167,6 +317,15 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
             } else if (b.fill > second) {
                 second = b.fill;
             }
+            // A solid mark on a bubble that the sheet's own levels call empty: the sheet holds
+            // a mark the reading missed (a booklet bubble in the dim corner of a hard-lit
+            // sheet). The operator's minimum may still leave a light mark unread on purpose.
+            if (markOf[q.first + static_cast<std::size_t>(k)] >= 0 &&
+                b.fill < gate.uncertainFrom - margin) {
+                ++out.unreadMarks;
+                if (firstUnread.isEmpty())
+                    firstUnread = place(q);
+            }
         }
         const QString& name = out.bubbles[q.first].field;
         const QChar c =
@@ -174,10 +333,15 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
         text[name].append(c);
         // Two marks, but the choice rule named the darker one: at webcam resolution a second
         // mark a little smaller or lighter than the first is still a mark, not an erasure.
-        if (c != QLatin1Char('*') && second >= gate.uncertainFrom - margin)
+        if (c != QLatin1Char('*') && second >= gate.uncertainFrom - margin) {
             ++out.nearDoubles;
-        else if (uncertain)
+            if (firstNearDouble.isEmpty())
+                firstNearDouble = place(q);
+        } else if (uncertain) {
             ++out.uncertainQuestions;
+            if (firstUncertain.isEmpty())
+                firstUncertain = place(q);
+        }
     }
 
     out.numberDigits = text.value(QStringLiteral("number"));
@@ -203,6 +367,9 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     // full counts where it overlaps big marks; the marks' own centres give it away.
     // Rows with two or more filled squares are left out: touching double marks pull each
     // other's centres together.
+    // Rows read "*" still count: there the solid marks' own centres (two marks that touch
+    // merge into one blob and are no solid mark) show a grid lying across two rows, whose
+    // every row holds two half-covered marks.
     int filled = 0;
     if (gate.enabled) {
         std::vector<int> filledInGroup(static_cast<std::size_t>(group), 0);
@@ -210,20 +377,50 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
             if (out.bubbles[i].calibrated > settings.minimum)
                 ++filledInGroup[static_cast<std::size_t>(samples[i].group)];
         for (std::size_t i = 0; i < out.bubbles.size(); ++i) {
-            if (out.bubbles[i].calibrated <= settings.minimum ||
-                filledInGroup[static_cast<std::size_t>(samples[i].group)] > 1)
+            if (out.bubbles[i].calibrated <= settings.minimum)
                 continue;
             ++filled;
-            const double offset = markOffset(work, samples[i]);
-            if (offset > std::max(gate.maxMarkOffset * samples[i].pitch, gate.minMarkOffsetPixels))
+            const double limit =
+                std::max(gate.maxMarkOffset * samples[i].pitch, gate.minMarkOffsetPixels);
+            if (filledInGroup[static_cast<std::size_t>(samples[i].group)] > 1) {
+                double nearest = 1e18;
+                for (const GridFitter::SolidMark& m : solidMarks)
+                    if (m.firm)
+                        nearest = std::min(nearest, std::hypot(m.centre.x - samples[i].x,
+                                                               m.centre.y - samples[i].y));
+                if (nearest > limit && nearest < samples[i].pitch)
+                    ++out.displacedMarks;
+                continue;
+            }
+            if (markOffset(work, samples[i]) > limit)
                 ++out.displacedMarks;
         }
     }
     const double ofInked = inked > 0 ? static_cast<double>(partial) / inked : 0.0;
-    out.confident =
-        !gate.enabled || (out.uncertainQuestions <= gate.maxUncertainQuestions &&
-                          out.nearDoubles == 0 && out.ambiguousShare <= gate.maxAmbiguousShare &&
-                          !(partial >= 4 && ofInked > gate.maxAmbiguousOfInked) &&
-                          out.displacedMarks <= std::max(2, filled / 25));
+    const bool displaced = out.displacedMarks > std::max(2, filled / 25);
+    const bool covered = out.ambiguousShare > gate.maxAmbiguousShare ||
+                         (partial >= 4 && ofInked > gate.maxAmbiguousOfInked);
+    if (!gate.enabled)
+        out.refusal.clear();
+    else if (gate.fitGrid && !out.grid.fits)
+        out.refusal = QStringLiteral("not this sheet: the grid of %1 lies off the table")
+                          .arg(out.grid.field);
+    else if (out.nearDoubles > 0)
+        out.refusal = QStringLiteral("two marks read as one letter at %1").arg(firstNearDouble);
+    else if (out.uncertainQuestions > gate.maxUncertainQuestions)
+        out.refusal = QStringLiteral("uncertain bubble at %1").arg(firstUncertain);
+    else if (out.unreadMarks > 0)
+        out.refusal = QStringLiteral("a mark read as empty at %1").arg(firstUnread);
+    else if (loose > 0) {
+        const DecodedSheet::Bubble& b = out.bubbles[static_cast<std::size_t>(looseNear)];
+        out.refusal =
+            QStringLiteral("a mark between bubbles at %1").arg(placeName(kind, b.field, b.item));
+    }
+    else if (displaced)
+        out.refusal = QStringLiteral("%1 marks off their bubbles").arg(out.displacedMarks);
+    else if (covered)
+        out.refusal = QStringLiteral("partly covered bubbles (%1 %)")
+                          .arg(100.0 * out.ambiguousShare, 0, 'f', 1);
+    out.confident = out.refusal.isEmpty();
     return out;
 }

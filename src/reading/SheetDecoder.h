@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DecodedSheet.h"
+#include "GridFitter.h"
 #include "NormalisedSheet.h"
 #include "ReadSettings.h"
 #include "SheetLayout.h"
@@ -14,6 +15,10 @@ class SheetDecoder {
 public:
     struct GateOptions {
         bool enabled = true;
+        // Place every field's grid where its bubbles are (GridFitter) before sampling; off,
+        // the table's positions are sampled as they are.
+        bool fitGrid = true;
+        GridFitter::Options fit;
         // A count in (clearEmpty, clearFilled) is ambiguous. Scaled to the 81-pixel square.
         int clearEmpty = 12;
         int clearFilled = 45;
@@ -29,7 +34,9 @@ public:
         // refuse the read. Pencil marks sit up to a seventh of a pitch off their bubbles and
         // a scribble over the outline pulls their centre further; a grid off the bubbles
         // moves every mark.
-        double maxMarkOffset = 0.28;
+        // Measured from the fitted grid, a mark is displaced when its centre lies outside its
+        // bubble's ring: a hurried mark half outside its ring is still on its bubble.
+        double maxMarkOffset = 0.45;
         // ... but never less than this many pixels: at webcam resolution a pixel of rounding
         // in the frame and a pixel of pencil are normal.
         double minMarkOffsetPixels = 3.0;
@@ -54,6 +61,19 @@ public:
         // grid lies across the bubbles, not on them (maxAmbiguousShare, maxAmbiguousOfInked).
         double partialFrom = 0.2;
         double partialTo = 0.8;
+        // A bubble's inside: the disc around its middle whose radius is this share of the
+        // bubble's diameter,
+        // clear of the printed ring. A mark that covers `coverFull` of it fills the bubble
+        // (fill 1): half the inside dark is a mark however it lies in the ring, a dot of a
+        // fifth of it is not.
+        double insideShare = 0.34;
+        double coverFull = 0.5;
+        // Over the ring: the disc whose radius is this share of the bubble's diameter (the
+        // ring's outer edge, short of the neighbours'). Mark-dark pixels there beyond the
+        // sheet's usual share (its printed rings) of `touchSpeck` (more than a dot) make a
+        // bubble that is not otherwise filled uncertain.
+        double reachShare = 0.56;
+        double touchSpeck = 0.12;
     };
 
     // `sheet` must hold a kind; its view is painted.
@@ -68,4 +88,7 @@ public:
     static DecodedSheet decode(SheetKind kind, const cv::Mat& work, cv::Mat* view,
                                const ReadSettings& settings, const GateOptions& gate,
                                const cv::Mat* natural = nullptr);
+
+    // Where a refusal points: "digit 3", "booklet", "question 37", "sosyal question 12".
+    static QString placeName(SheetKind kind, const QString& field, int item);
 };

@@ -188,6 +188,32 @@ std::vector<SheetLayout::Bubble> SheetLayout::bubbles() const {
     return out;
 }
 
+double SheetLayout::pitchShareOfWidth() const {
+    switch (m_kind) {
+    case SheetKind::Ktt25:
+        return 15.8 / 190.87;
+    case SheetKind::Ktt100:
+        return 12.09 / 371.34;
+    case SheetKind::Ygs:
+    case SheetKind::Yks:
+        return 12.09 / 506.46;
+    }
+    return 0.03;
+}
+
+double SheetLayout::bubbleShareOfWidth() const {
+    switch (m_kind) {
+    case SheetKind::Ktt25:
+        return 12.85 / 190.87;
+    case SheetKind::Ktt100:
+        return 10.58 / 371.34;
+    case SheetKind::Ygs:
+    case SheetKind::Yks:
+        return 10.58 / 506.46;
+    }
+    return 0.03;
+}
+
 int SheetLayout::toPixel(int extent, double percent, int shift) {
     const double v = static_cast<double>(extent) * percent / 100.0;
     const double lower = std::floor(v);

@@ -45,6 +45,10 @@ public:
     QStringList answerFieldNames() const;
     // Every printed bubble of every field.
     std::vector<Bubble> bubbles() const;
+    // The printed bubble's diameter and the distance between neighbouring bubble centres,
+    // as shares of the frame's width.
+    double bubbleShareOfWidth() const;
+    double pitchShareOfWidth() const;
 
     // Percent of a frame extent to a pixel position on the cropped sheet: the product
     // rounded to the nearest integer with halves to the even neighbour, then the shift.

@@ -200,34 +200,6 @@ LineFit measureLine(const cv::Mat& neg, bool horizontal, int peak, int from, int
     return fit;
 }
 
-// Distance between neighbouring bubble centres as a share of the frame width, per sheet kind.
-double pitchShareOfWidth(SheetKind kind) {
-    switch (kind) {
-    case SheetKind::Ktt25:
-        return 15.8 / 190.87;
-    case SheetKind::Ktt100:
-        return 12.09 / 371.34;
-    case SheetKind::Ygs:
-    case SheetKind::Yks:
-        return 12.09 / 506.46;
-    }
-    return 0.03;
-}
-
-// Printed bubble diameter as a share of the frame width, per sheet kind.
-double bubbleShareOfWidth(SheetKind kind) {
-    switch (kind) {
-    case SheetKind::Ktt25:
-        return 12.85 / 190.87;
-    case SheetKind::Ktt100:
-        return 10.58 / 371.34;
-    case SheetKind::Ygs:
-    case SheetKind::Yks:
-        return 10.58 / 506.46;
-    }
-    return 0.03;
-}
-
 // At webcam resolution a filled bubble is hardly larger than the 9 x 9 sampling square, so a
 // mark a pixel off-centre leaves the square's corners light and two equally filled bubbles
 // give different counts. Solid marks (blobs, not the thin printed outlines or letters) are
@@ -771,7 +743,9 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     }
 
     out.kind = SheetLayout::kindForFrame(m_options.family, out.width(), out.height());
-    const bool weak = m_options.confidenceGate && out.frameStrength < m_options.minFrameStrength;
+    // Weak lines send the search to the outline whether or not weak frames are refused at the
+    // end: a reader without the gate finds the same frame as the gated one.
+    const bool weak = out.frameStrength < m_options.minFrameStrength;
     if (!m_options.plainCrop && (!out.kind || weak || linesDisagree)) {
         // The profile peaks missed the frame (a steep slant spreads a line over many rows, a
         // dark band of marks outranks it): look for the frame's outline in the dark print
@@ -853,7 +827,8 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     } catch (const std::exception&) {
         return finish(NormalisedSheet::Status::NoPicture, QStringLiteral("no picture"));
     }
-    growSolidMarks(out.work, bubbleShareOfWidth(*out.kind) * ow, pitchShareOfWidth(*out.kind) * ow,
+    const SheetLayout& layout = SheetLayout::forKind(*out.kind);
+    growSolidMarks(out.work, layout.bubbleShareOfWidth() * ow, layout.pitchShareOfWidth() * ow,
                    out.natural);
     out.view = out.work.clone();
     return finish(NormalisedSheet::Status::Sheet, QString());

@@ -13,10 +13,12 @@ SheetReadResult SheetReader::read(const cv::Mat& frame) const {
     if (result.sheet.status == NormalisedSheet::Status::Sheet && result.sheet.kind) {
         SheetDecoder::GateOptions gate = m_options.gate;
         gate.enabled = gate.enabled && m_options.normaliser.confidenceGate;
+        // The plain crop reads the table's positions as they are, for comparison.
+        gate.fitGrid = gate.fitGrid && !m_options.normaliser.plainCrop;
         result.decoded = SheetDecoder::decode(result.sheet, m_options.settings, gate);
         if (!result.decoded->confident) {
             result.sheet.status = NormalisedSheet::Status::NoSheet;
-            result.sheet.reason = QStringLiteral("ambiguous marks");
+            result.sheet.reason = result.decoded->refusal;
             result.sheet.kind.reset();
         }
     }

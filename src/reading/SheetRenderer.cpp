@@ -117,6 +117,10 @@ QRectF SheetRenderer::readingRect() const {
 }
 
 QPointF SheetRenderer::bubbleCentre(const QString& field, int item, int choice) const {
+    return m_placement ? m_placement(field, item, choice) : layoutCentre(field, item, choice);
+}
+
+QPointF SheetRenderer::layoutCentre(const QString& field, int item, int choice) const {
     const LayoutField& f = layout().field(field);
     const QRectF rect = readingRect();
     return {rect.left() + rect.width() * f.xPercent(item, choice) / 100.0,
@@ -587,6 +591,10 @@ QList<QPointF> SheetRenderer::pageSlots(Sheet sheet, bool precoded) {
 }
 
 bool SheetRenderer::writePdf(const QString& fileName, Sheet sheet, const QList<Content>& contents) {
+    return SheetRenderer(sheet).writePdf(fileName, contents);
+}
+
+bool SheetRenderer::writePdf(const QString& fileName, const QList<Content>& contents) const {
     QPdfWriter writer(fileName);
     writer.setCreator(QStringLiteral("Pelmora LİSE"));
     writer.setTitle(QStringLiteral("Cevap Kâğıtları"));
@@ -600,10 +608,9 @@ bool SheetRenderer::writePdf(const QString& fileName, Sheet sheet, const QList<C
     if (!painter.begin(&writer))
         return false;
     painter.scale(kResolution / 96.0, kResolution / 96.0);
-    const SheetRenderer renderer(sheet);
     const bool precoded = std::any_of(contents.begin(), contents.end(),
                                       [](const Content& c) { return c.student.has_value(); });
-    const QList<QPointF> positions = pageSlots(sheet, precoded);
+    const QList<QPointF> positions = pageSlots(m_sheet, precoded);
     const int perPage = static_cast<int>(positions.size());
     const int count = std::max<int>(1, static_cast<int>(contents.size()));
     for (int i = 0; i < count; ++i) {
@@ -611,7 +618,7 @@ bool SheetRenderer::writePdf(const QString& fileName, Sheet sheet, const QList<C
             painter.end();
             return false;
         }
-        renderer.paint(painter, positions.at(i % perPage), contents.value(i));
+        paint(painter, positions.at(i % perPage), contents.value(i));
     }
     return painter.end();
 }

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -52,7 +53,17 @@ public:
         QList<Mark> marks;
     };
 
+    // Where a bubble is printed, relative to the frame rectangle's top-left corner.
+    using Placement = std::function<QPointF(const QString& field, int item, int choice)>;
+
     explicit SheetRenderer(Sheet sheet);
+
+    // Prints the bubbles (and the labels beside them) somewhere else than the layout places
+    // them: how sheets of other printers and print shops look to the reader. Unset: the
+    // layout's positions.
+    void setPlacement(Placement placement) { m_placement = std::move(placement); }
+    // The layout's centre of a bubble, whatever the placement.
+    QPointF layoutCentre(const QString& field, int item, int choice) const;
 
     Sheet sheet() const { return m_sheet; }
     SheetKind kind() const { return kindOf(m_sheet); }
@@ -99,6 +110,8 @@ public:
     // fixed slots of a page (six, or two), pre-coded sheets (contents with a student) go one
     // per band. Returns false when the file cannot be written.
     static bool writePdf(const QString& fileName, Sheet sheet, const QList<Content>& contents);
+    // The same with this renderer's placement.
+    bool writePdf(const QString& fileName, const QList<Content>& contents) const;
     // Sheets on one page of that kind (blank or pre-coded layout).
     static int sheetsPerPage(Sheet sheet, bool precoded);
     // Frame top-left corners of the sheets of one page, in units from the paper's corner.
@@ -112,4 +125,5 @@ private:
     void paintMark(QPainter& painter, const Mark& mark) const;
 
     Sheet m_sheet;
+    Placement m_placement;
 };

@@ -494,38 +494,49 @@ TEST(SheetReader, BubbleDarknessIsThatOfTheMarksAsDrawn) {
     }
 }
 
-// Marks drawn a third of a pitch below their bubbles: the squares still catch most of each
-// mark, but the marks' centres show that the grid is off.
-TEST(SheetDecoder, RefusesMarksCentredOffTheGrid) {
+// Marks drawn off the table's places: a third of a pitch is how far a photocopy or a print
+// shop moves a grid, and the fitted grid reads the sheet; seven tenths of a pitch to the left
+// would put the marks of B to E on the lines of A to D, and the marks of A, left beyond the
+// first column, refuse the read instead of a sheet read one letter off. Without the fit the
+// table is sampled as it is, and half a pitch is too far for it.
+TEST(SheetDecoder, FollowsAGridMovedByLessThanHalfAPitchAndRefusesMore) {
     const SheetLayout& layout = SheetLayout::forKind(SheetKind::Ktt25);
     cv::Mat work(820, 380, CV_8UC3, cv::Scalar::all(255));
     const LayoutField& answers = layout.field(QStringLiteral("answers1"));
     const std::vector<int> xs = SheetLayout::toPixels(work.cols, answers.xs, 0);
     const std::vector<int> ys = SheetLayout::toPixels(work.rows, answers.ys, 0);
     const int pitch = ys[1] - ys[0];
-    for (int shift : {0, pitch / 3}) {
+    struct Case {
+        int dx;
+        int dy;
+        bool fit;
+        bool confident;
+    };
+    for (const Case c :
+         {Case{0, 0, true, true}, Case{0, pitch / 3, true, true}, Case{-pitch / 3, 0, true, true},
+          Case{-pitch * 7 / 10, 0, true, false}, Case{0, pitch / 2 + 2, false, false}}) {
         cv::Mat w = work.clone();
         for (int r = 0; r < 25; ++r)
-            cv::circle(
-                w, {xs[static_cast<std::size_t>(r % 5)], ys[static_cast<std::size_t>(r)] + shift},
-                pitch * 2 / 5, cv::Scalar::all(20), cv::FILLED);
-        const DecodedSheet d = SheetDecoder::decode(SheetKind::Ktt25, w, nullptr, ReadSettings{},
-                                                    SheetDecoder::GateOptions{});
-        if (shift == 0) {
-            EXPECT_TRUE(d.confident);
-            EXPECT_EQ(d.answers.at(0), QStringLiteral("ABCDEABCDEABCDEABCDEABCDE"));
-        } else {
-            EXPECT_FALSE(d.confident);
-            EXPECT_GT(d.displacedMarks, 1);
-        }
+            cv::circle(w,
+                       {xs[static_cast<std::size_t>(r % 5)] + c.dx,
+                        ys[static_cast<std::size_t>(r)] + c.dy},
+                       pitch * 2 / 5, cv::Scalar::all(20), cv::FILLED);
+        SheetDecoder::GateOptions gate;
+        gate.fitGrid = c.fit;
+        const DecodedSheet d =
+            SheetDecoder::decode(SheetKind::Ktt25, w, nullptr, ReadSettings{}, gate);
+        EXPECT_EQ(d.confident, c.confident) << c.dx << " " << c.dy << " " << d.refusal.toStdString();
+        if (c.confident)
+            EXPECT_EQ(d.answers.at(0), QStringLiteral("ABCDEABCDEABCDEABCDEABCDE")) << c.dx << c.dy;
+        else
+            EXPECT_FALSE(d.refusal.isEmpty()) << c.dx << " " << c.dy;
     }
 }
 
 // A blank bubble whose sampling square catches a strip of dark pixels at its edge (a
 // neighbour's mark or the frame line) stays blank: the bubble's inside is judged against the
-// sheet's own filled bubbles, not the 9 x 9 count alone: even a dark square that fills the
-// 9 x 9 count but only a third of a large bubble's inside is a dot, not a mark. The whole
-// bubble filled is read.
+// sheet's own filled bubbles, not the 9 x 9 count alone. A dark square over a third of a large
+// bubble's inside is a small mark, read like the whole bubble filled.
 struct ChoiceCase {
     const char* name;
     int darkRows;     // rows of the 9 x 9 square darkened from its bottom edge
@@ -568,7 +579,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SheetDecoderChoice,
     ::testing::Values(ChoiceCase{"speck", 1, false, true, QLatin1Char(' ')},
                       ChoiceCase{"strip", 2, false, true, QLatin1Char(' ')},
-                      ChoiceCase{"whole square", 9, false, true, QLatin1Char(' ')},
+                      ChoiceCase{"whole square", 9, false, true, QLatin1Char('C')},
                       ChoiceCase{"whole bubble", 0, true, true, QLatin1Char('C')}));
 
 // The settings keep their meaning on the sheet's own scale. Question 8 of a sheet of firm
@@ -623,6 +634,64 @@ INSTANTIATE_TEST_SUITE_P(
         ThresholdCase{"two marks of different darkness", 20, 80, 10, true, QLatin1Char('*')},
         ThresholdCase{"second mark at the midpoint", 20, 137, 10, false, QChar()},
         ThresholdCase{"faint erasure beside a mark", 20, 200, 10, true, QLatin1Char('C')}));
+
+// What lies around a bubble of question 8 (marked on C) besides its own mark. A question
+// number that a photocopy thickened into a blob beside the first bubble is not that bubble's
+// mark; graphite over the ring of E that leaves its inside clean is a mark made in haste or a
+// rubber's smudge, and the read is refused rather than stored either way; a dark mark centred
+// on C's ring, half outside it, is C's.
+struct AroundCase {
+    const char* name;
+    double dx; // centre of the drawn shape off the bubble's centre, in bubble diameters
+    int column;
+    double radius; // in bubble diameters; 0: a ring of 0.08 of a diameter at the bubble's edge
+    bool square;
+    bool confident;
+    QChar read;
+};
+
+class SheetDecoderAround : public ::testing::TestWithParam<AroundCase> {};
+
+TEST_P(SheetDecoderAround, CountsOnlyWhatLiesOnTheBubble) {
+    const AroundCase& c = GetParam();
+    const SheetLayout& layout = SheetLayout::forKind(SheetKind::Ktt25);
+    cv::Mat work(820, 380, CV_8UC3, cv::Scalar::all(255));
+    const LayoutField& answers = layout.field(QStringLiteral("answers1"));
+    const std::vector<int> xs = SheetLayout::toPixels(work.cols, answers.xs, 0);
+    const std::vector<int> ys = SheetLayout::toPixels(work.rows, answers.ys, 0);
+    const int pitch = ys[1] - ys[0];
+    const double d = layout.bubbleShareOfWidth() * work.cols;
+    for (int r = 0; r < 25; ++r)
+        if (r != 7)
+            cv::circle(work, {xs[static_cast<std::size_t>(r % 5)], ys[static_cast<std::size_t>(r)]},
+                       pitch * 2 / 5, cv::Scalar::all(20), cv::FILLED);
+    cv::circle(work, {xs[2], ys[7]}, pitch * 2 / 5, cv::Scalar::all(20), cv::FILLED);
+    const cv::Point centre(xs[static_cast<std::size_t>(c.column)] +
+                               static_cast<int>(std::lround(c.dx * d)),
+                           ys[7]);
+    const int r = static_cast<int>(std::lround(c.radius * d));
+    if (c.radius == 0)
+        cv::circle(work, centre, static_cast<int>(std::lround(0.46 * d)), cv::Scalar::all(40),
+                   static_cast<int>(std::lround(0.08 * d)));
+    else if (c.square)
+        work(cv::Rect(centre.x - r, centre.y - r, 2 * r + 1, 2 * r + 1)).setTo(cv::Scalar::all(20));
+    else
+        cv::circle(work, centre, r, cv::Scalar::all(20), cv::FILLED);
+    const DecodedSheet d8 = SheetDecoder::decode(SheetKind::Ktt25, work, nullptr, ReadSettings{},
+                                                 SheetDecoder::GateOptions{});
+    EXPECT_EQ(d8.confident, c.confident) << c.name << " " << d8.refusal.toStdString();
+    if (c.confident) {
+        EXPECT_EQ(d8.answers.at(0).at(7), c.read) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetDecoderAround,
+    ::testing::Values(AroundCase{"question number beside A", -0.75, 0, 0.25, true, true,
+                                 QLatin1Char('C')},
+                      AroundCase{"graphite over the ring of E", 0, 4, 0, false, false, QChar()},
+                      AroundCase{"a second mark on E's ring, half outside", 0.45, 4, 0.3, false,
+                                 true, QLatin1Char('*')}));
 
 TEST(SheetReader, ShiftedGridIsRefusedRatherThanMisread) {
     const GoldenCase c{

@@ -2,6 +2,7 @@
 
 #include "FrameSource.h"
 #include "PencilPainter.h"
+#include "PrintShopPlacement.h"
 #include "PrintedSheetCache.h"
 
 #include <QPainter>
@@ -59,6 +60,16 @@ QStringList CaptureSimulator::pencilConditionNames() {
     return names;
 }
 
+QStringList CaptureSimulator::schoolConditionNames() {
+    QStringList names;
+    for (const char* kind : {"photocopy", "printshop", "copylook", "hurried"})
+        for (const char* level : {"nominal", "mild"})
+            for (const char* size : {"640", "1280", "1920"})
+                names << QStringLiteral("%1-%2-%3").arg(QLatin1String(kind), QLatin1String(level),
+                                                        QLatin1String(size));
+    return names;
+}
+
 std::uint32_t CaptureSimulator::seedOf(const QString& name) {
     std::uint32_t h = 2166136261u; // FNV-1a
     for (const QChar c : name) {
@@ -71,6 +82,24 @@ std::uint32_t CaptureSimulator::seedOf(const QString& name) {
 CaptureSimulator::Conditions CaptureSimulator::conditions(const QString& name) {
     Conditions c;
     c.name = name;
+    const QString school = name.section(QLatin1Char('-'), 0, 0);
+    if (school == QLatin1String("photocopy") || school == QLatin1String("printshop") ||
+        school == QLatin1String("copylook") || school == QLatin1String("hurried")) {
+        c = conditions(QStringLiteral("pencil-") + name.section(QLatin1Char('-'), 1));
+        c.name = name;
+        constexpr double kUnitsPerMm = 96.0 / 25.4;
+        if (school == QLatin1String("photocopy")) {
+            c.copyScale = 0.05;
+            c.copyShift = 1.5 * kUnitsPerMm;
+        } else if (school == QLatin1String("printshop")) {
+            c.printShop = true;
+        } else if (school == QLatin1String("copylook")) {
+            c.copyLook = true;
+        } else {
+            c.hurriedShare = 0.3;
+        }
+        return c;
+    }
     if (name.startsWith(QLatin1String("pencil-"))) {
         c.pencil = true;
         const QString size = name.section(QLatin1Char('-'), 2, 2);
@@ -226,11 +255,87 @@ CaptureSimulator::Sample CaptureSimulator::fillPencil(SheetRenderer::Sheet sheet
     return sample;
 }
 
-cv::Mat CaptureSimulator::sheetRaster(const Sample& sample, double scale) {
+void CaptureSimulator::drawCopyPlacement(Sample& sample, const Conditions& c) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * unit(m_rng); };
+    sample.copyLook = c.copyLook;
+    if (c.printShop)
+        sample.printShop = unit(m_rng) < 0.5 ? 1 : 2;
+    if (c.copyScale <= 0 && c.copyShift <= 0)
+        return;
+    sample.copySx = uniform(1 - c.copyScale, 1 + c.copyScale);
+    sample.copySy = uniform(1 - c.copyScale, 1 + c.copyScale);
+    sample.copyDx = uniform(-c.copyShift, c.copyShift);
+    sample.copyDy = uniform(-c.copyShift, c.copyShift);
+    // A copy that pushes a bubble into the frame line is no sheet anyone would hand out: the
+    // shift is kept to what leaves every bubble a unit clear of the line.
     const SheetRenderer renderer(sample.sheet);
+    const QRectF inner = renderer.readingRect();
+    const QPointF mid = inner.center();
+    const double r = renderer.bubbleDiameter() / 2 + 1.0;
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const SheetLayout::Bubble& b : renderer.layout().bubbles()) {
+        const QPointF p = renderer.bubbleCentre(b.field, b.item, b.choice);
+        minX = std::min(minX, mid.x() + sample.copySx * (p.x() - mid.x()));
+        maxX = std::max(maxX, mid.x() + sample.copySx * (p.x() - mid.x()));
+        minY = std::min(minY, mid.y() + sample.copySy * (p.y() - mid.y()));
+        maxY = std::max(maxY, mid.y() + sample.copySy * (p.y() - mid.y()));
+    }
+    auto keep = [](double shift, double lo, double hi) {
+        return lo > hi ? (lo + hi) / 2 : std::clamp(shift, lo, hi);
+    };
+    sample.copyDx = keep(sample.copyDx, inner.left() + r - minX, inner.right() - r - maxX);
+    sample.copyDy = keep(sample.copyDy, inner.top() + r - minY, inner.bottom() - r - maxY);
+}
+
+void CaptureSimulator::photocopyLook(cv::Mat& raster, double pixelsPerUnit) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * unit(m_rng); };
+    // Toner spreads: every line a little thicker and darker.
+    cv::Mat thick;
+    const int k = pixelsPerUnit > 2 ? 5 : 3;
+    cv::erode(raster, thick, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(k, k)));
+    cv::addWeighted(raster, 0.45, thick, 0.55, 0, raster);
+    cv::Mat lut(1, 256, CV_8U);
+    const double gamma = uniform(1.3, 1.8);
+    for (int v = 0; v < 256; ++v)
+        lut.at<uchar>(v) = cv::saturate_cast<uchar>(255.0 * std::pow(v / 255.0, gamma));
+    cv::LUT(raster, lut, raster);
+    // A grey cast, a little uneven.
+    cv::Mat shade(4, 3, CV_32FC1);
+    cv::RNG rng(m_rng());
+    rng.fill(shade, cv::RNG::UNIFORM, 0.82, 0.93);
+    cv::resize(shade, shade, raster.size(), 0, 0, cv::INTER_CUBIC);
+    cv::Mat shade3;
+    cv::merge(std::vector<cv::Mat>{shade, shade, shade}, shade3);
+    cv::Mat f;
+    raster.convertTo(f, CV_32FC3);
+    cv::multiply(f, shade3, f);
+    f.convertTo(raster, CV_8UC3);
+    // Toner speckle: dots of one or two pixels.
+    const int dots = static_cast<int>(raster.total() * uniform(0.0003, 0.0015));
+    for (int i = 0; i < dots; ++i) {
+        const cv::Point p(static_cast<int>(unit(m_rng) * raster.cols),
+                          static_cast<int>(unit(m_rng) * raster.rows));
+        const int g = static_cast<int>(uniform(20, 110));
+        cv::circle(raster, p, unit(m_rng) < 0.8 ? 0 : 1, cv::Scalar(g, g, g), cv::FILLED);
+    }
+    cv::GaussianBlur(raster, raster, cv::Size(0, 0), uniform(0.5, 0.9) * std::max(1.0, pixelsPerUnit / 1.5));
+}
+
+cv::Mat CaptureSimulator::sheetRaster(const Sample& sample, double scale) {
+    SheetRenderer renderer(sample.sheet);
+    QString variant;
+    if (sample.printShop != 0) {
+        const auto anchor = sample.printShop == 1 ? PrintShopPlacement::Anchor::BoxCorner
+                                                  : PrintShopPlacement::Anchor::Centre;
+        renderer.setPlacement(PrintShopPlacement::placement(sample.sheet, anchor));
+        variant = sample.printShop == 1 ? QStringLiteral("shop-corner")
+                                        : QStringLiteral("shop-centre");
+    }
     cv::Mat sheet;
     if (sample.drawing == Drawing::Printed) {
-        const cv::Mat printed = PrintedSheetCache::paper(sample.sheet);
+        const cv::Mat printed = PrintedSheetCache::paper(renderer, variant);
         if (!printed.empty()) {
             const QSizeF paper = renderer.paperSize();
             cv::resize(printed, sheet,
@@ -245,14 +350,43 @@ cv::Mat CaptureSimulator::sheetRaster(const Sample& sample, double scale) {
             content.marks.clear(); // the pencil work below draws them
         sheet = FrameSource::toMat(renderer.render(scale, content));
     }
+    // The raster may be a pixel larger than the paper; the scale is the paper's.
+    const double sx = sheet.cols / std::ceil(renderer.paperSize().width() * scale) * scale;
+    const double sy = sheet.rows / std::ceil(renderer.paperSize().height() * scale) * scale;
+    const QMarginsF m = renderer.paperMargins();
+    const QRectF inner = renderer.readingRect();
+    const QPointF mid = inner.center();
+    // Where the copy puts a point of the print inside the frame (units from the frame corner).
+    auto copied = [&](const QPointF& p) {
+        return QPointF(mid.x() + sample.copySx * (p.x() - mid.x()) + sample.copyDx,
+                       mid.y() + sample.copySy * (p.y() - mid.y()) + sample.copyDy);
+    };
+    if (sample.copySx != 1.0 || sample.copySy != 1.0 || sample.copyDx != 0.0 ||
+        sample.copyDy != 0.0) {
+        // The print inside the frame line moved as the copy moves it; the line stays.
+        const double ax = sample.copySx;
+        const double ay = sample.copySy;
+        const double bx = ((m.left() + mid.x()) * (1 - ax) + sample.copyDx) * sx;
+        const double by = ((m.top() + mid.y()) * (1 - ay) + sample.copyDy) * sy;
+        const cv::Matx23d move(ax, 0, bx, 0, ay, by);
+        cv::Mat moved;
+        cv::warpAffine(sheet, moved, cv::Mat(move), sheet.size(), cv::INTER_LINEAR,
+                       cv::BORDER_CONSTANT, cv::Scalar(255, 255, 255));
+        const double half = renderer.frameLineWidth() / 2;
+        const cv::Rect inside(
+            static_cast<int>(std::ceil((m.left() + half) * sx)),
+            static_cast<int>(std::ceil((m.top() + half) * sy)),
+            static_cast<int>(std::floor((renderer.frameSize().width() - 2 * half) * sx)) - 1,
+            static_cast<int>(std::floor((renderer.frameSize().height() - 2 * half) * sy)) - 1);
+        moved(inside & cv::Rect(0, 0, sheet.cols, sheet.rows))
+            .copyTo(sheet(inside & cv::Rect(0, 0, sheet.cols, sheet.rows)));
+    }
+    if (sample.copyLook)
+        photocopyLook(sheet, (sx + sy) / 2);
     if (!sample.pencil.isEmpty()) {
-        // The raster may be a pixel larger than the paper; the scale is the paper's.
-        const double sx = sheet.cols / std::ceil(renderer.paperSize().width() * scale) * scale;
-        const double sy = sheet.rows / std::ceil(renderer.paperSize().height() * scale) * scale;
-        const QMarginsF m = renderer.paperMargins();
         const PencilPainter painter(
             [&](const QString& field, int item, int choice) {
-                const QPointF c = renderer.bubbleCentre(field, item, choice);
+                const QPointF c = copied(renderer.bubbleCentre(field, item, choice));
                 return cv::Point2d((m.left() + c.x()) * sx, (m.top() + c.y()) * sy);
             },
             renderer.bubbleDiameter() * (sx + sy) / 2);
@@ -426,6 +560,7 @@ void CaptureSimulator::capture(Sample& sample, const Conditions& c) {
     const double scale = std::min(c.width * fill / boxW, c.height * fill / boxH);
 
     // The sheet drawn at its final scale (antialiased), on slightly tinted paper.
+    drawCopyPlacement(sample, c);
     cv::Mat sheet = sheetRaster(sample, scale);
     cv::Mat sheetF;
     sheet.convertTo(sheetF, CV_32FC3);

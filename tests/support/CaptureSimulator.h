@@ -33,6 +33,19 @@ public:
         // curve and colour cast vary from picture to picture; blur is then given for a
         // 640-pixel-wide picture and grows with the square root of the width.
         bool pencil = false;
+
+        // What a school brings instead of our own print:
+        // - the print inside the frame scaled by 1 +- copyScale (across and down drawn apart)
+        //   and shifted by up to copyShift units (a photocopy, another printer's scaling);
+        double copyScale = 0.0;
+        double copyShift = 0.0;
+        // - the bubbles where a print shop puts them (half the sheets each reading of the
+        //   printed dimensions, see PrintShopPlacement);
+        bool printShop = false;
+        // - a photocopy's look: darker, thicker print, toner speckle, a grey cast, softer;
+        bool copyLook = false;
+        // - hurried pencil work (PencilFiller::Options::hurriedShare).
+        double hurriedShare = 0.0;
     };
 
     // How the sheet itself was drawn before the camera saw it.
@@ -61,6 +74,15 @@ public:
         // is not drawn by the renderer).
         QList<PencilMark> pencil;
         QList<PencilFiller::QuestionVariety> varieties;
+        // How the print was placed (set by capture()): 0 the layout, 1 a print shop reading
+        // the dimensions as box corners, 2 as centres; and the print's scale and shift inside
+        // the frame (units).
+        int printShop = 0;
+        double copySx = 1.0;
+        double copySy = 1.0;
+        double copyDx = 0.0;
+        double copyDy = 0.0;
+        bool copyLook = false;
     };
 
     explicit CaptureSimulator(std::uint32_t seed);
@@ -87,6 +109,9 @@ public:
     // Pencil-filled sheets under three camera levels at three sizes: "pencil-nominal-640",
     // "pencil-mild-1280", "pencil-harsh-1920" ... (nominal, mild, harsh x 640, 1280, 1920).
     static QStringList pencilConditionNames();
+    // The sheets schools bring, pencil-filled, under the nominal and mild camera at three
+    // sizes: "photocopy-nominal-640", "printshop-mild-1280", "copylook-...", "hurried-...".
+    static QStringList schoolConditionNames();
     static Conditions conditions(const QString& name);
     // A seed made from a name, the same in every run (qHash is salted per process).
     static std::uint32_t seedOf(const QString& name);
@@ -113,6 +138,11 @@ private:
     cv::Mat background(int width, int height);
     // The sheet's paper with its print and pencil work at `scale` pixels per unit, 8-bit BGR.
     cv::Mat sheetRaster(const Sample& sample, double scale);
+    // The print's scale and shift inside the frame, drawn within the condition's bounds and
+    // kept clear of the frame line.
+    void drawCopyPlacement(Sample& sample, const Conditions& conditions);
+    // A photocopy's look on the paper's raster (before the pencil work).
+    void photocopyLook(cv::Mat& raster, double pixelsPerUnit);
 
     std::mt19937 m_rng;
 };

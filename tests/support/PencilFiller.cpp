@@ -53,11 +53,57 @@ PencilMark PencilFiller::fillMark(const QString& field, int item, int choice, in
     return m;
 }
 
+void PencilFiller::hurry(PencilMark& m, const SheetRenderer& renderer) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    m.hurried = true;
+    m.overshoot = 0;
+    m.aspect = 0.85 + 0.15 * unit(m_rng);
+    // Half of them a full mark pushed aside, half a smaller one that covers the bubble in part.
+    m.size = unit(m_rng) < 0.5 ? 0.9 + 0.1 * unit(m_rng) : 0.6 + 0.2 * unit(m_rng);
+    const double d = renderer.bubbleDiameter();
+    const QPointF own = m_centres.at({m.field, m.item, m.choice});
+    const double dir = 2 * kPi * unit(m_rng);
+    // The furthest offset (at most half a bubble) that keeps the mark out of every other ring.
+    double reach = 0;
+    for (double off = 0.5; off > 0; off -= 0.02) {
+        const QPointF c = own + QPointF(std::cos(dir), std::sin(dir)) * off * d;
+        bool clear = true;
+        for (const auto& [key, centre] : m_centres) {
+            if (centre == own)
+                continue;
+            const QPointF v = centre - c;
+            if (std::hypot(v.x(), v.y()) < d / 2 + m.size * d / 2 + 0.06 * d) {
+                clear = false;
+                break;
+            }
+        }
+        if (clear) {
+            reach = off;
+            break;
+        }
+    }
+    const double off = reach * (0.6 + 0.4 * unit(m_rng));
+    m.dx = off * std::cos(dir);
+    m.dy = off * std::sin(dir);
+}
+
 PencilFiller::Result PencilFiller::fill(SheetRenderer::Sheet sheet) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const SheetRenderer renderer(sheet);
     const SheetLayout& layout = renderer.layout();
     Result out;
+    m_centres.clear();
+    const bool hurried = m_options.hurriedShare > 0 && unit(m_rng) < 0.5;
+    if (hurried)
+        for (const SheetLayout::Bubble& b : layout.bubbles())
+            m_centres[{b.field, b.item, b.choice}] =
+                renderer.bubbleCentre(b.field, b.item, b.choice);
+    // A mark of a hurried sheet, made in haste or not.
+    auto made = [&](PencilMark m) {
+        if (hurried && m.field != QLatin1String("mark") && unit(m_rng) < m_options.hurriedShare)
+            hurry(m, renderer);
+        return m;
+    };
 
     const bool varied = unit(m_rng) < m_options.variedSheetShare;
     const int base = 20 + static_cast<int>(55 * unit(m_rng));
@@ -68,6 +114,8 @@ PencilFiller::Result PencilFiller::fill(SheetRenderer::Sheet sheet) {
         return std::clamp(static_cast<int>(std::lround(base + spread(m_rng))), 18, 92);
     };
     auto varietyOf = [](const PencilMark& m) {
+        if (m.hurried)
+            return MarkVariety::Hurried;
         if (m.size < 0.88)
             return MarkVariety::Small;
         if (m.overshoot > 0)
@@ -113,7 +161,7 @@ PencilFiller::Result PencilFiller::fill(SheetRenderer::Sheet sheet) {
                 if (unit(m_rng) < 0.5) {
                     variety = MarkVariety::ErasedBlank;
                 } else {
-                    const PencilMark m = fillMark(field.name, item, second, grey(), number);
+                    const PencilMark m = made(fillMark(field.name, item, second, grey(), number));
                     out.pencil << m;
                     intend(m);
                     variety = MarkVariety::ErasedChanged;
@@ -126,7 +174,7 @@ PencilFiller::Result PencilFiller::fill(SheetRenderer::Sheet sheet) {
                 }
                 variety = MarkVariety::Double;
             } else {
-                const PencilMark m = fillMark(field.name, item, first, grey(), number);
+                const PencilMark m = made(fillMark(field.name, item, first, grey(), number));
                 out.pencil << m;
                 intend(m);
                 variety = varietyOf(m);

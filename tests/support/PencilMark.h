@@ -21,6 +21,7 @@ struct PencilMark {
     double coverage = 1;  // share of the ellipse the strokes blacken, 0.8 .. 1
     double overshoot = 0; // scribbles beyond the ellipse, in bubble diameters
     unsigned seed = 1;    // stroke pattern
+    bool hurried = false; // placed in haste: up to half outside its bubble, or small
 };
 
 // What a question (one row or column of a field) holds, for rates per mark variety.
@@ -35,6 +36,7 @@ enum class MarkVariety {
     ErasedChanged, // an erased smudge and a mark on another bubble
     Stray,         // a stray dot or line beside the question's bubbles
     Double,        // two marks
+    Hurried,       // one mark partly outside its bubble or covering it only in part
 };
 
 inline QString markVarietyName(MarkVariety v) {
@@ -59,8 +61,10 @@ inline QString markVarietyName(MarkVariety v) {
         return QStringLiteral("stray");
     case MarkVariety::Double:
         return QStringLiteral("double");
+    case MarkVariety::Hurried:
+        return QStringLiteral("hurried");
     }
     return {};
 }
 
-constexpr int kMarkVarieties = 10;
+constexpr int kMarkVarieties = 11;

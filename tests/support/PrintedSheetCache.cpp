@@ -24,15 +24,21 @@ bool PrintedSheetCache::available() {
 }
 
 cv::Mat PrintedSheetCache::paper(SheetRenderer::Sheet sheet) {
-    static std::map<SheetRenderer::Sheet, cv::Mat> memory;
-    auto found = memory.find(sheet);
+    return paper(SheetRenderer(sheet), QString());
+}
+
+cv::Mat PrintedSheetCache::paper(const SheetRenderer& renderer, const QString& variant) {
+    const SheetRenderer::Sheet sheet = renderer.sheet();
+    static std::map<std::pair<SheetRenderer::Sheet, QString>, cv::Mat> memory;
+    auto found = memory.find({sheet, variant});
     if (found != memory.end())
         return found->second;
 
     const QString folder = cacheFolder();
     QDir().mkpath(folder);
-    const QString png =
-        QDir(folder).filePath(SheetRenderer::sheetName(sheet) + QStringLiteral("-300.png"));
+    const QString png = QDir(folder).filePath(
+        SheetRenderer::sheetName(sheet) +
+        (variant.isEmpty() ? QString() : QLatin1Char('-') + variant) + QStringLiteral("-300.png"));
     if (!QFileInfo::exists(png)) {
         const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
         if (pdftoppm.isEmpty())
@@ -41,7 +47,7 @@ cv::Mat PrintedSheetCache::paper(SheetRenderer::Sheet sheet) {
         if (!work.isValid())
             return {};
         const QString pdf = work.filePath(QStringLiteral("form.pdf"));
-        if (!SheetRenderer::writePdf(pdf, sheet, {SheetRenderer::Content{}}))
+        if (!renderer.writePdf(pdf, {SheetRenderer::Content{}}))
             return {};
         QProcess process;
         process.start(pdftoppm,
@@ -61,7 +67,6 @@ cv::Mat PrintedSheetCache::paper(SheetRenderer::Sheet sheet) {
     const cv::Mat page = cv::imread(png.toStdString(), cv::IMREAD_COLOR);
     if (page.empty())
         return {};
-    const SheetRenderer renderer(sheet);
     const QPointF slot = SheetRenderer::pageSlots(sheet, false).value(0);
     const QMarginsF margins = renderer.paperMargins();
     const QSizeF size = renderer.paperSize();
@@ -72,6 +77,6 @@ cv::Mat PrintedSheetCache::paper(SheetRenderer::Sheet sheet) {
                  static_cast<int>(std::lround(size.height() * kPixelsPerUnit))) &
         cv::Rect(0, 0, page.cols, page.rows);
     cv::Mat out = page(cut).clone();
-    memory[sheet] = out;
+    memory[{sheet, variant}] = out;
     return out;
 }

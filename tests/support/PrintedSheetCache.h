@@ -18,5 +18,8 @@ public:
     // at paperMargins() (scaled) as in SheetRenderer::render(). Empty when pdftoppm is
     // missing or fails.
     static cv::Mat paper(SheetRenderer::Sheet sheet);
+    // The same for a renderer that places its bubbles elsewhere; `variant` names that
+    // placement in the cache ("" for the layout's own).
+    static cv::Mat paper(const SheetRenderer& renderer, const QString& variant);
     static bool available();
 };

@@ -39,7 +39,9 @@ ReadingOutcome ReadingOutcome::read(const cv::Mat& frame, SheetRenderer::Sheet s
                 .arg(normalised.skew, 0, 'f', 1);
         return out;
     }
-    out.decoded = SheetDecoder::decode(normalised, ReadSettings{});
+    SheetDecoder::GateOptions gate;
+    gate.fitGrid = !plainCrop;
+    out.decoded = SheetDecoder::decode(normalised, ReadSettings{}, gate);
     switch (CaptureSimulator::compare(sheet, content, out.decoded)) {
     case CaptureSimulator::Match::Same:
         out.ungated = Verdict::Exact;
@@ -54,10 +56,7 @@ ReadingOutcome ReadingOutcome::read(const cv::Mat& frame, SheetRenderer::Sheet s
     if (!out.decoded.confident) {
         const DecodedSheet& d = out.decoded;
         // The rule that refused it first, then the figures.
-        const QString rule = d.nearDoubles > 0          ? QStringLiteral("two marks")
-                             : d.uncertainQuestions > 0 ? QStringLiteral("uncertain bubble")
-                             : d.displacedMarks > 1     ? QStringLiteral("displaced marks")
-                                                        : QStringLiteral("partly covered bubbles");
+        const QString rule = d.refusal;
         out.reason = QStringLiteral("refused by the confidence gate: %1 (uncertain %2, two marks "
                                     "%3, displaced %4, partly covered %5)")
                          .arg(rule)
