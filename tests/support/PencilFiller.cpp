@@ -62,7 +62,7 @@ void PencilFiller::hurry(PencilMark& m, const SheetRenderer& renderer) {
     m.size = unit(m_rng) < 0.5 ? 0.9 + 0.1 * unit(m_rng) : 0.6 + 0.2 * unit(m_rng);
     const double d = renderer.bubbleDiameter();
     const QPointF own = m_centres.at({m.field, m.item, m.choice});
-    const double dir = 2 * kPi * unit(m_rng);
+    const double dir = 2 * std::numbers::pi * unit(m_rng);
     // The furthest offset (at most half a bubble) that keeps the mark out of every other ring.
     double reach = 0;
     for (double off = 0.5; off > 0; off -= 0.02) {
