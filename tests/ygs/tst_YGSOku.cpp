@@ -3,9 +3,9 @@
 // one per scan tick, scored and stored; evaluation after a corrected key; the checks.
 
 #include "QtWarningGuard.h"
-#include "WindowLayoutCheck.h"
 #include "ScriptedDialogService.h"
 #include "TYGSOku.h"
+#include "WindowLayoutCheck.h"
 #include "YgsTestData.h"
 
 #include <QComboBox>
@@ -197,10 +197,10 @@ void TestYGSOku::readsSheetsThroughTheWindow() {
     QCOMPARE(label("LOgrNo")->text(), QStringLiteral("101"));
     QCOMPARE(label("LSube")->text(), QStringLiteral("10-A"));
     QCOMPARE(label("LKT")->text(), QStringLiteral("KT:A"));
-    QCOMPARE(label("LSN")->text(), QStringLiteral("27.50"));
-    QCOMPARE(label("LFN")->text(), QStringLiteral("0.00"));
-    QCOMPARE(label("LTopN")->text(), QStringLiteral("87.50"));
-    QCOMPARE(label("LYGS1")->text(), QStringLiteral("344.750"));
+    QCOMPARE(label("LSN")->text(), QStringLiteral("27,50"));
+    QCOMPARE(label("LFN")->text(), QStringLiteral("0,00"));
+    QCOMPARE(label("LTopN")->text(), QStringLiteral("87,50"));
+    QCOMPARE(label("LYGS1")->text(), QStringLiteral("344,750"));
     QCOMPARE(label("LOgrSay")->text(), QStringLiteral("Okunan Öğrenci Sayısı 1 Adet"));
     QVERIFY(!label("imgSonuc")->pixmap().isNull());
     const QVariantMap r = row(101);
