@@ -10,6 +10,9 @@
 DecimalSpinBox::DecimalSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {
     setGroupSeparatorShown(false);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    // The value changes when the entry ends, not at every keystroke: "1.234,5" passes
+    // through "1.234" on its way, and a refused entry must leave the value as it was.
+    setKeyboardTracking(false);
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
         if (m_refusedText.isEmpty())
             FieldNotice::hide(this);

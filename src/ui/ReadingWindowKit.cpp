@@ -82,7 +82,9 @@ void ReadingWindowKit::setupResultGrid(QTableView* grid, TableModel* model,
     // "AYŞE …" is cut (a class of 40 fits without a horizontal scroll at 1366×768).
     auto apply = [grid, widths] {
         for (int i = 0; i < widths.size(); ++i)
-            grid->setColumnWidth(i, std::max(widths.at(i), grid->sizeHintForColumn(i)));
+            grid->setColumnWidth(
+                i, std::max(widths.at(i),
+                            static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(i)));
     };
     apply();
     QObject::connect(model, &QAbstractItemModel::modelReset, grid, apply);

@@ -183,8 +183,8 @@ int main(int argc, char** argv) {
         lesson->setCurrentIndex(lesson->findText(QStringLiteral("Din Kültürü ve Ahlak Bilgisi")));
         auto* max = defs->findChild<QDoubleSpinBox*>(QStringLiteral("MaxPuan"));
         max->setFocus();
-        max->lineEdit()->selectAll();
-        QTest::keyClicks(max->lineEdit(), QStringLiteral("1.234,5"));
+        max->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(max->findChild<QLineEdit*>(), QStringLiteral("1.234,5"));
         QTest::keyClick(max, Qt::Key_Return);
         QApplication::processEvents();
         save(&area, out + QStringLiteral("/ktt-definitions.png"));

@@ -2,6 +2,7 @@
 // webcam are read from a folder through the device list's folder entry, one per scan tick.
 
 #include "CameraFrameSource.h"
+#include "Database.h"
 #include "FolderSummaryDialog.h"
 #include "KTTOkuFrm.h"
 #include "KttFilters.h"
@@ -819,7 +820,8 @@ void TestKTTOkuFrm::everyBuiltInLessonIsReadUnderItsWholeName() {
         QVERIFY2(at > 0, qPrintable(lesson));
         ders->setCurrentIndex(at);
         emit ders->activated(at);
-        QCOMPARE(sinav->count(), 2); // the empty entry and the lesson's exam
+        // The empty entry and the lesson's exam (and the two that init() gave Matematik).
+        QCOMPARE(sinav->count(), lesson == kLesson ? 4 : 2);
         choose(sinav, QStringLiteral("HER "));
         m_win->scanTick();
         QVERIFY2(m_win->lastResult().status == KttStoreResult::Status::Stored, qPrintable(lesson));
@@ -861,7 +863,7 @@ void TestKTTOkuFrm::anotherChoiceClearsTheStudentShown() {
         QCOMPARE(label("lblAdSoyad")->text(), QStringLiteral("Ayşe Yılmaz"));
         change();
         QCOMPARE(shown(), empty);
-        QVERIFY(label("imgSonuc")->pixmap().isNull());
+        QVERIFY(label("imgDurum")->pixmap().isNull()); // no band picture of the old result
     }
 }
 

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QVBoxLayout>
 
 class TestDecimalSpinBox : public QObject {
     Q_OBJECT
@@ -45,15 +44,14 @@ void TestDecimalSpinBox::typedTextsBecomeTheirNumberOrAreRefused() {
     QFETCH(QString, typed);
     QFETCH(bool, taken);
     QFETCH(double, value);
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* box = new DecimalSpinBox;
+    QWidget window; // no layout: the offscreen platform warns about a top level's size hints
+    auto* box = new DecimalSpinBox(&window);
+    box->setGeometry(10, 10, 150, 28);
     box->setDecimals(3);
     box->setRange(-1e7, 1e7);
     box->setValue(7);
-    auto* next = new QLineEdit;
-    layout->addWidget(box);
-    layout->addWidget(next);
+    auto* next = new QLineEdit(&window);
+    next->setGeometry(10, 50, 150, 28);
     window.resize(400, 200);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -61,9 +59,9 @@ void TestDecimalSpinBox::typedTextsBecomeTheirNumberOrAreRefused() {
     connect(box, &DecimalSpinBox::refused, this, [&](const QString& t) { refused << t; });
 
     box->setFocus();
-    box->lineEdit()->selectAll();
-    QTest::keyClicks(box->lineEdit(), typed);
-    QCOMPARE(box->lineEdit()->text(), typed); // nothing swallowed while typing
+    box->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(box->findChild<QLineEdit*>(), typed);
+    QCOMPARE(box->findChild<QLineEdit*>()->text(), typed); // nothing swallowed while typing
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(box->value(), value);
     if (taken) {
@@ -74,7 +72,8 @@ void TestDecimalSpinBox::typedTextsBecomeTheirNumberOrAreRefused() {
     QLabel* note = FieldNotice::label(box);
     QVERIFY(note && note->isVisible());
     QCOMPARE(note->text(), DecimalSpinBox::refusalMessage(typed));
-    QCOMPARE(box->lineEdit()->text(), QStringLiteral("7,000")); // the old value, unchanged
+    QCOMPARE(box->findChild<QLineEdit*>()->text(),
+             QStringLiteral("7,000")); // the old value, unchanged
 }
 
 void TestDecimalSpinBox::valuesAreShownWithTheTurkishComma() {
@@ -89,11 +88,10 @@ void TestDecimalSpinBox::valuesAreShownWithTheTurkishComma() {
 
 void TestDecimalSpinBox::aNoteLetsTheNextClickThrough() {
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* first = new QLineEdit;
-    auto* next = new QLineEdit;
-    layout->addWidget(first);
-    layout->addWidget(next);
+    auto* first = new QLineEdit(&window);
+    first->setGeometry(10, 10, 200, 28);
+    auto* next = new QLineEdit(&window);
+    next->setGeometry(10, 40, 200, 28);
     window.resize(220, 120); // no room beside the field: the note covers the next one
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -242,7 +242,8 @@ void TestYGSOku::readsSheetsThroughTheWindow() {
     QCOMPARE(label("LTD")->text(), QStringLiteral("40"));
     QCOMPARE(label("LTDCevap")->text(), pattern(1));
     QCOMPARE(label("LTCevap")->text(), pattern(1));
-    QCOMPARE(label("LYGS1")->text(), QString::number(row(102).value("YGS1").toDouble(), 'f', 3));
+    QCOMPARE(label("LYGS1")->text(),
+             QString::number(row(102).value("YGS1").toDouble(), 'f', 3).replace('.', ','));
 }
 
 void TestYGSOku::yksSheetIsRefusedAndNothingStored() {
@@ -363,11 +364,14 @@ void TestYGSOku::closingClearsTheFilters() {
     a.number = 101;
     startFolder({{a, SheetRenderer::Sheet::Ygs}});
     QVERIFY(m_dm->TOgrenci()->filtered());
-    QVERIFY(m_dm->TYGSSNV()->filtered());
+    QVERIFY(m_dm->TYGSSONUC()->filtered());
+    // The exam table is listed through queries: its filter stays the definitions window's.
+    QVERIFY(!m_dm->TYGSSNV()->filtered());
+    QVERIFY(!m_dm->TYGSSNVFORMUL()->filtered());
     m_win->close();
     QTRY_VERIFY(m_win.isNull());
     QVERIFY(!m_dm->TOgrenci()->filtered());
-    QVERIFY(!m_dm->TYGSSNV()->filtered());
+    QVERIFY(!m_dm->TYGSSONUC()->filtered());
 }
 
 void TestYGSOku::studentOutsideTheChoiceAndBookletWithoutKeysAreExplained() {

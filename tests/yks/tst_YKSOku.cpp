@@ -387,11 +387,13 @@ void TestYKSOku::deletesAndClosing() {
     QCOMPARE(label("LOgrSay")->text(), QStringLiteral("Okunan Öğrenci Sayısı 0 Adet"));
 
     QVERIFY(m_dm->TOgrenci()->filtered());
-    QVERIFY(m_dm->TYKSSNV()->filtered());
+    QVERIFY(m_dm->TYKSSONUC()->filtered());
+    // The exam table is listed through queries: its filter stays the definitions window's.
+    QVERIFY(!m_dm->TYKSSNV()->filtered());
     m_win->close();
     QTRY_VERIFY(m_win.isNull());
     QVERIFY(!m_dm->TOgrenci()->filtered());
-    QVERIFY(!m_dm->TYKSSNV()->filtered());
+    QVERIFY(!m_dm->TYKSSONUC()->filtered());
 }
 
 void TestYKSOku::fitsA1366x768ScreenWithoutOverlap() {
