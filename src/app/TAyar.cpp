@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -119,8 +120,13 @@ TAyar::TAyar(TDM& dm, QWidget* parent)
 
     fillBranches();
     m_binder->refresh();
-    setMinimumWidth(860);
-    resize(900, minimumSizeHint().height() + 20);
+    // Wide enough for every caption on one line; as high as the wrapped texts need at that
+    // width (the minimum size alone leaves them too little room).
+    constexpr int kWidth = 980;
+    setMinimumWidth(kWidth - 40);
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kWidth)
+                                                     : minimumSizeHint().height();
+    resize(kWidth, std::max(height, minimumSizeHint().height()) + 20);
 }
 
 TAyar::~TAyar() = default;

@@ -145,7 +145,8 @@ void TKTTOkuFrm::buildUi() {
     m_sinav->setObjectName(QStringLiteral("cbSinav"));
     m_sube = new QComboBox;
     m_sube->setObjectName(QStringLiteral("cbSube"));
-    ReadingWindowKit::steadySelector(m_ders, 14);
+    // Wide enough for the longest delivered lesson, "Din Kültürü ve Ahlak Bilgisi".
+    ReadingWindowKit::steadySelector(m_ders, 28);
     ReadingWindowKit::steadySelector(m_sinav, 26);
     ReadingWindowKit::steadySelector(m_sube, 8);
     sel->addWidget(new QLabel(QStringLiteral("Ders")), 0, 0);

@@ -193,6 +193,8 @@ int main(int argc, char** argv) {
         TKTTOkuFrm reading(dm);
         reading.resize(1366, 740);
         reading.show();
+        auto* lessons = reading.findChild<QComboBox*>(QStringLiteral("cbDers"));
+        lessons->setCurrentIndex(lessons->findText(QStringLiteral("Din Kültürü ve Ahlak Bilgisi")));
         auto* name = reading.findChild<QLabel*>(QStringLiteral("lblAdSoyad"));
         name->setText(QStringLiteral("1039 Nolu öğrenci seçili şubede değil"));
         save(&reading, out + QStringLiteral("/ktt-reading.png"));
