@@ -1,6 +1,7 @@
 #include "DecimalSpinBox.h"
 
 #include "FieldNotice.h"
+#include "ProgramLocale.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -78,7 +79,7 @@ double DecimalSpinBox::valueFromText(const QString& text) const {
 }
 
 QString DecimalSpinBox::textFromValue(double value) const {
-    QLocale loc = locale();
+    QLocale loc = ProgramLocale::locale(); // the Turkish comma, whatever the machine's locale
     loc.setNumberOptions(QLocale::OmitGroupSeparator);
     return loc.toString(value, 'f', decimals());
 }

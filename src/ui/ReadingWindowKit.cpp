@@ -1,6 +1,7 @@
 #include "ReadingWindowKit.h"
 
 #include "DataSet.h"
+#include "ProgramLocale.h"
 #include "TableModel.h"
 
 #include <QAbstractItemView>
@@ -138,7 +139,7 @@ void ReadingWindowKit::openList(QComboBox* box) {
 }
 
 QString ReadingWindowKit::decimalText(double value, int decimals) {
-    QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    QLocale turkish = ProgramLocale::locale();
     turkish.setNumberOptions(QLocale::OmitGroupSeparator);
     return turkish.toString(value, 'f', decimals);
 }
