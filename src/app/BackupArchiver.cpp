@@ -19,6 +19,23 @@ QString archiveError(zip_t* archive) {
 
 // The archive is compared by its real location; it may not exist yet, so its folder is
 // resolved and its name appended.
+// The state that libzip's progress and cancel callbacks share: the archiver's callback, and
+// whether it asked to stop.
+struct BackupProgressState {
+    std::function<bool(double)> report;
+    bool cancel = false;
+};
+
+void reportBackupProgress(zip_t*, double done, void* state) {
+    auto* s = static_cast<BackupProgressState*>(state);
+    if (!s->report(done))
+        s->cancel = true;
+}
+
+int cancelBackup(zip_t*, void* state) {
+    return static_cast<BackupProgressState*>(state)->cancel ? 1 : 0;
+}
+
 QString canonicalTarget(const QString& path) {
     const QFileInfo info(path);
     if (info.exists())
@@ -37,6 +54,14 @@ bool BackupArchiver::isArchive(const QString& absoluteFilePath) const {
     return !file.isEmpty() && file == canonicalTarget(m_archivePath);
 }
 
+bool BackupArchiver::belongsInBackup(const QString& relative) {
+    const QString name = QFileInfo(relative).fileName().toLower();
+    for (const char* suffix : {".zip", ".bak", ".exe", ".dll", ".so", "-wal", "-shm", "-journal"})
+        if (name.endsWith(QLatin1String(suffix)))
+            return false;
+    return !name.contains(QLatin1String(".so.")); // versioned shared libraries
+}
+
 QStringList BackupArchiver::collectFiles() const {
     const QDir base(m_baseDir);
     if (!base.exists())
@@ -48,9 +73,10 @@ QStringList BackupArchiver::collectFiles() const {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (isArchive(path))
+        const QString relative = base.relativeFilePath(path);
+        if (isArchive(path) || !belongsInBackup(relative) || m_excluded.contains(relative))
             continue;
-        files << base.relativeFilePath(path);
+        files << relative;
     }
     files.sort();
     return files;
@@ -77,7 +103,8 @@ int BackupArchiver::write() const {
     std::unique_ptr<zip_t, decltype(discard)> guard(archive, discard);
 
     for (const QString& relative : files) {
-        const QByteArray source = QFile::encodeName(base.absoluteFilePath(relative));
+        const QByteArray source =
+            QFile::encodeName(m_replacements.value(relative, base.absoluteFilePath(relative)));
         zip_source_t* src = zip_source_file(archive, source.constData(), 0, -1);
         if (!src)
             failBackup(QStringLiteral("%1: %2").arg(relative, archiveError(archive)));
@@ -91,8 +118,20 @@ int BackupArchiver::write() const {
         zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
 
-    if (zip_close(archive) != 0)
-        failBackup(archiveError(archive));
+    BackupProgressState state{m_progress};
+    if (m_progress) {
+        zip_register_progress_callback_with_state(archive, 0.005, reportBackupProgress, nullptr,
+                                                  &state);
+        zip_register_cancel_callback_with_state(archive, cancelBackup, nullptr, &state);
+    }
+    if (zip_close(archive) != 0) {
+        const bool cancelled = zip_error_code_zip(zip_get_error(archive)) == ZIP_ER_CANCELLED;
+        const QString text = archiveError(archive);
+        // zip_close leaves nothing behind when it fails; the guard discards what remains.
+        if (cancelled)
+            throw Cancelled();
+        failBackup(text);
+    }
     guard.release();
     return int(files.size());
 }

@@ -6,6 +6,7 @@
 #include "DialogService.h"
 #include "GuardedApplication.h"
 #include "ProgramLocale.h"
+#include "QtTurkishTranslator.h"
 #include "ReportRegistration.h"
 #include "TDM.h"
 #include "TMain.h"
@@ -17,13 +18,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTemporaryFile>
 #include <QTimer>
-#include <QTranslator>
 #include <cstdio>
 #include <memory>
 
@@ -92,6 +91,7 @@ int StartUp::run(int argc, char** argv) {
         return 2;
     }
 
+    ProgramLocale::prepareEnvironment();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelmoralise"));
     QApplication::setApplicationVersion(QStringLiteral("2.04"));
@@ -99,9 +99,8 @@ int StartUp::run(int argc, char** argv) {
     ProgramLocale::install();
     // Qt's own dialogs (file dialogs, standard buttons) in Turkish when the translations
     // are installed; without them the program's own texts are still Turkish.
-    QTranslator qtTurkish;
-    if (qtTurkish.load(ProgramLocale::locale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QtTurkishTranslator qtTurkish;
+    if (qtTurkish.loadCatalogue())
         QApplication::installTranslator(&qtTurkish);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(9);

@@ -14,12 +14,14 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -103,7 +105,12 @@ TAyar::TAyar(TDM& dm, QWidget* parent)
     forms->addWidget(buildProfessional());
     forms->addStretch(1);
     body->addLayout(forms, 3);
-    body->addWidget(buildNote(), 2, Qt::AlignTop);
+    auto* side = new QVBoxLayout;
+    side->setSpacing(6);
+    side->addWidget(buildNote());
+    side->addWidget(buildBandPictures());
+    side->addStretch(1);
+    body->addLayout(side, 2);
     outer->addLayout(body, 1);
 
     auto* hint = new QLabel(QStringLiteral("Bilgileriniz pencere kapatılırken kaydedilir."), this);
@@ -113,8 +120,13 @@ TAyar::TAyar(TDM& dm, QWidget* parent)
 
     fillBranches();
     m_binder->refresh();
-    setMinimumWidth(860);
-    resize(900, minimumSizeHint().height() + 20);
+    // Wide enough for every caption on one line; as high as the wrapped texts need at that
+    // width (the minimum size alone leaves them too little room).
+    constexpr int kWidth = 980;
+    setMinimumWidth(kWidth - 40);
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kWidth)
+                                                     : minimumSizeHint().height();
+    resize(kWidth, std::max(height, minimumSizeHint().height()) + 20);
 }
 
 TAyar::~TAyar() = default;
@@ -205,28 +217,8 @@ QWidget* TAyar::buildProfessional() {
     form->addRow(QString(), m_sound);
     row->addLayout(form, 1);
 
-    auto* logoColumn = new QVBoxLayout;
-    logoColumn->setSpacing(4);
-    auto* logoCaption = new QLabel(QStringLiteral("Kurum Logosu"), this);
-    logoCaption->setAlignment(Qt::AlignCenter);
-    logoColumn->addWidget(logoCaption);
-    m_logo = new PictureView(this);
-    m_logo->setObjectName(QStringLiteral("ImgLogo"));
-    m_logo->setPlaceholder(QStringLiteral("Logo yok"));
-    m_logo->setFixedSize(150, 110);
-    m_logo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_binder->bind(m_logo, QStringLiteral("logo"));
-    logoColumn->addWidget(m_logo, 0, Qt::AlignHCenter);
-    auto* logoButtons = new QHBoxLayout;
-    auto* load = new QPushButton(QStringLiteral("Yükle..."), this);
-    load->setObjectName(QStringLiteral("BtnLogoYukle"));
-    auto* clear = new QPushButton(QStringLiteral("Temizle"), this);
-    clear->setObjectName(QStringLiteral("BtnLogoTemizle"));
-    connect(load, &QPushButton::clicked, this, ActionGuard::wrap(this, [this] { loadLogo(); }));
-    connect(clear, &QPushButton::clicked, this, ActionGuard::wrap(this, [this] { clearLogo(); }));
-    logoButtons->addWidget(load);
-    logoButtons->addWidget(clear);
-    logoColumn->addLayout(logoButtons);
+    QVBoxLayout* logoColumn = pictureColumn(QStringLiteral("Kurum Logosu"), QStringLiteral("logo"),
+                                            QStringLiteral("Logo yok"), QSize(150, 110));
     row->addLayout(logoColumn);
     return box;
 }
@@ -329,18 +321,85 @@ void TAyar::cityChosen() {
     m_district->setFocus();
 }
 
-void TAyar::loadLogo() {
+QVBoxLayout* TAyar::pictureColumn(const QString& caption, const QString& field,
+                                  const QString& placeholder, QSize size) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    auto* title = new QLabel(caption, this);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto* view = new PictureView(this);
+    const QString name = field == QLatin1String("logo") ? QStringLiteral("Logo") : field;
+    view->setObjectName(QStringLiteral("Img") + name);
+    view->setPlaceholder(placeholder);
+    view->setFixedSize(size);
+    view->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_binder->bind(view, field);
+    column->addWidget(view, 0, Qt::AlignHCenter);
+    auto* buttons = new QHBoxLayout;
+    auto* load = new QPushButton(QStringLiteral("Yükle..."), this);
+    load->setObjectName(QStringLiteral("Btn") + name + QStringLiteral("Yukle"));
+    auto* clear = new QPushButton(QStringLiteral("Temizle"), this);
+    clear->setObjectName(QStringLiteral("Btn") + name + QStringLiteral("Temizle"));
+    connect(load, &QPushButton::clicked, this,
+            ActionGuard::wrap(this, [this, field] { loadPicture(field); }));
+    connect(clear, &QPushButton::clicked, this,
+            ActionGuard::wrap(this, [this, field] { clearPicture(field); }));
+    buttons->addWidget(load);
+    buttons->addWidget(clear);
+    column->addLayout(buttons);
+    m_pictures.insert(field, {view, caption});
+    return column;
+}
+
+QWidget* TAyar::buildBandPictures() {
+    auto* box = new QGroupBox(QStringLiteral("SONUÇ RESİMLERİ"), this);
+    auto* grid = new QGridLayout(box);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    const QList<QPair<QString, QString>> bands = {
+        {QStringLiteral("kotu"), QStringLiteral("Kötü")},
+        {QStringLiteral("orta"), QStringLiteral("Orta")},
+        {QStringLiteral("iyi"), QStringLiteral("İyi")},
+        {QStringLiteral("pekiyi"), QStringLiteral("Pekiyi")}};
+    for (int i = 0; i < bands.size(); ++i)
+        grid->addLayout(pictureColumn(bands[i].second, bands[i].first, QStringLiteral("Resim yok"),
+                                      QSize(112, 84)),
+                        i / 2, i % 2);
+    auto* hint = new QLabel(QStringLiteral("KTT okunurken sonuca göre gösterilir."), box);
+    hint->setWordWrap(true);
+    grid->addWidget(hint, 2, 0, 1, 2);
+    return box;
+}
+
+PictureView* TAyar::pictureView(const QString& field) const {
+    return m_pictures.value(field).view;
+}
+
+void TAyar::loadPicture(const QString& field) {
+    const auto it = m_pictures.constFind(field);
+    if (it == m_pictures.cend())
+        return;
     const QString path = DialogService::instance().openFileName(
-        this, QStringLiteral("Kurum Logosu"), QString(),
+        this, it->caption, QString(),
         QStringLiteral("Resim dosyaları (*.jpg *.jpeg *.png *.bmp *.gif *.ico);;Tüm dosyalar (*)"));
     if (path.isEmpty())
         return;
-    // A file that is no readable picture leaves the logo as it was.
-    m_logo->loadFile(path);
+    // A file that is no readable picture leaves the field as it was.
+    it->view->loadFile(path);
+}
+
+void TAyar::clearPicture(const QString& field) {
+    if (PictureView* view = pictureView(field))
+        view->clearPicture();
+}
+
+void TAyar::loadLogo() {
+    loadPicture(QStringLiteral("logo"));
 }
 
 void TAyar::clearLogo() {
-    m_logo->clearPicture();
+    clearPicture(QStringLiteral("logo"));
 }
 
 void TAyar::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 class FieldBinder;
@@ -9,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class TDM;
 class Table;
 
@@ -28,12 +30,17 @@ public:
     QComboBox* districtCombo() const { return m_district; }
     QLabel* districtCaption() const { return m_districtCaption; }
     QComboBox* branchCombo() const { return m_branch; }
-    PictureView* logoView() const { return m_logo; }
+    PictureView* logoView() const { return pictureView(QStringLiteral("logo")); }
+    // The picture of a settings field: "logo", or a result band "kotu", "orta", "iyi",
+    // "pekiyi" (shown by the KTT reading window with a result of that band).
+    PictureView* pictureView(const QString& field) const;
 
     // The user's actions (also used by the tests).
     void cityChosen();
     void loadLogo();
     void clearLogo();
+    void loadPicture(const QString& field);
+    void clearPicture(const QString& field);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,6 +50,10 @@ private:
     QWidget* buildPersonal();
     QWidget* buildProfessional();
     QWidget* buildNote();
+    QWidget* buildBandPictures();
+    // Caption, picture and its load and clear buttons, bound to `field`.
+    QVBoxLayout* pictureColumn(const QString& caption, const QString& field,
+                               const QString& placeholder, QSize size);
     QLineEdit* addLine(const QString& field, int maxWidth = 0);
     void fillCities();
     void fillDistricts(const QString& city);
@@ -58,6 +69,10 @@ private:
     QComboBox* m_branch = nullptr;
     QCheckBox* m_zumre = nullptr;
     QCheckBox* m_sound = nullptr;
-    PictureView* m_logo = nullptr;
+    struct Picture {
+        PictureView* view = nullptr;
+        QString caption;
+    };
+    QHash<QString, Picture> m_pictures;
     bool m_shownOnce = false;
 };

@@ -22,9 +22,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -402,18 +404,44 @@ void TMain::backup() {
         return;
     if (QFileInfo(target).suffix().isEmpty())
         target += QStringLiteral(".zip");
+    QProgressDialog progress(QStringLiteral("Yedek alınıyor..."), QStringLiteral("İptal"), 0, 1000,
+                             this);
+    progress.setObjectName(QStringLiteral("YedekIlerleme"));
+    progress.setWindowTitle(QStringLiteral("Yedek Al"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setValue(0);
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        // Committed writes may still sit in the database's write-ahead log; the archive is
-        // to hold them in the database file itself.
-        if (m_dm && m_dm->database())
-            m_dm->database()->checkpoint();
-        BackupArchiver(QDir::currentPath(), target).write();
-        QApplication::restoreOverrideCursor();
+        BackupArchiver archiver(QDir::currentPath(), target);
+        // A consistent copy of the database, taken in one read transaction: writes of other
+        // stations meanwhile neither tear it nor wait for the archive.
+        QTemporaryDir snapshotDir;
+        if (m_dm && m_dm->database() && m_dm->database()->isOpen() && snapshotDir.isValid()) {
+            const QString snapshot = snapshotDir.filePath(Database::fileName());
+            progress.setLabelText(QStringLiteral("Veritabanı kopyalanıyor..."));
+            QCoreApplication::processEvents();
+            m_dm->database()->exec(QStringLiteral("VACUUM INTO ?"), {snapshot});
+            const QString db = QDir::current().relativeFilePath(m_dm->database()->filePath());
+            archiver.replaceFile(db, snapshot);
+        }
+        archiver.setExcluded(
+            {QDir::current().relativeFilePath(QCoreApplication::applicationFilePath())});
+        progress.setLabelText(QStringLiteral("Yedek alınıyor..."));
+        archiver.setProgress([&progress](double done) {
+            progress.setValue(int(done * 1000));
+            QCoreApplication::processEvents(); // the window repaints; "İptal" is heard
+            return !progress.wasCanceled();
+        });
+        archiver.write();
+        progress.close();
         dialogs.information(this, caption(),
                             QStringLiteral("Yedekleme işlemi başarı ile tamamlandı."));
+    } catch (const BackupArchiver::Cancelled&) {
+        progress.close();
+        dialogs.information(this, caption(), QStringLiteral("Yedekleme iptal edildi."));
     } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
+        progress.close();
         dialogs.error(this, caption(), QStringLiteral("Exception: ") + QString::fromUtf8(e.what()));
     }
 }

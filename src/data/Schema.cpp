@@ -112,13 +112,13 @@ QList<TableDef> build() {
                             "Adres3:S30 RESIMJPG:B"),
              {{QStringLiteral("IDXRef"), {QStringLiteral("REF")}}});
     t << def(QStringLiteral("SnvTanim"),
-             QStringLiteral("SinavKd:S30 SinavAdi:S50 Ders:S20 REF:A SinavTar:D CevapA:S100 "
+             QStringLiteral("SinavKd:S30 SinavAdi:S50 Ders:S30 REF:A SinavTar:D CevapA:S100 "
                             "CevapB:S100 CevapC:S100 CevapD:S100 MaxPuan:F DY:SI OptikForm:S10 "
                             "OptikFormS:S20"),
              {{QStringLiteral("IDXSinavKD"), {QStringLiteral("SinavKd")}}});
     t << def(QStringLiteral("Dersler"), QStringLiteral("DersAdi:S30 REF:A Derskd:S10"));
     t << def(QStringLiteral("SnvSonuc"),
-             QStringLiteral("REF:A SinavKd:S30 SinavAd:S50 SinavTar:D Ders:S20 OgrRef:I OgrNo:I "
+             QStringLiteral("REF:A SinavKd:S30 SinavAd:S50 SinavTar:D Ders:S30 OgrRef:I OgrNo:I "
                             "TcKimlik:S11 Ad:S20 Soyad:S20 Sinif:S10 Sube:S10 Tel1:S15 CepTel:S15 "
                             "VeliTel:S15 Adres1:S30 Adres2:S30 Adres3:S30 KT:S10 Cevap:S100 "
                             "DCevap:S100 Kontrol:S100 SS:SI D:SI Y:SI N:F Puan:F Yuzde:F "

@@ -1,5 +1,6 @@
 #include "TDM.h"
 
+#include "CutLessonRepair.h"
 #include "DataError.h"
 #include "Database.h"
 #include "DatabaseLog.h"
@@ -7,6 +8,7 @@
 #include "Query.h"
 #include "Schema.h"
 #include "Table.h"
+#include "TextFieldWidening.h"
 #include "TransactionGuard.h"
 
 #include <QFile>
@@ -166,7 +168,28 @@ void TDM::upgrade() {
     } catch (const DataError&) {
     }
     m_Query1->clear();
+    widenLessonFields();
     enforceResultIdentities();
+}
+
+void TDM::widenLessonFields() {
+    // Exams and results once kept the lesson at 20 characters, the lesson list at 30: an exam
+    // of "Türk Dili ve Edebiyatı" could be stored but never found again under its lesson.
+    for (const QString& name : {QStringLiteral("SnvTanim"), QStringLiteral("SnvSonuc")}) {
+        try {
+            if (TextFieldWidening::widen(*m_db, Schema::table(name)))
+                DatabaseLog::write(m_db->dataDir(),
+                                   QStringLiteral("%1: metin alanları yeni genişliklerine "
+                                                  "getirildi.")
+                                       .arg(name));
+            CutLessonRepair::repair(*m_db, name);
+        } catch (const DataError& e) {
+            // Another station holding the folder: the next start tries again.
+            DatabaseLog::write(
+                m_db->dataDir(),
+                QStringLiteral("%1: ders alanı genişletilemedi: %2").arg(name, e.message()));
+        }
+    }
 }
 
 void TDM::enforceResultIdentities() {
@@ -357,6 +380,48 @@ void TDM::loadSeed(Table* table, const QString& resource) {
     }
 }
 
+void TDM::seedBandPicturesLogged() {
+    try {
+        seedBandPictures();
+    } catch (const DataError& e) {
+        // A folder that cannot be written now (another station, read-only) opens all the
+        // same; the next start tries again.
+        if (m_TAyar->state() != Table::State::Browse)
+            m_TAyar->cancel();
+        DatabaseLog::write(m_db->dataDir(),
+                           QStringLiteral("Sonuç resimleri eklenemedi: %1").arg(e.message()));
+    }
+}
+
+void TDM::seedBandPictures() {
+    // Once per data folder (its schema version says whether it was done): a new folder, or
+    // one from before the pictures were delivered, gets the four result-band pictures when it
+    // has none. A picture cleared in the settings window later stays cleared.
+    constexpr int kBandPicturesVersion = 1;
+    if (m_db->scalar(QStringLiteral("PRAGMA user_version")).toInt() >= kBandPicturesVersion)
+        return;
+    const QStringList fields = {QStringLiteral("kotu"), QStringLiteral("orta"),
+                                QStringLiteral("iyi"), QStringLiteral("pekiyi")};
+    m_TAyar->first();
+    bool none = true;
+    for (const QString& f : fields)
+        none = none && m_TAyar->isNull(f);
+    TransactionGuard guard(*m_db);
+    if (none) {
+        m_TAyar->edit();
+        for (const QString& f : fields) {
+            QFile picture(QStringLiteral(":/seed/bantlar/%1.jpg").arg(f));
+            if (!picture.open(QIODevice::ReadOnly))
+                throw DataError(
+                    QStringLiteral("Başlangıç verisi okunamadı: %1").arg(picture.fileName()));
+            m_TAyar->setValue(f, picture.readAll());
+        }
+        m_TAyar->post();
+    }
+    m_db->exec(QStringLiteral("PRAGMA user_version = %1").arg(kBandPicturesVersion));
+    guard.commit();
+}
+
 void TDM::ensureSettings() {
     if (!m_TAyar->isOpen())
         return;
@@ -371,6 +436,7 @@ void TDM::ensureSettings() {
         m_TAyar->setValue(QStringLiteral("OgrKayit"), QStringLiteral("False"));
         m_TAyar->post();
         m_TAyar->first();
+        seedBandPicturesLogged();
         return;
     }
     m_TAyar->first();
@@ -385,4 +451,5 @@ void TDM::ensureSettings() {
             m_TAyar->setValue(QStringLiteral("Ciftark"), 3);
         m_TAyar->post();
     }
+    seedBandPicturesLogged();
 }

@@ -81,6 +81,9 @@ private:
     void createAndOpen(bool fresh);
     void upgrade();
     void enforceResultIdentities();
+    void widenLessonFields();
+    void seedBandPictures();
+    void seedBandPicturesLogged();
     void openExpected(bool fresh);
     void createSmsTemplates();
     void createYksFormulas();

@@ -1,6 +1,5 @@
 #include "ExamSelectors.h"
 
-#include "ExamFilters.h"
 #include "ListRefresher.h"
 #include "Query.h"
 #include "ReadingWindowKit.h"
@@ -114,13 +113,9 @@ void ExamSelectors::followChanges(QWidget* window, DataSet* exams, std::function
 void ExamSelectors::classChosen(Table& exams) {
     m_sinav->setCurrentIndex(-1);
     m_sube->setCurrentIndex(-1);
-    const int sinif = classValue();
-    if (sinif != 0) {
-        exams.setFilter(ExamFilters::classExams(sinif));
-        exams.setFiltered(true);
-    } else {
-        exams.setFiltered(false);
-    }
+    // The exams are listed through a query of their own; the shared exam table keeps the
+    // filter of the definitions window.
+    Q_UNUSED(exams);
     fillExams();
     fillBranches();
     m_sinav->setCurrentIndex(0);

@@ -32,8 +32,8 @@ public:
     // student register changes, once the change is complete; not while `held` says a loop
     // over the results runs.
     void followChanges(QWidget* window, DataSet* exams, std::function<bool()> held);
-    // A class was chosen: the exam and branch lists of that class with nothing chosen, and
-    // the shared exam table filtered to the class (not filtered for "Sınıf Seçiniz.").
+    // A class was chosen: the exam and branch lists of that class with nothing chosen. The
+    // shared exam table is not filtered: its filter belongs to the definitions window.
     void classChosen(Table& exams);
     // Exams and branches added in other windows meanwhile appear; the choices stay.
     void refreshLists();

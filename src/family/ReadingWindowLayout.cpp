@@ -152,16 +152,19 @@ void ReadingWindowLayout::Student::clear() const {
 }
 
 QString ReadingWindowLayout::Student::showNotFound(TDM& dm, const QString& numberText, int sinif,
-                                                   const QString& sube) const {
+                                                   const QString& sube, bool* outside) const {
     clear();
     number->setText(numberText);
     QString text = QStringLiteral("Öğrenci Bulunamadı.");
     QString why = numberText + QStringLiteral(" Nolu Öğrenci Bulunamadı");
-    if (auto outside = StudentWhereabouts::outsideChoice(
-            dm, numberText.toInt(), sinif == 0 ? QString() : QString::number(sinif), sube)) {
-        text = *outside;
-        why = *outside;
+    const auto elsewhere = StudentWhereabouts::outsideChoice(
+        dm, numberText.toInt(), sinif == 0 ? QString() : QString::number(sinif), sube);
+    if (elsewhere) {
+        text = *elsewhere;
+        why = *elsewhere;
     }
+    if (outside)
+        *outside = elsewhere.has_value();
     name->setText(text);
     return why;
 }

@@ -61,9 +61,10 @@ public:
         // "Öğrenci Bulunamadı." for a number that is nowhere in the register, or "… Nolu
         // öğrenci seçili şubede değil" / "… seçili sınıfta değil" for a student outside the
         // chosen branch or class (`sinif` 0 and an empty `sube` mean not chosen). Returns the
-        // reason for the status line.
-        QString showNotFound(TDM& dm, const QString& numberText, int sinif,
-                             const QString& sube) const;
+        // reason for the status line; `outside` tells whether the student is in the register
+        // outside the choice.
+        QString showNotFound(TDM& dm, const QString& numberText, int sinif, const QString& sube,
+                             bool* outside = nullptr) const;
     };
     static Student addStudent(QGridLayout* grid);
 };

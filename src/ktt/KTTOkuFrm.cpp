@@ -1,9 +1,9 @@
 #include "KTTOkuFrm.h"
 
 #include "ActionGuard.h"
-#include "AnswerChecker.h"
 #include "DialogService.h"
 #include "KttFilters.h"
+#include "KttLessons.h"
 #include "KttReEvaluator.h"
 #include "KttResultRow.h"
 #include "KttSheetReader.h"
@@ -145,7 +145,8 @@ void TKTTOkuFrm::buildUi() {
     m_sinav->setObjectName(QStringLiteral("cbSinav"));
     m_sube = new QComboBox;
     m_sube->setObjectName(QStringLiteral("cbSube"));
-    ReadingWindowKit::steadySelector(m_ders, 14);
+    // Wide enough for the longest delivered lesson, "Din Kültürü ve Ahlak Bilgisi".
+    ReadingWindowKit::steadySelector(m_ders, 28);
     ReadingWindowKit::steadySelector(m_sinav, 26);
     ReadingWindowKit::steadySelector(m_sube, 8);
     sel->addWidget(new QLabel(QStringLiteral("Ders")), 0, 0);
@@ -253,6 +254,10 @@ void TKTTOkuFrm::buildUi() {
         l->setStyleSheet(QStringLiteral("color:#003399"));
         ReadingWindowKit::steadyLabel(l);
     }
+    // "227 Nolu öğrenci seçili şubede değil" and long names are shown whole, on two lines
+    // where one is not enough.
+    m_nameLbl->setWordWrap(true);
+    m_nameLbl->setMinimumHeight(2 * m_nameLbl->fontMetrics().lineSpacing() + 2);
     stl->addWidget(new QLabel(QStringLiteral("Öğrenci Adı Soyadı")), 0, 1);
     stl->addWidget(m_nameLbl, 0, 2);
     stl->addWidget(new QLabel(QStringLiteral(" No")), 1, 1);
@@ -369,9 +374,8 @@ void TKTTOkuFrm::fillLessons() {
     const QString keep = m_ders->currentText();
     m_ders->clear();
     m_ders->addItem(QString());
-    Table& dersler = *m_dm.TDersler();
-    for (dersler.first(); !dersler.eof(); dersler.next())
-        m_ders->addItem(dersler.asString(QStringLiteral("DersAdi")));
+    // As the definitions window lists them; the lesson table's cursor stays put.
+    m_ders->addItems(KttLessons::names(m_dm));
     m_ders->setCurrentIndex(std::max(0, m_ders->findText(keep)));
 }
 
@@ -428,37 +432,32 @@ void TKTTOkuFrm::refreshLists() {
 }
 
 void TKTTOkuFrm::lessonChosen() {
-    Table& exams = *m_dm.TSnvTanim();
+    // The exams are listed and read through queries of this window: the shared exam table
+    // keeps the filter the definitions window gave it.
     const QString lesson = m_ders->currentText();
-    if (!lesson.isEmpty()) {
-        exams.setFilter(KttFilters::lessonExams(lesson));
-        exams.setFiltered(true);
-    } else {
-        exams.setFiltered(false);
-    }
     // The exam list now holds the lesson's exams; an exam of another lesson is no longer
-    // chosen.
+    // chosen, and the student shown belonged to the old choice.
     m_exam.reset();
+    clearStudent();
     fillExams();
     applyResultFilter();
     if (!lesson.isEmpty())
-        m_sinav->setFocus();
+        ReadingWindowKit::openList(m_sinav);
 }
 
 void TKTTOkuFrm::examChosen() {
+    clearStudent(); // the student shown belonged to the previous exam
     const QStringList id = m_sinav->currentData().toStringList();
     if (id.size() != 2) {
         m_exam.reset();
         applyResultFilter();
         return;
     }
-    Table& exams = *m_dm.TSnvTanim();
-    if (!exams.locate(QStringLiteral("Ders;SinavKd"), {id.at(0), id.at(1)})) {
-        m_exam.reset();
+    m_exam = KttExam::find(m_dm, id.at(0), id.at(1));
+    if (!m_exam) {
         applyResultFilter();
         return;
     }
-    m_exam = KttExam::fromCurrent(exams);
     applyResultFilter();
     if (m_exam->keys[0].trimmed().isEmpty()) {
         message(kNoKey);
@@ -472,6 +471,7 @@ void TKTTOkuFrm::examChosen() {
 }
 
 void TKTTOkuFrm::branchChosen() {
+    clearStudent();
     applyResultFilter();
 }
 
@@ -510,7 +510,7 @@ bool TKTTOkuFrm::checkLessonAndExam() {
     }
     if (!m_exam) {
         message(QStringLiteral("Öncelikle Sınav Seçiniz."));
-        m_sinav->setFocus();
+        ReadingWindowKit::openList(m_sinav);
         return false;
     }
     return true;
@@ -628,8 +628,8 @@ void TKTTOkuFrm::showStored(const KttStoreResult& r) {
     m_bigKey->setText(s.key);
     m_bigCheck->setText(s.check);
     setCounters(QString::number(s.ss), QString::number(s.d), QString::number(s.y),
-                AnswerChecker::format2(s.n), AnswerChecker::format2(s.yuzde),
-                AnswerChecker::format2(s.puan));
+                ReadingWindowKit::decimalText(s.n), ReadingWindowKit::decimalText(s.yuzde),
+                ReadingWindowKit::decimalText(s.puan));
     showBand(r.band);
 
     Table& ayar = *m_dm.TAyar();
@@ -772,7 +772,7 @@ void TKTTOkuFrm::closeEvent(QCloseEvent* event) {
     }
     ActionGuard::run(this, [this] {
         m_session->shutdown();
-        // The exams' lesson filter stays for the next window; these two are this window's.
+        // This window's filters; the shared tables go back to showing every row.
         m_dm.TOgrenci()->setFiltered(false);
         m_dm.TSnvSonuc()->setFiltered(false);
     });

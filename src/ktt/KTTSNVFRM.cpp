@@ -2,10 +2,12 @@
 
 #include "ActionGuard.h"
 #include "DateEdit.h"
+#include "DecimalSpinBox.h"
 #include "DersTan.h"
 #include "DialogService.h"
 #include "KttExamValidator.h"
 #include "KttKeyValidator.h"
+#include "KttLessons.h"
 #include "LengthLimit.h"
 #include "Query.h"
 #include "TDM.h"
@@ -17,7 +19,6 @@
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
-#include <QCollator>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontDatabase>
@@ -270,7 +271,7 @@ QWidget* TKTTSNVFRM::buildDetailPage() {
     m_lesson->setPlaceholderText(QStringLiteral("Ders Seçiniz"));
     form->addRow(QStringLiteral("Ders :"), m_lesson);
 
-    m_maxPuan = new QDoubleSpinBox(page);
+    m_maxPuan = new DecimalSpinBox(page);
     m_maxPuan->setObjectName(QStringLiteral("MaxPuan"));
     m_maxPuan->setRange(0, 100000);
     m_maxPuan->setDecimals(2);
@@ -351,19 +352,7 @@ void TKTTSNVFRM::updateKeyCounts() {
 void TKTTSNVFRM::reloadLessons() {
     // A query of its own: the lesson table's cursor (shown by the lesson window) stays
     // where it is, and the shared Query1 keeps whatever another window opened in it.
-    QStringList names;
-    Query q(m_dm.database());
-    q.add(QStringLiteral("Select DersAdi From Dersler"));
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        names << q.value(QStringLiteral("DersAdi")).toString();
-    q.close();
-    names.removeAll(QString());
-    names.removeDuplicates();
-    // In Turkish alphabetical order (Ç after C, İ after I, Ş after S), which SQL's byte
-    // order does not give.
-    QCollator collator{QLocale(QLocale::Turkish, QLocale::Turkey)};
-    std::sort(names.begin(), names.end(), collator);
+    const QStringList names = KttLessons::names(m_dm);
 
     {
         const QSignalBlocker blocker(m_lessonFilter);

@@ -48,7 +48,9 @@ QList<KttFrequency::Row> KttFrequency::count(DataSet& results, const Progress& p
             Row& row = rows[index];
             const QChar a = charAt(answers, q - 1).toUpper();
             const QChar k = charAt(key, q - 1).toUpper();
-            if (a != QLatin1Char(' ') && a == k)
+            // Equal characters are right, a blank under a blank key character included; a
+            // blank under a letter is wrong.
+            if (a == k)
                 ++row.right;
             else
                 ++row.wrong;

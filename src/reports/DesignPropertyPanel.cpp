@@ -1,5 +1,7 @@
 #include "DesignPropertyPanel.h"
 
+#include "DecimalSpinBox.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -18,7 +20,7 @@
 namespace {
 
 QDoubleSpinBox* millimetres(QWidget* parent, double max = 2000) {
-    auto* box = new QDoubleSpinBox(parent);
+    auto* box = new DecimalSpinBox(parent);
     box->setDecimals(1);
     box->setRange(-max, max);
     box->setSingleStep(0.5);
@@ -141,7 +143,7 @@ QWidget* DesignPropertyPanel::buildObjectPage() {
     auto* sizeRow = new QWidget(page);
     auto* sizeLayout = new QHBoxLayout(sizeRow);
     sizeLayout->setContentsMargins(0, 0, 0, 0);
-    m_fontSize = new QDoubleSpinBox(sizeRow);
+    m_fontSize = new DecimalSpinBox(sizeRow);
     m_fontSize->setRange(4, 72);
     m_fontSize->setDecimals(1);
     m_fontSize->setSuffix(QStringLiteral(" pt"));
@@ -189,7 +191,7 @@ QWidget* DesignPropertyPanel::buildObjectPage() {
     connect(m_expr, &QLineEdit::textEdited, this,
             [this] { objectChanged(QStringLiteral("expr")); });
     connect(exprButton, &QPushButton::clicked, this, [this] { chooseField(m_expr); });
-    m_fullValue = new QDoubleSpinBox(page);
+    m_fullValue = new DecimalSpinBox(page);
     m_fullValue->setRange(0.01, 1e9);
     m_fullValue->setKeyboardTracking(false);
     m_objForm->addRow(QStringLiteral("Tam değer"), m_fullValue);

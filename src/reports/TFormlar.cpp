@@ -9,6 +9,7 @@
 #include "StudentListQuery.h"
 #include "TDM.h"
 #include "TableModel.h"
+#include "UpperCaseValidator.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -79,6 +80,9 @@ void TFormlar::buildLayout() {
     m_class->setObjectName(QStringLiteral("Sinif"));
     m_branch = new QLineEdit;
     m_branch->setObjectName(QStringLiteral("Sube"));
+    // The register keeps classes and branches in capitals: "a" finds branch "A".
+    m_class->setValidator(new UpperCaseValidator(m_class));
+    m_branch->setValidator(new UpperCaseValidator(m_branch));
     m_listButton = new QPushButton(QStringLiteral("Listele"));
     m_listButton->setObjectName(QStringLiteral("Button2"));
     filterLayout->addWidget(new QLabel(QStringLiteral("Sınıf:")), 0, 0);
@@ -126,6 +130,8 @@ QTableView* TFormlar::makeGrid(TableModel* model) {
     model->setColumns({QStringLiteral("OgrNo"), QStringLiteral("Sinif"), QStringLiteral("Sube"),
                        QStringLiteral("Ad"), QStringLiteral("Soyad")});
     model->setColumnTitle(QStringLiteral("OgrNo"), QStringLiteral("Numara"));
+    model->setColumnTitle(QStringLiteral("Sinif"), QStringLiteral("Sınıf"));
+    model->setColumnTitle(QStringLiteral("Sube"), QStringLiteral("Şube"));
     auto* grid = new QTableView;
     grid->setModel(model);
     grid->setSelectionModel(model->selectionModel());
@@ -151,7 +157,11 @@ void TFormlar::choose(AnswerSheetKind kind) {
 
 void TFormlar::listStudents() {
     if (Query* students = m_dm.QOgrenci())
-        StudentListQuery::list(*students, m_class->text(), m_branch->text());
+        StudentListQuery::list(*students, UpperCaseValidator::toUpper(m_class->text().trimmed()),
+                               UpperCaseValidator::toUpper(m_branch->text().trimmed()));
+    // Whole names and numbers, however long the longest of the list.
+    for (QTableView* grid : {m_grid1, m_grid2})
+        grid->resizeColumnsToContents();
 }
 
 void TFormlar::printForm() {

@@ -4,6 +4,7 @@
 #include "FreexlWorkbookLoader.h"
 #include "IsolatedLoader.h"
 #include "OrcusImportFactory.h"
+#include "XlsxPackageNormaliser.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -140,8 +141,11 @@ std::vector<SheetContents> SpreadsheetReader::parse(const QByteArray& data, cons
             const std::string_view stream(data.constData(), size_t(data.size()));
             OrcusImportFactory factory(m_formatter);
             if (orcus::orcus_xlsx::detect(bytes, size_t(data.size()))) {
+                // Absolute part names and inline strings, as other writers than Excel save
+                // them, are brought into the form the filter reads.
+                const QByteArray plain = XlsxPackageNormaliser::normalise(data, fileName);
                 orcus::orcus_xlsx filter(&factory);
-                filter.read_stream(stream);
+                filter.read_stream(std::string_view(plain.constData(), size_t(plain.size())));
             } else if (orcus::orcus_ods::detect(bytes, size_t(data.size()))) {
                 orcus::orcus_ods filter(&factory);
                 filter.read_stream(stream);

@@ -3,6 +3,7 @@
 #include "ActionGuard.h"
 #include "AnswerKeyValidator.h"
 #include "DateEdit.h"
+#include "DecimalSpinBox.h"
 #include "DialogService.h"
 #include "ExamDefinitionStore.h"
 #include "ExamListWindow.h"
@@ -161,11 +162,10 @@ QSpinBox* ExamDetailWindow::countSpin(const QString& field) {
 }
 
 QDoubleSpinBox* ExamDetailWindow::formulaCell(const QString& name, bool maximum) {
-    auto* cell = new QDoubleSpinBox;
+    auto* cell = new DecimalSpinBox;
     cell->setObjectName(name);
     cell->setDecimals(3);
     cell->setRange(-1e7, 1e7);
-    cell->setGroupSeparatorShown(true);
     cell->setButtonSymbols(QAbstractSpinBox::NoButtons);
     cell->setAlignment(Qt::AlignRight);
     cell->setMinimumWidth(96);

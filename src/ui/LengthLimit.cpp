@@ -1,7 +1,8 @@
 #include "LengthLimit.h"
 
+#include "FieldNotice.h"
+
 #include <QLineEdit>
-#include <QToolTip>
 
 void LengthLimit::apply(QLineEdit* edit, int maxLength) {
     edit->setMaxLength(maxLength);
@@ -12,7 +13,10 @@ void LengthLimit::apply(QLineEdit* edit, int maxLength) {
         // A validator refusing a character also lands here; only a full edit is about length.
         if (edit->text().size() < edit->maxLength())
             return;
-        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), message(edit->maxLength()),
-                           edit);
+        FieldNotice::show(edit, message(edit->maxLength()));
+    });
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] {
+        if (edit->text().size() < edit->maxLength())
+            FieldNotice::hide(edit);
     });
 }

@@ -9,4 +9,9 @@ class ProgramLocale {
 public:
     static QLocale locale() { return QLocale(QLocale::Turkish, QLocale::Turkey); }
     static void install();
+    // Some of Qt's own windows (the file dialog's dates) follow the system locale, which
+    // Qt reads from the environment once, before the application object exists: dates
+    // and messages are asked for in Turkish there. Numbers are left alone: the libraries
+    // that read files parse them with the C library, which must keep the dot.
+    static void prepareEnvironment();
 };

@@ -1,6 +1,7 @@
 #include "ReadingWindowKit.h"
 
 #include "DataSet.h"
+#include "ProgramLocale.h"
 #include "TableModel.h"
 
 #include <QAbstractItemView>
@@ -9,8 +10,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLocale>
 #include <QPixmap>
 #include <QTableView>
+#include <QTimer>
+#include <algorithm>
 
 QFont ReadingWindowKit::fixedFont(int pointSize, bool bold) {
     QFont f(QStringLiteral("Courier New"));
@@ -75,13 +79,19 @@ void ReadingWindowKit::setupResultGrid(QTableView* grid, TableModel* model,
     // The stretched last column never gets narrower than the default width: keep that small.
     grid->horizontalHeader()->setDefaultSectionSize(48);
     grid->horizontalHeader()->setStretchLastSection(true);
+    // The given widths at least; wider where the listed names and numbers need it, so no
+    // "AYŞE …" is cut (a class of 40 fits without a horizontal scroll at 1366×768).
     auto apply = [grid, widths] {
         for (int i = 0; i < widths.size(); ++i)
-            grid->setColumnWidth(i, widths.at(i));
+            grid->setColumnWidth(
+                i, std::max(widths.at(i),
+                            static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(i)));
     };
     apply();
     QObject::connect(model, &QAbstractItemModel::modelReset, grid, apply);
     QObject::connect(model, &QAbstractItemModel::layoutChanged, grid, apply);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, apply);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, grid, apply);
 }
 
 void ReadingWindowKit::followChosenRow(QTableView* grid, std::function<void()> show) {
@@ -117,4 +127,19 @@ QString ReadingWindowKit::reScoredText(int count, bool again) {
     return QStringLiteral("%1 sonuç %2değerlendirildi.")
         .arg(count)
         .arg(again ? QStringLiteral("yeniden ") : QString());
+}
+
+void ReadingWindowKit::openList(QComboBox* box) {
+    box->setFocus();
+    QTimer::singleShot(0, box, [box] {
+        // Not when a choice was made meanwhile (typed, or picked by a script).
+        if (box->isVisible() && box->isEnabled() && box->count() > 1 && box->currentIndex() <= 0)
+            box->showPopup();
+    });
+}
+
+QString ReadingWindowKit::decimalText(double value, int decimals) {
+    QLocale turkish = ProgramLocale::locale();
+    turkish.setNumberOptions(QLocale::OmitGroupSeparator);
+    return turkish.toString(value, 'f', decimals);
 }

@@ -27,6 +27,12 @@ public:
     // A selector whose width is set by `chars` characters, not by its longest entry, so a long
     // exam name never moves the window's layout; its open list is still wide enough to read.
     static void steadySelector(QComboBox* box, int chars);
+    // Focuses a selector and opens its list, once the event that led here is over (the
+    // popup of the previous selector closing, a message box): the next choice is one click.
+    static void openList(QComboBox* box);
+    // A net, percentage or score as shown: the Turkish comma, `decimals` places, no grouping
+    // ("-0,50", "1756,000"). Stored values keep their own form.
+    static QString decimalText(double value, int decimals = 2);
     // A label whose text may be long (a name, a message): it never widens its column.
     static void steadyLabel(QLabel* label);
 

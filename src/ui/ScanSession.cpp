@@ -596,8 +596,11 @@ void ScanSession::showSheet(const cv::Mat& view) {
         setSheetView(FrameSource::toImage(view));
 }
 
-void ScanSession::showNotStored(const QString& reason, const cv::Mat& view) {
-    m_lamp->showFrame(StatusLamp::Frame::Sheet); // a sheet was seen, only its student was not
+void ScanSession::showNotStored(const QString& reason, const cv::Mat& view, bool lampLit) {
+    if (lampLit)
+        m_lamp->showFrame(StatusLamp::Frame::Sheet); // a sheet was seen, only its student was not
+    else
+        m_lamp->setLit(false);
     notTaken(Outcome::NotStored, reason, reason, view);
 }
 

@@ -110,8 +110,9 @@ public:
     void showSheet(const cv::Mat& view);
     // A sheet read but not stored (its student is not in the register, or not in the chosen
     // class or branch): the lamp lit, the painted sheet shown, the reason in the status line;
-    // in a folder the file is counted among those not stored.
-    void showNotStored(const QString& reason, const cv::Mat& view);
+    // in a folder the file is counted among those not stored. The YKS window turns the lamp
+    // off instead (`lampLit` false).
+    void showNotStored(const QString& reason, const cv::Mat& view, bool lampLit = true);
     // A frame whose height came out as zero: the lamp and the window caption keep their state.
     void showZeroHeight();
     // A remark about the sheet just stored (scored with another booklet's key): shown in the

@@ -1,7 +1,6 @@
 #include "TYGSOku.h"
 
 #include "ActionGuard.h"
-#include "AnswerChecker.h"
 #include "ExamSelectors.h"
 #include "ReadingWindowKit.h"
 #include "ReadingWindowLayout.h"
@@ -209,12 +208,14 @@ QString TYGSOku::branch() const {
 
 void TYGSOku::classChosen() {
     m_exam.reset();
+    clearStudent();
     m_selectors->classChosen(*m_dm.TYGSSNV());
     applyResultFilter();
-    m_sinav->setFocus();
+    ReadingWindowKit::openList(m_sinav);
 }
 
 void TYGSOku::examChosen() {
+    clearStudent(); // the student shown belonged to the previous exam
     const QString code = m_sinav->currentData().toString();
     m_exam.reset();
     if (!code.isEmpty())
@@ -223,15 +224,15 @@ void TYGSOku::examChosen() {
         applyResultFilter();
         return;
     }
+    // The exam's formulas are read through a query at evaluation; the shared formula table
+    // keeps the filter of the definitions window.
     showKeys(*m_exam);
-    Table& formulas = *m_dm.TYGSSNVFORMUL();
-    formulas.setFilter(YgsFilters::examFormulas(m_exam->code, m_exam->sinif));
-    formulas.setFiltered(true);
     applyResultFilter();
     m_sube->setFocus();
 }
 
 void TYGSOku::branchChosen() {
+    clearStudent();
     applyResultFilter();
 }
 
@@ -261,7 +262,7 @@ bool TYGSOku::checkClassAndExam() {
     }
     if (!m_exam) {
         message(QStringLiteral("Öncelikle Sınav Seçiniz."));
-        m_sinav->setFocus();
+        ReadingWindowKit::openList(m_sinav);
         return false;
     }
     return true;
@@ -342,6 +343,11 @@ void TYGSOku::readFrame(const cv::Mat& frame) {
     m_session->showSheet(read.view);
 }
 
+void TYGSOku::clearStudent() {
+    m_student.clear();
+    clearScores();
+}
+
 void TYGSOku::clearScores() {
     for (int r = 0; r < 5; ++r)
         for (int c = 1; c < 4; ++c)
@@ -372,14 +378,14 @@ void TYGSOku::showScore(const YgsScore& s) {
         m_counts[r][0]->setText(QString::number(t.ss));
         m_counts[r][1]->setText(QString::number(t.d));
         m_counts[r][2]->setText(QString::number(t.y));
-        m_counts[r][3]->setText(AnswerChecker::format2(t.n));
+        m_counts[r][3]->setText(ReadingWindowKit::decimalText(t.n));
     }
     m_counts[4][0]->setText(QString::number(s.topSS));
     m_counts[4][1]->setText(QString::number(s.topD));
     m_counts[4][2]->setText(QString::number(s.topY));
-    m_counts[4][3]->setText(AnswerChecker::format2(s.topN));
+    m_counts[4][3]->setText(ReadingWindowKit::decimalText(s.topN));
     for (std::size_t n = 0; n < s.ygs.size(); ++n)
-        m_scores[n]->setText(s.ygs[n] ? QString::number(*s.ygs[n], 'f', 3) : QString());
+        m_scores[n]->setText(s.ygs[n] ? ReadingWindowKit::decimalText(*s.ygs[n], 3) : QString());
     for (std::size_t t = 0; t < s.tests.size(); ++t) {
         m_keyLbls[t]->setText(s.tests[t].key);
         m_answerLbls[t]->setText(s.tests[t].answers);
@@ -438,7 +444,10 @@ void TYGSOku::evaluate() {
     m_progress->setRange(0, std::max(1, results.recordCount()));
     m_session->runExclusive({m_sinif, m_sinav, m_sube, m_deleteBtn, m_deleteAllBtn, m_evaluateBtn},
                             m_progress, [&](const ScanSession::Progress& progress) {
-                                count = YgsEvaluator::run(results, exam, formulas, progress);
+                                // Each row is shown as it is re-scored.
+                                count =
+                                    YgsEvaluator::run(results, exam, formulas, progress,
+                                                      [this](const YgsScore& s) { showScore(s); });
                             });
     if (current.isValid() && results.locate(QStringLiteral("OgrNo"), {current}))
         showChosenRow();
@@ -469,8 +478,9 @@ void TYGSOku::closeEvent(QCloseEvent* event) {
     }
     ActionGuard::run(this, [this] {
         m_session->shutdown();
-        m_dm.TOgrenci()->setFiltered(false);
-        m_dm.TYGSSNV()->setFiltered(false);
+        // This window's filters; the shared tables go back to showing every row.
+        for (Table* t : {m_dm.TOgrenci(), m_dm.TYGSSONUC()})
+            t->setFiltered(false);
     });
     event->accept();
 }

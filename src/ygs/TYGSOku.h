@@ -75,6 +75,8 @@ private:
     void showChosenRow();
     // A sheet without a stored result: no scores or answers of an earlier sheet remain.
     void clearScores();
+    // Nothing of the student shown stays: photo, name, number, counts, scores, answers.
+    void clearStudent();
     void showScore(const YgsScore& s);
     void showKeys(const YgsExam& exam);
     void message(const QString& text);

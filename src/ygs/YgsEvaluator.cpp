@@ -10,7 +10,7 @@
 #include <vector>
 
 int YgsEvaluator::run(Table& results, const YgsExam& exam, const YgsFormulas& formulas,
-                      const Progress& progress) {
+                      const Progress& progress, const Scored& scored) {
     if (results.state() != Table::State::Browse)
         results.cancel();
 
@@ -58,6 +58,8 @@ int YgsEvaluator::run(Table& results, const YgsExam& exam, const YgsFormulas& fo
             throw;
         }
         ++done;
+        if (scored)
+            scored(s);
         if (progress && !progress(done, total))
             break;
     }

@@ -1,7 +1,6 @@
 #include "TYKSOku.h"
 
 #include "ActionGuard.h"
-#include "AnswerChecker.h"
 #include "ExamFilters.h"
 #include "ExamSelectors.h"
 #include "ReadingWindowKit.h"
@@ -35,7 +34,7 @@ const QString kTitle = QStringLiteral("YKS SINAVLARI OKUMA ÖLÇME ve DEĞERLEND
 using Parts = ReadingWindowParts;
 
 QString scoreText(const std::optional<double>& v) {
-    return v ? QString::number(*v, 'f', 3) : QString();
+    return v ? ReadingWindowKit::decimalText(*v, 3) : QString();
 }
 
 } // namespace
@@ -209,12 +208,14 @@ QString TYKSOku::branch() const {
 
 void TYKSOku::classChosen() {
     m_exam.reset();
+    clearStudent();
     m_selectors->classChosen(*m_dm.TYKSSNV());
     applyResultFilter();
-    m_sinav->setFocus();
+    ReadingWindowKit::openList(m_sinav);
 }
 
 void TYKSOku::examChosen() {
+    clearStudent(); // the student shown belonged to the previous exam
     const QString code = m_selectors->examCode();
     m_exam.reset();
     if (!code.isEmpty())
@@ -227,6 +228,7 @@ void TYKSOku::examChosen() {
 }
 
 void TYKSOku::branchChosen() {
+    clearStudent();
     applyResultFilter();
 }
 
@@ -256,7 +258,7 @@ bool TYKSOku::checkClassAndExam() {
     }
     if (!m_exam) {
         m_session->message(QStringLiteral("Öncelikle Sınav Seçiniz."));
-        m_sinav->setFocus();
+        ReadingWindowKit::openList(m_sinav);
         return false;
     }
     return true;
@@ -321,8 +323,13 @@ void TYKSOku::readFrame(const cv::Mat& frame) {
     if (r.status == YksStoreResult::Status::StudentNotFound) {
         // The previous student's photo and scores must not stand beside this sheet.
         clearScores();
-        const QString why = m_student.showNotFound(m_dm, r.numberText, classValue(), branch());
-        m_session->showNotStored(why, read.view);
+        bool outside = false;
+        const QString why =
+            m_student.showNotFound(m_dm, r.numberText, classValue(), branch(), &outside);
+        // Lamp off and "Öğrenci Bulunamadı" in the status line; a student of another class or
+        // branch is named as such, which tells the operator more.
+        m_session->showNotStored(outside ? why : QStringLiteral("Öğrenci Bulunamadı"), read.view,
+                                 false);
         return;
     }
     showStored(r);
@@ -345,6 +352,11 @@ void TYKSOku::showChosenRow() {
         showStored(r);
 }
 
+void TYKSOku::clearStudent() {
+    m_student.clear();
+    clearScores();
+}
+
 void TYKSOku::clearScores() {
     for (auto& row : m_counts)
         for (int c = 1; c < 4; ++c)
@@ -361,14 +373,14 @@ void TYKSOku::showScore(const YksScore& s) {
         m_counts[t][0]->setText(QString::number(r.ss));
         m_counts[t][1]->setText(QString::number(r.d));
         m_counts[t][2]->setText(QString::number(r.y));
-        m_counts[t][3]->setText(AnswerChecker::format2(r.n));
+        m_counts[t][3]->setText(ReadingWindowKit::decimalText(r.n));
         m_keyLbls[t]->setText(r.key);
         m_answerLbls[t]->setText(r.answers);
     }
     m_counts[8][0]->setText(QString::number(s.topSS));
     m_counts[8][1]->setText(QString::number(s.topD));
     m_counts[8][2]->setText(QString::number(s.topY));
-    m_counts[8][3]->setText(AnswerChecker::format2(s.topN));
+    m_counts[8][3]->setText(ReadingWindowKit::decimalText(s.topN));
     m_scores[0]->setText(scoreText(s.scores.tyt));
     m_scores[1]->setText(scoreText(s.scores.ea));
     m_scores[2]->setText(scoreText(s.scores.say));
@@ -427,7 +439,10 @@ void TYKSOku::evaluate() {
     int count = 0;
     m_session->runExclusive({m_sinif, m_sinav, m_sube, m_deleteBtn, m_deleteAllBtn, m_evaluateBtn},
                             m_progress, [&](const ScanSession::Progress& progress) {
-                                count = YksEvaluator::run(*m_dm.database(), exam, progress, sube);
+                                // Each row is shown as it is re-scored.
+                                count =
+                                    YksEvaluator::run(*m_dm.database(), exam, progress, sube,
+                                                      [this](const YksScore& s) { showScore(s); });
                             });
     results.refresh();
     updateCount();
@@ -456,8 +471,9 @@ void TYKSOku::closeEvent(QCloseEvent* event) {
     }
     ActionGuard::run(this, [this] {
         m_session->shutdown();
-        m_dm.TOgrenci()->setFiltered(false);
-        m_dm.TYKSSNV()->setFiltered(false);
+        // This window's filters; the shared tables go back to showing every row.
+        for (Table* t : {m_dm.TOgrenci(), m_dm.TYKSSONUC()})
+            t->setFiltered(false);
     });
     event->accept();
 }

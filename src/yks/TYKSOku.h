@@ -73,6 +73,8 @@ private:
     void showChosenRow();
     // A sheet without a stored result: no scores or answers of an earlier sheet remain.
     void clearScores();
+    // Nothing of the student shown stays: photo, name, number, counts, scores, answers.
+    void clearStudent();
     void showScore(const YksScore& s);
     void showKeys(const YksExam& exam);
 

@@ -15,8 +15,9 @@
 
 namespace {
 
-// The booklet a stored session is scored with: "A" or "B", or nothing when that session was
-// never read. A B whose keys were all cleared since is scored with A, as a read sheet would be.
+// The booklet whose keys a stored session is scored with: "A" or "B", or nothing when that
+// session was never read. A B whose keys were all cleared since is scored with A, as a read
+// sheet would be; the stored letter itself is not changed.
 QString bookletOf(const QVariant& stored, const YksExam& exam) {
     const QString b = stored.toString().trimmed();
     if (b == QLatin1String("A"))
@@ -40,7 +41,7 @@ int YksEvaluator::evaluate(Database& db, const QString& examCode, int classNo,
 }
 
 int YksEvaluator::run(Database& db, const YksExam& exam, const Progress& progress,
-                      const QString& branch) {
+                      const QString& branch, const Scored& scored) {
     QString where = QStringLiteral("SinavKd = ? AND Sinif = ?");
     QVariantList keys{exam.code, exam.sinif};
     if (!branch.isEmpty()) {
@@ -83,14 +84,14 @@ int YksEvaluator::run(Database& db, const YksExam& exam, const Progress& progres
         IdentityUpsert row(db, def);
         for (const QString& f : def.identity)
             row.set(f, get(f));
-        if (!kt.isEmpty())
-            row.set(QStringLiteral("KT"), kt);
-        if (!kt2.isEmpty())
-            row.set(QStringLiteral("KT2"), kt2);
+        // The booklet letters stay as read: a B sheet scored with A's keys (B's were cleared)
+        // is still a B sheet, and gets B's keys back when they are entered again.
         YksResultWriter::write(
             [&row](const QString& field, const QVariant& value) { row.set(field, value); }, score);
         ImmediateWrite joined(db); // joins the running transaction
         row.store(joined);
+        if (scored)
+            scored(score);
         return true;
     };
 

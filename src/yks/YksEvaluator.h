@@ -5,6 +5,7 @@
 
 class Database;
 struct YksExam;
+struct YksScore;
 
 // "Sınavı Değerlendir": re-scores the stored results of one exam and class (and branch, when
 // one is given) with the exam's current keys, DY and sub-subject counts, from the answers
@@ -20,6 +21,8 @@ public:
     // number of rows re-scored (0 when there is no such exam).
     static int evaluate(Database& db, const QString& examCode, int classNo,
                         const Progress& progress = {}, const QString& branch = {});
+    // Called with each row's new score once it is written (the window shows it).
+    using Scored = std::function<void(const YksScore&)>;
     static int run(Database& db, const YksExam& exam, const Progress& progress = {},
-                   const QString& branch = {});
+                   const QString& branch = {}, const Scored& scored = {});
 };

@@ -111,6 +111,55 @@ TEST(BackupArchiver, ArchiveReachedThroughALinkIsStillLeftOut) {
     EXPECT_EQ(files, QStringList({QStringLiteral("a.txt")}));
 }
 
+// Old backups, the program's binaries and the database's transient files stay out; the
+// database is stored from the consistent copy it was given.
+TEST(BackupArchiver, KeepsTheSchoolsFilesAndTheDatabaseCopyOnly) {
+    QTemporaryDir base, outside, extracted;
+    Files files = sampleFiles();
+    const Files left = {{QStringLiteral("eski yedek.ZIP"), "zip"},
+                        {QStringLiteral("pelmoralise.exe"), "MZ"},
+                        {QStringLiteral("pelmoralise.BAK"), "MZ"},
+                        {QStringLiteral("Qt6Core.dll"), "MZ"},
+                        {QStringLiteral("lib/libQt6Core.so.6"), "ELF"},
+                        {QStringLiteral("platforms/libqxcb.so"), "ELF"},
+                        {QStringLiteral("pelmoralise"), "ELF"},
+                        {QStringLiteral("Data/pelmora.db-wal"), "log"},
+                        {QStringLiteral("Data/pelmora.db-shm"), "index"}};
+    for (const auto& [name, bytes] : files)
+        writeFile(base.filePath(name), bytes);
+    for (const auto& [name, bytes] : left)
+        writeFile(base.filePath(name), bytes);
+    const QString copy = outside.filePath(QStringLiteral("kopya.db"));
+    writeFile(copy, "consistent copy");
+
+    const QString archive = outside.filePath(QStringLiteral("yedek.zip"));
+    BackupArchiver archiver(base.path(), archive);
+    archiver.setExcluded({QStringLiteral("pelmoralise")});
+    archiver.replaceFile(QStringLiteral("Data/pelmora.db"), copy);
+    QList<double> seen;
+    archiver.setProgress([&seen](double done) {
+        seen << done;
+        return true;
+    });
+    EXPECT_EQ(archiver.write(), int(files.size()));
+    ASSERT_EQ(runUnzip({QStringLiteral("-q"), archive, QStringLiteral("-d"), extracted.path()}), 0);
+    files[QStringLiteral("Data/pelmora.db")] = "consistent copy";
+    EXPECT_EQ(readTree(extracted.path()), files);
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_DOUBLE_EQ(seen.last(), 1.0);
+}
+
+TEST(BackupArchiver, CancelledFromTheProgressLeavesNoArchive) {
+    QTemporaryDir base, outside;
+    for (const auto& [name, bytes] : sampleFiles())
+        writeFile(base.filePath(name), bytes);
+    const QString archive = outside.filePath(QStringLiteral("yedek.zip"));
+    BackupArchiver archiver(base.path(), archive);
+    archiver.setProgress([](double) { return false; });
+    EXPECT_THROW(archiver.write(), BackupArchiver::Cancelled);
+    EXPECT_FALSE(QFile::exists(archive));
+}
+
 TEST(BackupArchiver, UnwritableTargetThrowsReadableError) {
     QTemporaryDir base;
     writeFile(base.filePath(QStringLiteral("a.txt")), "a");

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -60,7 +61,8 @@ private slots:
     void postFromAnotherWindowSavesPendingEdits();
     void cityLimitsDistricts();
     void noCityHidesDistrictAndAsksForOne();
-    void logoFromAnyPictureStoredAsJpeg();
+    void picturesFromAnyPictureStoredAsJpeg_data();
+    void picturesFromAnyPictureStoredAsJpeg();
     void branchesFromBransTable();
 
 private:
@@ -223,12 +225,25 @@ void TestSettingsWindow::noCityHidesDistrictAndAsksForOne() {
     w->close();
 }
 
-void TestSettingsWindow::logoFromAnyPictureStoredAsJpeg() {
+void TestSettingsWindow::picturesFromAnyPictureStoredAsJpeg_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("buttons"); // the middle of the buttons' object names
+    QTest::newRow("logo") << "logo"
+                          << "Logo";
+    for (const char* band : {"kotu", "orta", "iyi", "pekiyi"})
+        QTest::newRow(band) << QString::fromLatin1(band) << QString::fromLatin1(band);
+}
+
+// The school logo and the four result-band pictures: loaded from any picture file through
+// their "Yükle..." button, stored as JPEG, and cleared by "Temizle".
+void TestSettingsWindow::picturesFromAnyPictureStoredAsJpeg() {
+    QFETCH(QString, field);
+    QFETCH(QString, buttons);
     QTemporaryDir files;
     QImage image(64, 40, QImage::Format_ARGB32);
     image.fill(QColor(200, 30, 30, 255));
-    const QString png = files.filePath(QStringLiteral("logo.png"));
-    const QString jpg = files.filePath(QStringLiteral("logo.jpg"));
+    const QString png = files.filePath(QStringLiteral("resim.png"));
+    const QString jpg = files.filePath(QStringLiteral("resim.jpg"));
     const QString junk = files.filePath(QStringLiteral("bozuk.png"));
     QVERIFY(image.save(png, "PNG"));
     QVERIFY(image.save(jpg, "JPEG", 70));
@@ -243,29 +258,32 @@ void TestSettingsWindow::logoFromAnyPictureStoredAsJpeg() {
 
     QPointer<TAyar> w = openWindow();
     Table* ayar = m_dm->TAyar();
+    auto* load = w->findChild<QPushButton*>(QStringLiteral("Btn%1Yukle").arg(buttons));
+    auto* clear = w->findChild<QPushButton*>(QStringLiteral("Btn%1Temizle").arg(buttons));
+    QVERIFY(load && clear);
     m_dialogs->queueFileName(png);
-    w->loadLogo();
-    const QByteArray fromPng = ayar->asBlob(QStringLiteral("logo"));
+    load->click();
+    const QByteArray fromPng = ayar->asBlob(field);
     QVERIFY(JpegImage::isJpeg(fromPng));
     QCOMPARE(QImage::fromData(fromPng).size(), QSize(64, 40));
-    QVERIFY(w->logoView()->hasPicture());
+    QVERIFY(w->pictureView(field)->hasPicture());
 
     m_dialogs->queueFileName(jpg);
-    w->loadLogo();
-    QCOMPARE(ayar->asBlob(QStringLiteral("logo")), jpgBytes); // a JPEG is kept as it is
+    load->click();
+    QCOMPARE(ayar->asBlob(field), jpgBytes); // a JPEG is kept as it is
 
     m_dialogs->queueFileName(junk);
-    w->loadLogo();
-    QCOMPARE(ayar->asBlob(QStringLiteral("logo")), jpgBytes); // unreadable: unchanged
+    load->click();
+    QCOMPARE(ayar->asBlob(field), jpgBytes); // unreadable: unchanged
     QVERIFY(m_dialogs->messages().isEmpty());
 
-    w->clearLogo();
-    QVERIFY(ayar->isNull(QStringLiteral("logo")));
-    QVERIFY(!w->logoView()->hasPicture());
+    clear->click();
+    QVERIFY(ayar->isNull(field));
+    QVERIFY(!w->pictureView(field)->hasPicture());
     QVERIFY(w->close());
     QTRY_VERIFY(w.isNull());
     ayar->first();
-    QVERIFY(ayar->isNull(QStringLiteral("logo")));
+    QVERIFY(ayar->isNull(field));
 }
 
 void TestSettingsWindow::branchesFromBransTable() {

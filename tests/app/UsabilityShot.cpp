@@ -1,29 +1,39 @@
 // Not a test: pictures of the everyday pieces a new user meets first, for a look under a
 // virtual display:  usability_shot DATA_DIR OUT_DIR
 // writes date-calendar.png, import-students-titles.png, import-keys-exit.png,
-// question-for-all.png, camera-settings.png and banner.png into OUT_DIR.
+// question-for-all.png, camera-settings.png and banner.png into OUT_DIR; and, at a 1366×768
+// screen's size, settings.png (with the result-band pictures), ktt-reading.png (a refused
+// student of another branch), formlar.png (a class of 40 with long names) and
+// ktt-definitions.png (an exam of the longest lesson, maximum typed with a dot).
 
 #include "CameraSettingsDialog.h"
 #include "DateEdit.h"
 #include "DialogService.h"
+#include "KTTOkuFrm.h"
 #include "KTTSNVFRM.h"
 #include "ProgramLocale.h"
 #include "StudentImporter.h"
+#include "TAyar.h"
 #include "TDM.h"
 #include "TExcelToOgr.h"
 #include "TExcelToSnv.h"
+#include "TFormlar.h"
 #include "TMain.h"
 #include "Table.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -128,6 +138,68 @@ int main(int argc, char** argv) {
                               [](const QSize&) { return true; });
         dialog.show();
         save(&dialog, out + QStringLiteral("/camera-settings.png"));
+    }
+    // A class of 40 with the longest names the register holds.
+    {
+        Table* students = dm.TOgrenci();
+        for (int i = 0; i < 40; ++i) {
+            students->append();
+            students->setValue(QStringLiteral("OgrNo"), 1000 + i);
+            students->setValue(QStringLiteral("Sinif"), QStringLiteral("10"));
+            students->setValue(QStringLiteral("Sube"),
+                               i < 39 ? QStringLiteral("A") : QStringLiteral("B"));
+            students->setValue(QStringLiteral("Ad"), i % 2 ? QStringLiteral("MUSTAFA KEMAL ALİ")
+                                                           : QStringLiteral("AYŞE GÜLŞEN"));
+            students->setValue(QStringLiteral("Soyad"), QStringLiteral("KARAMANOĞLUGİLLERDEN"));
+            students->setValue(QStringLiteral("VeliTel"), QStringLiteral("05321234567"));
+            students->post();
+        }
+    }
+    {
+        TAyar settings(dm);
+        settings.show();
+        save(&settings, out + QStringLiteral("/settings.png"));
+    }
+    {
+        QMdiArea area;
+        area.resize(1366, 700);
+        auto* forms = new TFormlar(dm, args.at(1));
+        QMdiSubWindow* sub = area.addSubWindow(forms);
+        area.show();
+        sub->showMaximized();
+        forms->findChild<QLineEdit*>(QStringLiteral("Sube"))->setText(QStringLiteral("a"));
+        forms->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+        save(&area, out + QStringLiteral("/formlar.png"));
+    }
+    {
+        QMdiArea area;
+        area.resize(1366, 700);
+        auto* defs = new TKTTSNVFRM(dm);
+        QMdiSubWindow* sub = area.addSubWindow(defs);
+        area.show();
+        sub->showMaximized();
+        defs->findChild<QPushButton*>(QStringLiteral("btnYeni"))->click();
+        auto* lesson = defs->findChild<QComboBox*>(QStringLiteral("Ders"));
+        lesson->setCurrentIndex(lesson->findText(QStringLiteral("Din Kültürü ve Ahlak Bilgisi")));
+        auto* max = defs->findChild<QDoubleSpinBox*>(QStringLiteral("MaxPuan"));
+        max->setFocus();
+        max->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(max->findChild<QLineEdit*>(), QStringLiteral("1.234,5"));
+        QTest::keyClick(max, Qt::Key_Return);
+        QApplication::processEvents();
+        save(&area, out + QStringLiteral("/ktt-definitions.png"));
+    }
+    {
+        TKTTOkuFrm reading(dm);
+        reading.resize(1366, 740);
+        reading.show();
+        auto* lessons = reading.findChild<QComboBox*>(QStringLiteral("cbDers"));
+        lessons->setCurrentIndex(lessons->findText(QStringLiteral("Din Kültürü ve Ahlak Bilgisi")));
+        auto* name = reading.findChild<QLabel*>(QStringLiteral("lblAdSoyad"));
+        name->setText(QStringLiteral("1039 Nolu öğrenci seçili şubede değil"));
+        save(&reading, out + QStringLiteral("/ktt-reading.png"));
+        name->setText(QStringLiteral("MUSTAFA KEMAL ALİ KARAMANOĞLUGİLLERDEN"));
+        save(&reading, out + QStringLiteral("/ktt-reading-name.png"));
     }
     // The main window offline: the banner strip names the program.
     {

@@ -219,6 +219,28 @@ TEST_F(TdmTest, FreshFolderGetsSettingsDefaultsAndReferenceData) {
     EXPECT_GT(ygs->asFloat(QStringLiteral("Taban")), 0.0);
 }
 
+TEST_F(TdmTest, BandPicturesAreSeededOnceAndAClearedOneStaysCleared) {
+    const QStringList bands = {QStringLiteral("kotu"), QStringLiteral("orta"),
+                               QStringLiteral("iyi"), QStringLiteral("pekiyi")};
+    QList<QByteArray> first;
+    {
+        auto dm = start();
+        Table* ayar = dm->TAyar();
+        for (const QString& b : bands) {
+            const QByteArray jpeg = ayar->asBlob(b);
+            EXPECT_TRUE(jpeg.startsWith("\xFF\xD8\xFF")) << b.toStdString();
+            EXPECT_FALSE(first.contains(jpeg)) << b.toStdString(); // four different pictures
+            first << jpeg;
+        }
+        ayar->edit();
+        ayar->setValue(QStringLiteral("orta"), QVariant());
+        ayar->post();
+    }
+    auto dm = start();
+    EXPECT_TRUE(dm->TAyar()->isNull(QStringLiteral("orta")));
+    EXPECT_EQ(dm->TAyar()->asBlob(QStringLiteral("pekiyi")), first.last());
+}
+
 TEST_F(TdmTest, SeedTablesComeWithTheirFixedRows) {
     auto dm = start();
     Table* sms = dm->TSMSSABLON();
@@ -300,7 +322,99 @@ TEST_F(TdmTest, OldFolderIsUpgradedOnceAndKeepsItsRows) {
         // Reference data is delivered only with a new folder.
         EXPECT_EQ(dm->Tilkod()->recordCount(), 0);
         EXPECT_EQ(dm->TAyar()->recordCount(), 1);
+        EXPECT_FALSE(dm->TAyar()->isNull(QStringLiteral("pekiyi"))); // band pictures delivered
         afterFirst = snapshot(dm->database());
+    }
+    auto dm = start();
+    EXPECT_EQ(snapshot(dm->database()), afterFirst);
+}
+
+// A folder of the version that kept the lesson of exams and results at 20 characters, with
+// the size triggers and the unique result index that version created.
+TEST_F(TdmTest, NarrowLessonFieldsAreWidenedInPlaceAndCutNamesRepaired) {
+    const QString turkish = QString::fromUtf8("Türk Dili ve Edebiyatı");
+    const QString turkishCut = turkish.left(20);
+    const QString ambiguousCut = QString::fromUtf8("Bilgi ve İletişim Te");
+    const QString unknownCut = QStringLiteral("Kaldirilmis Bir Ders");
+    {
+        Database db;
+        db.open(dataDir());
+        for (const char* name :
+             {"Ayar", "Dersler", "Ogrenci", "RAPOR", "Brans", "YGSFORMUL", "Frekans", "ilkod",
+              "SnvTanim", "SnvSonuc", "YGSSNV", "YGSSNVFORMUL", "YGSSONUC"}) {
+            TableDef def = Schema::table(QString::fromUtf8(name));
+            for (FieldDef& f : def.fields)
+                if (f.name == QLatin1String("Ders"))
+                    f.size = 20;
+            db.exec(def.createSql());
+            for (const QString& sql : def.supportSql())
+                db.exec(sql);
+            if (!def.identity.isEmpty())
+                db.exec(def.identityIndexSql());
+        }
+        for (const QString& lesson :
+             {turkish, QString::fromUtf8("Bilgi ve İletişim Teknolojisi"),
+              QString::fromUtf8("Bilgi ve İletişim Teknolojileri"), QStringLiteral("Matematik")})
+            db.exec(QStringLiteral("INSERT INTO Dersler (DersAdi) VALUES (?)"), {lesson});
+        // Written whole: the old triggers cut them as the old program did.
+        for (const QString& lesson : {turkish, ambiguousCut, unknownCut})
+            db.exec(QStringLiteral("INSERT INTO SnvTanim (SinavKd, Ders) VALUES ('K1', ?)"),
+                    {lesson});
+        db.exec(QStringLiteral("INSERT INTO SnvSonuc (REF, SinavKd, Ders, OgrNo, Puan) VALUES "
+                               "(7, 'K1', ?, 42, 85.5), (8, 'K1', 'Matematik', 42, 60)"),
+                {turkish});
+        ASSERT_EQ(db.scalar(QStringLiteral("SELECT Ders FROM SnvSonuc WHERE REF = 7")).toString(),
+                  turkishCut);
+    }
+    QStringList afterFirst;
+    {
+        auto dm = start();
+        ASSERT_EQ(dm->startupError(), QString());
+        Database* db = dm->database();
+        for (const char* name : {"SnvTanim", "SnvSonuc"})
+            for (const auto& c : db->columns(QString::fromUtf8(name)))
+                if (c.first == QLatin1String("Ders"))
+                    EXPECT_EQ(c.second, QStringLiteral("VARCHAR(30)")) << name;
+        // Rows keep their row ids, values and order; only the cut name that one lesson
+        // begins with gets its whole name back.
+        QStringList exams;
+        QSqlQuery q = db->exec(QStringLiteral("SELECT Ders FROM SnvTanim ORDER BY rowid"));
+        while (q.next())
+            exams << q.value(0).toString();
+        EXPECT_EQ(exams, (QStringList{turkish, ambiguousCut, unknownCut}));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Ders FROM SnvSonuc WHERE REF = 7")).toString(),
+                  turkish);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT rowid FROM SnvSonuc WHERE REF = 8")).toInt(),
+                  2);
+        EXPECT_DOUBLE_EQ(
+            db->scalar(QStringLiteral("SELECT Puan FROM SnvSonuc WHERE REF = 7")).toDouble(), 85.5);
+        // The unique result index and the autoinc fill came along; the size rule is the new one.
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                                            "'SnvSonuc_identity'"))
+                      .toInt(),
+                  1);
+        const QString din = QString::fromUtf8("Din Kültürü ve Ahlak Bilgisi");
+        db->exec(QStringLiteral("INSERT INTO SnvSonuc (SinavKd, Ders, OgrNo) VALUES ('K2', ?, 43)"),
+                 {din + QStringLiteral(" ve Fazlası")});
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT REF FROM SnvSonuc WHERE OgrNo = 43")).toInt(),
+                  9);
+        EXPECT_EQ(
+            db->scalar(QStringLiteral("SELECT Ders FROM SnvSonuc WHERE OgrNo = 43")).toString(),
+            (din + QStringLiteral(" ve Fazlası")).left(30));
+        Table* sonuc = dm->TSnvSonuc();
+        sonuc->append();
+        sonuc->setValue(QStringLiteral("SinavKd"), QStringLiteral("K3"));
+        sonuc->setValue(QStringLiteral("Ders"), din);
+        sonuc->setValue(QStringLiteral("OgrNo"), 44);
+        sonuc->post();
+        EXPECT_EQ(sonuc->asString(QStringLiteral("Ders")), din);
+        dm->QOrtalama()->open();
+        EXPECT_EQ(dm->QOrtalama()->fieldDef(QStringLiteral("ders")).size, 30);
+        EXPECT_THROW(db->exec(QStringLiteral("INSERT INTO SnvSonuc (SinavKd, Ders, OgrNo) VALUES "
+                                             "('K1', ?, 42)"),
+                              {turkish}),
+                     DataError);
+        afterFirst = snapshot(db);
     }
     auto dm = start();
     EXPECT_EQ(snapshot(dm->database()), afterFirst);

@@ -294,7 +294,7 @@ TEST(KttBatchArgumentsLength, ATextLongerThanItsFieldIsRefusedNotCut) {
         QStringList args;
     } cases[] = {
         {"exam code of 31", {"--data", "d", "--ktt", "M", QString(31, QLatin1Char('K')), "f"}},
-        {"lesson of 21", {"--data", "d", "--ktt", QString(21, QLatin1Char('M')), "K", "f"}},
+        {"lesson of 31", {"--data", "d", "--ktt", QString(31, QLatin1Char('M')), "K", "f"}},
         {"branch of 11",
          {"--data", "d", "--ktt", "M", "K", "--class", "10", "--branch", QString(11, 'B'), "f"}},
     };

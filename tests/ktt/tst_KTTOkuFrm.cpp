@@ -2,15 +2,17 @@
 // webcam are read from a folder through the device list's folder entry, one per scan tick.
 
 #include "CameraFrameSource.h"
+#include "Database.h"
 #include "FolderSummaryDialog.h"
 #include "KTTOkuFrm.h"
 #include "KttFilters.h"
+#include "KttLessons.h"
 #include "KttTestData.h"
 #include "QtWarningGuard.h"
-#include "WindowLayoutCheck.h"
 #include "Query.h"
 #include "ScriptedDialogService.h"
 #include "SoundPlayer.h"
+#include "WindowLayoutCheck.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -79,6 +81,8 @@ private slots:
     void pickingAResultRowShowsIt();
     void aNewExamAppearsWithoutChoosingAgain();
     void aLongExamNameKeepsTheLayout();
+    void everyBuiltInLessonIsReadUnderItsWholeName();
+    void anotherChoiceClearsTheStudentShown();
 
 private:
     void openWindow();
@@ -274,8 +278,9 @@ void TestKTTOkuFrm::readsSheetsEndToEnd() {
     QCOMPARE(label("lblKontrol")->text(), kontrol);
     QCOMPARE(label("lblBuyukKontrol")->text(), kontrol);
     QCOMPARE(label("lblSS")->text(), QString::number(int(counts[0])));
-    QCOMPARE(label("lblN")->text(), QString::number(counts[3], 'f', 2));
-    QCOMPARE(label("lblYuzde")->text(), QString::number(counts[5], 'f', 2));
+    // Shown with the Turkish comma, as the grid shows them.
+    QCOMPARE(label("lblN")->text(), QString::number(counts[3], 'f', 2).replace('.', ','));
+    QCOMPARE(label("lblYuzde")->text(), QString::number(counts[5], 'f', 2).replace('.', ','));
     QVERIFY(label("ledDurum") == nullptr); // the lamp is no label
     QVERIFY(!label("imgDurum")->pixmap().isNull());
     QVERIFY(!label("imgSonuc")->pixmap().isNull());
@@ -461,6 +466,10 @@ void TestKTTOkuFrm::startNeedsLessonAndExam() {
 }
 
 void TestKTTOkuFrm::closingClearsTheFilters() {
+    // The definitions window, open beside it, shows the exams of another lesson.
+    const QString definitionsFilter = KttFilters::lessonExams(QStringLiteral("Fizik"));
+    m_dm->TSnvTanim()->setFilter(definitionsFilter);
+    m_dm->TSnvTanim()->setFiltered(true);
     selectExam(QStringLiteral("KTT25"), QStringLiteral("A "));
     startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}}});
     QVERIFY(m_dm->TOgrenci()->filtered());
@@ -469,7 +478,9 @@ void TestKTTOkuFrm::closingClearsTheFilters() {
     QTRY_VERIFY(m_win.isNull());
     QVERIFY(!m_dm->TOgrenci()->filtered());
     QVERIFY(!m_dm->TSnvSonuc()->filtered());
-    QVERIFY(m_dm->TSnvTanim()->filtered()); // the exams keep their lesson filter
+    // The reading window never touched the exams' filter: it belongs to the definitions window.
+    QVERIFY(m_dm->TSnvTanim()->filtered());
+    QCOMPARE(m_dm->TSnvTanim()->filter(), definitionsFilter);
 }
 
 void TestKTTOkuFrm::cameraSettingsWithoutACameraSaysSo() {
@@ -721,7 +732,7 @@ void TestKTTOkuFrm::pickingAResultRowShowsIt() {
     QCOMPARE(label("lblKontrol")->text(), QString(25, QLatin1Char('D')));
     QCOMPARE(label("lblD")->text(), QStringLiteral("25"));
     QCOMPARE(label("lblY")->text(), QStringLiteral("0"));
-    QCOMPARE(label("lblPuan")->text(), QStringLiteral("100.00"));
+    QCOMPARE(label("lblPuan")->text(), QStringLiteral("100,00"));
     QVERIFY(m_player.played.size() == 2); // looking at a row plays nothing
     // The arrow key moves to the other row and shows it.
     QApplication::setActiveWindow(m_win);
@@ -775,6 +786,85 @@ void TestKTTOkuFrm::aLongExamNameKeepsTheLayout() {
     // The open list still shows the whole name.
     QVERIFY(exams->view()->minimumWidth() >=
             exams->fontMetrics().horizontalAdvance(exams->currentText()));
+}
+
+void TestKTTOkuFrm::everyBuiltInLessonIsReadUnderItsWholeName() {
+    // Every lesson delivered with the program, the long ones ("Din Kültürü ve Ahlak Bilgisi")
+    // included: its exam is listed under it, read, stored and found again under it.
+    QStringList lessons;
+    Table& dersler = *m_dm->TDersler();
+    for (dersler.first(); !dersler.eof(); dersler.next())
+        lessons << dersler.asString(QStringLiteral("DersAdi"));
+    QVERIFY(lessons.size() >= 30);
+    for (const QString& lesson : lessons)
+        addExam(*m_dm, lesson, QStringLiteral("HER"), kKey25A);
+    QList<QPair<SheetRenderer::Sheet, Marks>> sheets;
+    for (int i = 0; i < lessons.size(); ++i)
+        sheets.append({SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}});
+    auto* ders = m_win->findChild<QComboBox*>(QStringLiteral("cbDers"));
+    auto* sinav = m_win->findChild<QComboBox*>(QStringLiteral("cbSinav"));
+    // Listed in Turkish alphabetical order, as the definitions window lists them.
+    QStringList listed;
+    for (int i = 1; i < ders->count(); ++i)
+        listed << ders->itemText(i);
+    QCOMPARE(listed, KttLessons::names(*m_dm));
+    QVERIFY(listed.indexOf(QStringLiteral("Coğrafya")) <
+            listed.indexOf(QStringLiteral("Çağdaş Türk ve Dünya Tarihi")));
+    QVERIFY(listed.indexOf(QStringLiteral("Çağdaş Türk ve Dünya Tarihi")) <
+            listed.indexOf(QStringLiteral("Demokrasi ve İnsan Hakları")));
+    choose(ders, kLesson);
+    choose(sinav, QStringLiteral("HER "));
+    startFolder(sheets);
+    for (const QString& lesson : lessons) {
+        const int at = ders->findText(lesson);
+        QVERIFY2(at > 0, qPrintable(lesson));
+        ders->setCurrentIndex(at);
+        emit ders->activated(at);
+        // The empty entry and the lesson's exam (and the two that init() gave Matematik).
+        QCOMPARE(sinav->count(), lesson == kLesson ? 4 : 2);
+        choose(sinav, QStringLiteral("HER "));
+        m_win->scanTick();
+        QVERIFY2(m_win->lastResult().status == KttStoreResult::Status::Stored, qPrintable(lesson));
+        QCOMPARE(m_dm->database()
+                     ->scalar(QStringLiteral("Select count(*) From SnvSonuc Where Ders = ? And "
+                                             "SinavKd = 'HER'"),
+                              {lesson})
+                     .toInt(),
+                 1);
+        QCOMPARE(m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"))->model()->rowCount(),
+                 1);
+    }
+}
+
+void TestKTTOkuFrm::anotherChoiceClearsTheStudentShown() {
+    selectExam(QStringLiteral("KTT25"));
+    QString answers = kKey25A;
+    answers[0] = QLatin1Char('E');
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), answers}},
+                 {SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), answers}},
+                 {SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), answers}}});
+    const auto shown = [this] {
+        return QStringList{label("lblAdSoyad")->text(), label("lblNo")->text(),
+                           label("lblCevap")->text(), label("lblY")->text(), label("lblN")->text()};
+    };
+    const QStringList empty = {QString(), QString(), QString(), QStringLiteral("0"),
+                               QStringLiteral("0")};
+    auto* ders = m_win->findChild<QComboBox*>(QStringLiteral("cbDers"));
+    auto* sinav = m_win->findChild<QComboBox*>(QStringLiteral("cbSinav"));
+    auto* sube = m_win->findChild<QComboBox*>(QStringLiteral("cbSube"));
+    const QList<std::function<void()>> choices = {
+        [&] { choose(sinav, QStringLiteral("KTT100 ")); },
+        [&] { choose(sube, QStringLiteral("A ")); },
+        [&] { choose(ders, QStringLiteral("Fizik")); },
+    };
+    for (const auto& change : choices) {
+        selectExam(QStringLiteral("KTT25"));
+        m_win->scanTick();
+        QCOMPARE(label("lblAdSoyad")->text(), QStringLiteral("Ayşe Yılmaz"));
+        change();
+        QCOMPARE(shown(), empty);
+        QVERIFY(label("imgDurum")->pixmap().isNull()); // no band picture of the old result
+    }
 }
 
 QTEST_MAIN(TestKTTOkuFrm)

@@ -92,6 +92,31 @@ TEST_F(KttJobs, SortOrdersRankTheRows) {
     EXPECT_EQ(run(r).refusal, KttReportJobs::unknownOrder(QStringLiteral("rastgele")));
 }
 
+// Every lesson delivered with the program, whatever the length of its name, from its exam's
+// definition to its result list.
+TEST_F(KttJobs, EveryBuiltInLessonHasItsResultsListed) {
+    QStringList lessons;
+    Table& dersler = *dm().TDersler();
+    for (dersler.first(); !dersler.eof(); dersler.next())
+        lessons << dersler.asString(QStringLiteral("DersAdi"));
+    ASSERT_GE(lessons.size(), 30);
+    const QString key = QStringLiteral("ABCDEABCDEABCDEABCDEABCDE");
+    for (int i = 0; i < lessons.size(); ++i) {
+        const KttExam exam = addExam(dm(), lessons[i], QStringLiteral("HER"), key);
+        EXPECT_EQ(exam.lesson, lessons[i]);
+        addResult(dm(), {QStringLiteral("HER"), lessons[i], 100 + i, "10", "A", 50,
+                         QStringLiteral("A"), key, key});
+    }
+    for (int i = 0; i < lessons.size(); ++i) {
+        ASSERT_TRUE(run(req(QStringLiteral("GNLListe"), lessons[i], QStringLiteral("HER")))
+                        .refusal.isEmpty())
+            << lessons[i].toStdString();
+        Query& q = *dm().Query1();
+        EXPECT_EQ(numbers(q), QList<int>{100 + i}) << lessons[i].toStdString();
+        EXPECT_EQ(q.asString(QStringLiteral("Ders")), lessons[i]);
+    }
+}
+
 TEST_F(KttJobs, RequirementMessages) {
     const QString both = KttReportJobs::needLessonAndExam();
     const QString lesson = KttReportJobs::needLesson();
@@ -291,6 +316,26 @@ TEST_F(KttJobs, FrequencyOfBookletWithLowerCaseAnswers) {
     r.booklet.clear();
     ASSERT_TRUE(run(r).refusal.isEmpty());
     EXPECT_EQ(dm().Query1()->recordCount(), 1);
+}
+
+TEST_F(KttJobs, FrequencyCountsEqualCharactersAsRightABlankKeyIncluded) {
+    // Question 2 has no key letter: a blank answer there agrees with the key.
+    const QString key = QStringLiteral("A C");
+    for (const auto& [no, answers] : {std::pair{1, "A C"}, {2, "AB "}, {3, "a c"}})
+        addResult(dm(), {QStringLiteral("E2"), QStringLiteral("MAT"), no, "10", "A", 50,
+                         QStringLiteral("A"), QString::fromLatin1(answers), key});
+    ReportRequest r =
+        req(QStringLiteral("SoruAnaliz"), QStringLiteral("MAT"), QStringLiteral("E2"));
+    r.booklet = QStringLiteral("A");
+    ASSERT_TRUE(run(r).refusal.isEmpty());
+    Query& f = *dm().QFrekans();
+    ASSERT_EQ(f.recordCount(), 3);
+    const int expected[3][2] = {{3, 0}, {2, 1}, {2, 1}}; // right, wrong per question
+    for (int i = 0; i < 3; ++i) {
+        f.moveTo(i);
+        EXPECT_EQ(f.asInteger(QStringLiteral("DogruToplam")), expected[i][0]) << i + 1;
+        EXPECT_EQ(f.asInteger(QStringLiteral("YanlisToplam")), expected[i][1]) << i + 1;
+    }
 }
 
 TEST_F(KttJobs, RegisteredForEveryButtonButItemAnalysis) {

@@ -8,6 +8,7 @@
 #include "TFormlar.h"
 #include "TMain.h"
 #include "Table.h"
+#include "UpperCaseValidator.h"
 #include "WindowCatalog.h"
 #include "WindowRegistry.h"
 
@@ -116,8 +117,11 @@ void TestFormlar::choicesAndStartingChoice() {
     QCOMPARE(m_window->listButton()->text(), QStringLiteral("Listele"));
     QCOMPARE(m_window->printButton()->text(), QStringLiteral("Formu Yazdır"));
     QCOMPARE(m_window->closeButton()->text(), QStringLiteral("Kapat"));
-    QCOMPARE(m_window->grid(0)->model()->headerData(0, Qt::Horizontal).toString(),
-             QStringLiteral("Numara"));
+    const QStringList titles = {QStringLiteral("Numara"), QStringLiteral("Sınıf"),
+                                QStringLiteral("Şube"), QStringLiteral("Ad"),
+                                QStringLiteral("Soyad")};
+    for (int c = 0; c < titles.size(); ++c)
+        QCOMPARE(m_window->grid(0)->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
     QCOMPARE(gridRows(), 10);
 }
 
@@ -129,6 +133,7 @@ void TestFormlar::listNarrowsByClassAndBranch_data() {
     QTest::newRow("class") << QStringLiteral("9") << QString() << 9;
     QTest::newRow("class and branch") << QStringLiteral("9") << QStringLiteral("A") << 8;
     QTest::newRow("branch") << QString() << QStringLiteral("A") << 9;
+    QTest::newRow("branch in small letters") << QStringLiteral("9") << QStringLiteral("a") << 8;
     QTest::newRow("quote in class") << QStringLiteral("9' Or '1'='1") << QString() << 0;
     QTest::newRow("statement in branch")
         << QStringLiteral("9") << QStringLiteral("A'; Drop Table Ogrenci; --") << 0;
@@ -138,8 +143,12 @@ void TestFormlar::listNarrowsByClassAndBranch() {
     QFETCH(QString, sinif);
     QFETCH(QString, sube);
     QFETCH(int, rows);
-    m_window->classBox()->setText(sinif);
-    m_window->branchBox()->setText(sube);
+    // Typed as a user types: the boxes turn letters into capitals the Turkish way.
+    m_window->classBox()->clear();
+    m_window->branchBox()->clear();
+    QTest::keyClicks(m_window->classBox(), sinif);
+    QTest::keyClicks(m_window->branchBox(), sube);
+    QCOMPARE(m_window->branchBox()->text(), UpperCaseValidator::toUpper(sube));
     QTest::mouseClick(m_window->listButton(), Qt::LeftButton);
     QCOMPARE(m_dialogs->shown().size(), 0);
     QCOMPARE(gridRows(), rows);

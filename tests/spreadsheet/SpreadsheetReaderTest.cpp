@@ -71,6 +71,33 @@ TEST_P(TypedCellFormats, ShowsCellsAsTheSpreadsheetProgramDoes) {
 INSTANTIATE_TEST_SUITE_P(Formats, TypedCellFormats,
                          testing::Values("hucreler.xlsx", "hucreler.xls", "hucreler.ods"));
 
+// The same small class list as three other writers save it (see the fixtures' README):
+// openpyxl (absolute part names, inline strings), Excel (shared strings with rich-text and
+// phonetic runs, a formula's cached text) and libxlsxwriter's constant-memory mode (inline
+// strings, one of them rich text). Dates typed as dates and as text, numbers typed as text.
+class WriterFormats : public testing::TestWithParam<const char*> {};
+
+TEST_P(WriterFormats, ReadsEveryCellAsTheSpreadsheetProgramShowsIt) {
+    SpreadsheetReader reader(turkish);
+    reader.open(fixture(QString::fromLatin1(GetParam())));
+    ASSERT_EQ(reader.sheetCount(), 1);
+    EXPECT_EQ(reader.sheetNames(), QStringList{QStringLiteral("Sınıf Listesi")});
+    EXPECT_EQ(reader.usedRange(0), (CellRange{0, 3, 0, 6}));
+    const QList<QStringList> rows = {
+        {"Numara", "Ad", "Soyad", "Sınıf", "Şube", "Veli Tel", "Doğum Tarihi"},
+        {"1001", "AYŞE", "YILMAZ", "10", "A", "5321234500", "05.09.2008"},
+        {"1002", "IŞIL", "KARAĞAÇ", "10", "a", "05321234501", "05.09.2008"},
+        {"1003", "ŞEYMA", "ÖZTÜRK", "10", "B", "5321234502", "06.09.2008"},
+    };
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            EXPECT_EQ(reader.cellText(0, c, r), rows[r][c]) << "row " << r << " column " << c;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, WriterFormats,
+                         testing::Values("ogrenciler_openpyxl.xlsx", "ogrenciler_zengin.xlsx",
+                                         "ogrenciler_xlsxwriter.xlsx"));
+
 TEST(SpreadsheetReader, FormulaCellsShowTheirSavedResult) {
     for (const char* name : {"hucreler.xlsx", "hucreler.ods"}) {
         SpreadsheetReader reader(turkish);

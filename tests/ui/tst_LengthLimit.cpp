@@ -1,6 +1,7 @@
 // A text longer than its field is refused where it is typed, with a note, not cut silently.
 
 #include "FieldBinder.h"
+#include "FieldNotice.h"
 #include "LengthLimit.h"
 #include "QtWarningGuard.h"
 #include "TDM.h"
@@ -8,10 +9,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolTip>
 #include <memory>
 
 class TestLengthLimit : public QObject {
@@ -35,9 +36,8 @@ void TestLengthLimit::typingOrPastingPastTheFieldSaysSoAtTheEdit() {
     LengthLimit::apply(&edit, 5);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
-    QToolTip::hideText();
     QTest::keyClicks(&edit, QStringLiteral("ABCD"));
-    QVERIFY(!QToolTip::isVisible()); // within the limit: no note
+    QVERIFY(!FieldNotice::label(&edit)); // within the limit: no note
     if (paste) {
         QApplication::clipboard()->setText(QStringLiteral("EFGH"));
         edit.paste();
@@ -45,8 +45,12 @@ void TestLengthLimit::typingOrPastingPastTheFieldSaysSoAtTheEdit() {
         QTest::keyClicks(&edit, QStringLiteral("EF"));
     }
     QCOMPARE(edit.text(), QStringLiteral("ABCDE"));
-    QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), LengthLimit::message(5));
+    // The note is drawn in the window and lets clicks through (no tooltip window that
+    // swallows the next click).
+    QLabel* note = FieldNotice::label(&edit);
+    QVERIFY(note && note->isVisible());
+    QVERIFY(note->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(note->text(), LengthLimit::message(5));
 }
 
 void TestLengthLimit::boundEditsTakeTheirFieldsSize() {

@@ -3,9 +3,9 @@
 // one per scan tick, scored and stored; evaluation after a corrected key; the checks.
 
 #include "QtWarningGuard.h"
-#include "WindowLayoutCheck.h"
 #include "ScriptedDialogService.h"
 #include "TYGSOku.h"
+#include "WindowLayoutCheck.h"
 #include "YgsTestData.h"
 
 #include <QComboBox>
@@ -197,10 +197,10 @@ void TestYGSOku::readsSheetsThroughTheWindow() {
     QCOMPARE(label("LOgrNo")->text(), QStringLiteral("101"));
     QCOMPARE(label("LSube")->text(), QStringLiteral("10-A"));
     QCOMPARE(label("LKT")->text(), QStringLiteral("KT:A"));
-    QCOMPARE(label("LSN")->text(), QStringLiteral("27.50"));
-    QCOMPARE(label("LFN")->text(), QStringLiteral("0.00"));
-    QCOMPARE(label("LTopN")->text(), QStringLiteral("87.50"));
-    QCOMPARE(label("LYGS1")->text(), QStringLiteral("344.750"));
+    QCOMPARE(label("LSN")->text(), QStringLiteral("27,50"));
+    QCOMPARE(label("LFN")->text(), QStringLiteral("0,00"));
+    QCOMPARE(label("LTopN")->text(), QStringLiteral("87,50"));
+    QCOMPARE(label("LYGS1")->text(), QStringLiteral("344,750"));
     QCOMPARE(label("LOgrSay")->text(), QStringLiteral("Okunan Öğrenci Sayısı 1 Adet"));
     QVERIFY(!label("imgSonuc")->pixmap().isNull());
     const QVariantMap r = row(101);
@@ -242,7 +242,8 @@ void TestYGSOku::readsSheetsThroughTheWindow() {
     QCOMPARE(label("LTD")->text(), QStringLiteral("40"));
     QCOMPARE(label("LTDCevap")->text(), pattern(1));
     QCOMPARE(label("LTCevap")->text(), pattern(1));
-    QCOMPARE(label("LYGS1")->text(), QString::number(row(102).value("YGS1").toDouble(), 'f', 3));
+    QCOMPARE(label("LYGS1")->text(),
+             QString::number(row(102).value("YGS1").toDouble(), 'f', 3).replace('.', ','));
 }
 
 void TestYGSOku::yksSheetIsRefusedAndNothingStored() {
@@ -363,11 +364,14 @@ void TestYGSOku::closingClearsTheFilters() {
     a.number = 101;
     startFolder({{a, SheetRenderer::Sheet::Ygs}});
     QVERIFY(m_dm->TOgrenci()->filtered());
-    QVERIFY(m_dm->TYGSSNV()->filtered());
+    QVERIFY(m_dm->TYGSSONUC()->filtered());
+    // The exam table is listed through queries: its filter stays the definitions window's.
+    QVERIFY(!m_dm->TYGSSNV()->filtered());
+    QVERIFY(!m_dm->TYGSSNVFORMUL()->filtered());
     m_win->close();
     QTRY_VERIFY(m_win.isNull());
     QVERIFY(!m_dm->TOgrenci()->filtered());
-    QVERIFY(!m_dm->TYGSSNV()->filtered());
+    QVERIFY(!m_dm->TYGSSONUC()->filtered());
 }
 
 void TestYGSOku::studentOutsideTheChoiceAndBookletWithoutKeysAreExplained() {

@@ -2,6 +2,7 @@
 // window with the class defaults, the formula grid and its maxima, the save checks in
 // order, editing an exam, closing without saving, deleting an exam with its results.
 
+#include "FieldNotice.h"
 #include "QtWarningGuard.h"
 #include "ScriptedDialogService.h"
 #include "TYGSSNV.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -114,6 +116,26 @@ void TestYGSSNV::newExamWithClassDefaultsAndMaxima() {
     w->setCell(0, 4, 0);
     QCOMPARE(w->cell(0, 5), 240.0);
     detail<QDoubleSpinBox>("max1")->setValue(7);
+    QCOMPARE(w->cell(0, 5), 240.0);
+    // Typed as an office types: "3.3" and "3,3" are both three point three; a number with a
+    // thousands separator is refused and the cell keeps its value.
+    auto* turkce = detail<QDoubleSpinBox>("P1Tur");
+    auto* edit = turkce->findChild<QLineEdit*>();
+    for (const QString& typed : {QStringLiteral("3.3"), QStringLiteral("3,3")}) {
+        turkce->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(turkce, Qt::Key_Return);
+        QCOMPARE(w->cell(0, 1), 3.3);
+        QCOMPARE(w->cell(0, 5), 100 + 3.3 * 40); // only Türkçe's 40 letters count
+        QCOMPARE(turkce->text(), QStringLiteral("3,300"));
+    }
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1.234,5"));
+    QTest::keyClick(turkce, Qt::Key_Return);
+    QCOMPARE(w->cell(0, 1), 3.3);
+    QTRY_VERIFY(FieldNotice::label(turkce) && FieldNotice::label(turkce)->isVisible());
+    w->setCell(0, 1, 3.5);
     QCOMPARE(w->cell(0, 5), 240.0);
     // Editing a key alone leaves the maxima until a cell changes.
     detail<QLineEdit>("TACevap")->selectAll();

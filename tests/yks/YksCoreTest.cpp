@@ -505,6 +505,21 @@ TEST_F(YksCore, EvaluationAfterACorrectedKey) {
     EXPECT_EQ(YksEvaluator::evaluate(*m_dm->database(), QStringLiteral("YOK"), 11), 0);
 }
 
+TEST_F(YksCore, EvaluationKeepsTheStoredBookletLetters) {
+    store(202, true, QStringLiteral("B"), tytSheet());
+    store(202, false, QStringLiteral("B"), aytSheet());
+    ASSERT_EQ(row(202).value("KT").toString(), "B");
+    // Booklet B's keys cleared: the rows are scored with A's, their letters stay B.
+    for (const char* field : {"TBCevap", "TSBCevap", "TMBCevap", "TFBCevap", "EBCevap", "SBCevap",
+                              "MBCevap", "FBCevap"})
+        setExamField(11, QString::fromLatin1(field), QString());
+    EXPECT_EQ(YksEvaluator::evaluate(*m_dm->database(), kCode, 11), 1);
+    const QVariantMap r = row(202);
+    EXPECT_EQ(r.value("KT").toString(), "B");
+    EXPECT_EQ(r.value("KT2").toString(), "B");
+    EXPECT_EQ(r.value("TDCEVAP").toString(), fullKeys(0)[0]);
+}
+
 // ---------------------------------------------------------------------------------------
 // Pictures
 

@@ -6,12 +6,14 @@
 // With YKS_WINDOW_SHOT=<file.png> set, the window after both sheets is also grabbed there.
 
 #include "QtWarningGuard.h"
-#include "WindowLayoutCheck.h"
 #include "ScanSession.h"
 #include "ScriptedDialogService.h"
+#include "StatusLamp.h"
 #include "TYKSOku.h"
+#include "WindowLayoutCheck.h"
 #include "YksTestData.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -49,6 +51,7 @@ private slots:
     void pickedRowAndStudentOutsideTheBranch();
     void fitsA1366x768ScreenWithoutOverlap();
     void deletesAndClosing();
+    void anotherChoiceClearsTheStudentShown();
 
 private:
     void choose(QComboBox* box, const QString& textStart);
@@ -189,10 +192,10 @@ void TestYKSOku::readsBothSessionsThroughTheWindow() {
     QCOMPARE(label("LKT")->text(), QStringLiteral("KT:A"));
     // Read from a folder, the line names the picture.
     QCOMPARE(label("lblDurum")->text(), QStringLiteral("001.png: kaydedildi"));
-    QCOMPARE(label("LTN")->text(), QStringLiteral("30.00"));
-    QCOMPARE(label("LTSN")->text(), QStringLiteral("10.00"));
-    QCOMPARE(label("LTYT")->text(), QStringLiteral("333.333"));
-    QCOMPARE(label("LEA")->text(), QStringLiteral("193.333"));
+    QCOMPARE(label("LTN")->text(), QStringLiteral("30,00"));
+    QCOMPARE(label("LTSN")->text(), QStringLiteral("10,00"));
+    QCOMPARE(label("LTYT")->text(), QStringLiteral("333,333"));
+    QCOMPARE(label("LEA")->text(), QStringLiteral("193,333"));
     QCOMPARE(label("LOgrSay")->text(), QStringLiteral("Okunan Öğrenci Sayısı 1 Adet"));
 
     // A YGS sheet has no sheet-type mark: refused, nothing stored, scanning goes on.
@@ -204,21 +207,23 @@ void TestYKSOku::readsBothSessionsThroughTheWindow() {
     m_win->scanTick();
     QCOMPARE(label("LOgrAd")->text(), QStringLiteral("Öğrenci Bulunamadı."));
     QCOMPARE(label("LOgrNo")->text(), QStringLiteral("999"));
+    // As the YKS Part has it: "Öğrenci Bulunamadı" in the status line, the lamp off.
     QCOMPARE(label("lblDurum")->text(),
-             QStringLiteral("003.png: kaydedilmedi: 999 Nolu Öğrenci Bulunamadı"));
+             QStringLiteral("003.png: kaydedilmedi: Öğrenci Bulunamadı"));
+    QVERIFY(!m_win->findChild<StatusLamp*>()->isLit());
     QCOMPARE(results(11), 1);
 
     // The AYT sheet completes the same row.
     m_win->scanTick();
     QCOMPARE(m_win->lastResult().appended, false);
     QCOMPARE(label("LKT")->text(), QStringLiteral("KT:B"));
-    QCOMPARE(label("LTN")->text(), QStringLiteral("30.00"));
-    QCOMPARE(label("LMN")->text(), QStringLiteral("30.00"));
-    QCOMPARE(label("LTopN")->text(), QStringLiteral("130.00"));
-    QCOMPARE(label("LTYT")->text(), QStringLiteral("333.333"));
-    QCOMPARE(label("LEA")->text(), QStringLiteral("343.333"));
-    QCOMPARE(label("LSAY")->text(), QStringLiteral("313.333"));
-    QCOMPARE(label("LSOZ")->text(), QStringLiteral("253.333"));
+    QCOMPARE(label("LTN")->text(), QStringLiteral("30,00"));
+    QCOMPARE(label("LMN")->text(), QStringLiteral("30,00"));
+    QCOMPARE(label("LTopN")->text(), QStringLiteral("130,00"));
+    QCOMPARE(label("LTYT")->text(), QStringLiteral("333,333"));
+    QCOMPARE(label("LEA")->text(), QStringLiteral("343,333"));
+    QCOMPARE(label("LSAY")->text(), QStringLiteral("313,333"));
+    QCOMPARE(label("LSOZ")->text(), QStringLiteral("253,333"));
     QCOMPARE(label("LTDCevap")->text(), fullKeys(0)[0]);
     QCOMPARE(label("LMDCevap")->text(), fullKeys(1)[6]);
     QCOMPARE(results(11), 1);
@@ -256,14 +261,28 @@ void TestYKSOku::evaluationAfterACorrectedKey() {
     // While the pass runs the bar is shown and a scan tick does nothing (a tick that stores
     // a sheet shows its time in the title).
     const QString marker = QStringLiteral("değerlendirme sürüyor");
+    QStringList shownTN; // the Türkçe net shown as each row is re-scored
     connect(bar, &QProgressBar::valueChanged, this, [&] {
         if (!m_win->isEvaluating())
             return;
         sawBar = sawBar || bar->isVisible();
+        if (bar->value() > 0)
+            shownTN << label("LTN")->text();
         m_win->setWindowTitle(marker);
         m_win->scanTick();
     });
+    // The operator is on 202's row.
+    auto* grid = m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"));
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (grid->model()->index(r, 2).data().toInt() == 202)
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(r, 4)).center());
+    QCOMPARE(label("LOgrNo")->text(), QStringLiteral("202"));
     button("btnDegerlendir")->click();
+    // Each row was shown re-scored (201: 29 right, no deduction; 202: no TYT sheet) ...
+    QCOMPARE(shownTN, (QStringList{QStringLiteral("29,00"), QStringLiteral("0,00")}));
+    // ... and the window ends on the operator's row.
+    QCOMPARE(label("LOgrNo")->text(), QStringLiteral("202"));
     QVERIFY(sawBar);
     QCOMPARE(m_win->windowTitle(), marker);
     QVERIFY(!m_win->isEvaluating());
@@ -285,7 +304,7 @@ void TestYKSOku::pickedRowAndStudentOutsideTheBranch() {
     startFolder(
         {{tyt(201), SheetRenderer::Sheet::YksPart1}, {tyt(202), SheetRenderer::Sheet::YksPart1}});
     m_win->scanTick();
-    QCOMPARE(label("LTYT")->text(), QStringLiteral("333.333"));
+    QCOMPARE(label("LTYT")->text(), QStringLiteral("333,333"));
     // Ali is in the register, in branch B: said so, and Zeynep's result no longer stands there.
     m_win->scanTick();
     QCOMPARE(label("LOgrAd")->text(), QStringLiteral("202 Nolu öğrenci seçili şubede değil"));
@@ -297,6 +316,7 @@ void TestYKSOku::pickedRowAndStudentOutsideTheBranch() {
     QVERIFY(label("LTCevap")->text().isEmpty());
     QCOMPARE(label("lblDurum")->text(),
              QStringLiteral("002.png: kaydedilmedi: 202 Nolu öğrenci seçili şubede değil"));
+    QVERIFY(!m_win->findChild<StatusLamp*>()->isLit());
     QCOMPARE(results(11), 1);
 
     // Picking Zeynep's row shows her result again, booklet column included.
@@ -309,20 +329,26 @@ void TestYKSOku::pickedRowAndStudentOutsideTheBranch() {
     QCOMPARE(label("LOgrAd")->text(), QStringLiteral("Zeynep Kaya"));
     QCOMPARE(label("LSube")->text(), QStringLiteral("11-A"));
     QCOMPARE(label("LKT")->text(), QStringLiteral("KT:A"));
-    QCOMPARE(label("LTN")->text(), QStringLiteral("30.00"));
+    QCOMPARE(label("LTN")->text(), QStringLiteral("30,00"));
     QCOMPARE(label("LTDCevap")->text(), fullKeys(0)[0]);
-    QCOMPARE(label("LTYT")->text(), QStringLiteral("333.333"));
+    QCOMPARE(label("LTYT")->text(), QStringLiteral("333,333"));
 }
 
 void TestYKSOku::actionsNeedClassAndExam() {
     button("btnTarama")->click();
     QCOMPARE(m_dialogs->lastMessage(), QStringLiteral("Öncelikle Sınıf Seçiniz."));
     QVERIFY(!m_win->isScanning());
+    auto* exams = m_win->findChild<QComboBox*>(QStringLiteral("SinavCombo"));
     choose(m_win->findChild<QComboBox*>(QStringLiteral("SinifCombo")),
            QStringLiteral("11. Sınıflar"));
+    // The class chosen, the exam list opens: the next choice is one click.
+    QTRY_VERIFY(exams->view()->isVisible());
+    exams->hidePopup();
     for (const char* b : {"btnTarama", "btnSil", "btnTumunuSil", "btnDegerlendir"}) {
         button(b)->click();
         QCOMPARE(m_dialogs->lastMessage(), QStringLiteral("Öncelikle Sınav Seçiniz."));
+        QTRY_VERIFY(exams->view()->isVisible());
+        exams->hidePopup();
     }
     QVERIFY(!m_win->isScanning());
     // The class's exams only, and its branches.
@@ -361,11 +387,13 @@ void TestYKSOku::deletesAndClosing() {
     QCOMPARE(label("LOgrSay")->text(), QStringLiteral("Okunan Öğrenci Sayısı 0 Adet"));
 
     QVERIFY(m_dm->TOgrenci()->filtered());
-    QVERIFY(m_dm->TYKSSNV()->filtered());
+    QVERIFY(m_dm->TYKSSONUC()->filtered());
+    // The exam table is listed through queries: its filter stays the definitions window's.
+    QVERIFY(!m_dm->TYKSSNV()->filtered());
     m_win->close();
     QTRY_VERIFY(m_win.isNull());
     QVERIFY(!m_dm->TOgrenci()->filtered());
-    QVERIFY(!m_dm->TYKSSNV()->filtered());
+    QVERIFY(!m_dm->TYKSSONUC()->filtered());
 }
 
 void TestYKSOku::fitsA1366x768ScreenWithoutOverlap() {
@@ -377,6 +405,20 @@ void TestYKSOku::fitsA1366x768ScreenWithoutOverlap() {
                                "LTopN",      "LSOZ",     "gridSonuc", "LOgrSay", "lblDurum"};
     const QString problem = readingWindowLayoutProblem(m_win, names);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestYKSOku::anotherChoiceClearsTheStudentShown() {
+    selectExam();
+    startFolder({{tyt(201), SheetRenderer::Sheet::YksPart1}});
+    m_win->scanTick();
+    QCOMPARE(label("LOgrAd")->text(), QStringLiteral("Zeynep Kaya"));
+    QCOMPARE(label("LTN")->text(), QStringLiteral("30,00"));
+    choose(m_win->findChild<QComboBox*>(QStringLiteral("SubeCombo")), QStringLiteral("A"));
+    QVERIFY(label("LOgrAd")->text().isEmpty());
+    QVERIFY(label("LOgrNo")->text().isEmpty());
+    QVERIFY(label("LTYT")->text().isEmpty());
+    QVERIFY(label("LTCevap")->text().isEmpty());
+    QCOMPARE(label("LTN")->text(), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestYKSOku)

@@ -126,7 +126,8 @@ void TestYKSSNV::newExamWithClassDefaultsAndMaxima() {
     QCOMPARE(w->cell(3, 4), 3.0);
     for (const char* name : {"max1", "Max2", "Max3", "Max4"})
         QCOMPARE(detail<QDoubleSpinBox>(name)->value(), 500.0);
-    QCOMPARE(detail<QDoubleSpinBox>("max1")->text(), QStringLiteral("500.000"));
+    // Shown with the Turkish comma and no grouping, so the box reads back what it shows.
+    QCOMPARE(detail<QDoubleSpinBox>("max1")->text(), QStringLiteral("500,000"));
 
     // A typed maximum is recomputed at once; a shorter key counts at the next cell change.
     detail<QDoubleSpinBox>("Max2")->setValue(7);
