@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -239,6 +240,21 @@ TEST_F(KttPrintReport, AFullDiskGivesExitTwoAndKeepsTheEarlierReport) {
     }
 }
 
+// A whole PDF ends on its end-of-file marker, a whole workbook (a zip) on its central
+// directory's end record; a cut file has neither. The size must also be that of a whole run
+// give or take the time stamps.
+namespace {
+
+bool isWholeOutput(const QByteArray& found, const QByteArray& complete) {
+    if (std::abs(found.size() - complete.size()) > 64)
+        return false;
+    if (complete.startsWith("%PDF"))
+        return found.startsWith("%PDF") && found.right(32).contains("%%EOF");
+    return found.startsWith("PK\x03\x04") && found.right(64).contains("PK\x05\x06");
+}
+
+} // namespace
+
 // print-report killed at any moment leaves the earlier report or the whole new one at the
 // target, never a cut file.
 TEST_F(KttPrintReport, KilledWhileWritingLeavesNoCutFileAtTheTarget) {
@@ -265,7 +281,9 @@ TEST_F(KttPrintReport, KilledWhileWritingLeavesNoCutFileAtTheTarget) {
             p.kill();
             p.waitForFinished();
             const QByteArray found = fileBytes(target);
-            EXPECT_TRUE(found == yesterday || found.size() == complete.size())
+            // A run that ended before the kill leaves a whole new file; it may differ from the
+            // first run's by its time stamps, so it is judged by its ends, not its bytes.
+            EXPECT_TRUE(found == yesterday || isWholeOutput(found, complete))
                 << name << " killed at " << share << ": " << found.size() << " bytes";
         }
     }
