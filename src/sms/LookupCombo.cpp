@@ -18,6 +18,14 @@ LookupCombo::LookupCombo(const QStringList& titles, int shownColumn, QWidget* pa
     view->setMinimumWidth(120 * int(titles.size()));
     setView(view);
     setCurrentIndex(-1);
+    // Qt hides the list before it applies the clicked (or Enter-ed) row, so the close is
+    // reported only once the row is in place: at once when a row was chosen, or on the next
+    // turn of the event loop when the list was closed without a choice. A choice made with
+    // the keys or the wheel while the list is closed is a choice too.
+    connect(this, &QComboBox::activated, this, [this] {
+        m_closePending = false;
+        emit closedUp();
+    });
 }
 
 void LookupCombo::setLoader(Loader loader) {
@@ -54,6 +62,7 @@ bool LookupCombo::choose(const QString& text) {
     for (int i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].value(m_shown) == text) {
             setCurrentIndex(i);
+            m_closePending = false;
             emit closedUp();
             return true;
         }
@@ -64,9 +73,23 @@ bool LookupCombo::choose(const QString& text) {
 void LookupCombo::showPopup() {
     reload();
     QComboBox::showPopup();
+    m_popupOpen = true;
 }
 
 void LookupCombo::hidePopup() {
     QComboBox::hidePopup();
-    emit closedUp();
+    // Qt may hide an already hidden list again; only a list that was open closes.
+    if (!m_popupOpen)
+        return;
+    m_popupOpen = false;
+    m_closePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_closePending)
+                return;
+            m_closePending = false;
+            emit closedUp();
+        },
+        Qt::QueuedConnection);
 }

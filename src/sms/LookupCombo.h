@@ -9,7 +9,7 @@ class QStandardItemModel;
 // A drop-down over rows of a table: the list shows several columns under their titles,
 // the box shows one of them. The rows are read again each time the list opens, so a row
 // added in another window is offered at once. closedUp() is emitted whenever the list
-// closes, chosen or not.
+// closes, chosen or not, always after the chosen row has become the box's value.
 class LookupCombo : public QComboBox {
     Q_OBJECT
 public:
@@ -42,4 +42,6 @@ private:
     int m_shown;
     Loader m_loader;
     QList<QStringList> m_rows;
+    bool m_closePending = false;
+    bool m_popupOpen = false;
 };

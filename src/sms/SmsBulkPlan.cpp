@@ -4,6 +4,8 @@
 #include "Iso88599.h"
 #include "PhoneNumber.h"
 #include "SmsMessageFiller.h"
+#include "SmsPlainText.h"
+#include "SmsSegments.h"
 
 #include <QList>
 
@@ -18,11 +20,27 @@ SmsMessageFiller::FieldText fieldsOf(const DataSet& rows, int row) {
     };
 }
 
+void addOnce(QString& into, const QString& characters) {
+    for (uint code : characters.toUcs4()) {
+        const char32_t c = char32_t(code);
+        const QString one = QString::fromUcs4(&c, 1);
+        if (!into.contains(one))
+            into += one;
+    }
+}
+
 } // namespace
+
+QString SmsSetAside::describe() const {
+    return QStringLiteral("%1 %2: %3 (%4)")
+        .arg(QString::number(studentNo), name,
+             stored.trimmed().isEmpty() ? QStringLiteral("-") : stored, reason);
+}
 
 QString SmsBulkPlan::messageOf(const DataSet& rows, int row, const QString& templateText,
                                const QString& messageType, bool examChosen) {
-    return SmsMessageFiller::fill(templateText, messageType, examChosen, fieldsOf(rows, row));
+    return SmsPlainText::substitute(
+        SmsMessageFiller::fill(templateText, messageType, examChosen, fieldsOf(rows, row)));
 }
 
 SmsBulkPlan SmsBulkPlan::make(const DataSet& rows, const QString& templateText,
@@ -33,26 +51,23 @@ SmsBulkPlan SmsBulkPlan::make(const DataSet& rows, const QString& templateText,
     for (int row = 0; row < rows.recordCount(); ++row) {
         const auto field = fieldsOf(rows, row);
         const QString stored = field(QStringLiteral("VeliTel"));
-        if (stored.trimmed().isEmpty())
-            continue;
-        const auto number = PhoneNumber::mobile(stored);
-        if (!number) {
-            plan.refused << QStringLiteral("%1 %2 %3: %4")
-                                .arg(field(QStringLiteral("OgrNo")), field(QStringLiteral("Ad")),
-                                     field(QStringLiteral("Soyad")), stored);
+        const int studentNo = field(QStringLiteral("OgrNo")).toInt();
+        const QString name =
+            field(QStringLiteral("Ad")) + QLatin1Char(' ') + field(QStringLiteral("Soyad"));
+        const PhoneNumber::Verdict number = PhoneNumber::check(stored);
+        if (!number.mobile) {
+            plan.setAside << SmsSetAside{studentNo, name, stored, number.reason};
             continue;
         }
         const Iso88599::Fitted fitted =
-            Iso88599::fit(SmsMessageFiller::fill(templateText, messageType, examChosen, field));
-        for (uint code : fitted.replaced.toUcs4()) {
-            const char32_t c = char32_t(code);
-            const QString one = QString::fromUcs4(&c, 1);
-            if (!plan.replaced.contains(one))
-                plan.replaced += one;
+            Iso88599::fit(messageOf(rows, row, templateText, messageType, examChosen));
+        if (!fitted.replaced.isEmpty()) {
+            addOnce(plan.unsendable, fitted.replaced);
+            plan.unsendableFor << QString::number(studentNo) + QLatin1Char(' ') + name;
         }
-        plan.recipients << SmsRecipient{*number, fitted.text};
-        plan.messages << SmsSentMessage{field(QStringLiteral("OgrNo")).toInt(), *number,
-                                        fitted.text};
+        plan.billed += SmsSegments::count(fitted.text);
+        plan.recipients << SmsRecipient{*number.mobile, fitted.text};
+        plan.messages << SmsSentMessage{studentNo, *number.mobile, fitted.text};
     }
     return plan;
 }

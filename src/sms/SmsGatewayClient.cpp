@@ -7,6 +7,24 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+namespace {
+
+bool neverConnected(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 SmsGatewayClient::SmsGatewayClient(const SmsEndpoints& endpoints, QObject* parent)
     : QObject(parent), m_endpoints(endpoints), m_network(new QNetworkAccessManager(this)) {}
 
@@ -81,18 +99,41 @@ void SmsGatewayClient::onFinished() {
     reply->deleteLater();
 
     SmsGatewayReply out;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = reply->error();
     if (m_cancelling) {
         out.cancelled = true;
-        out.failure = QStringLiteral("İptal edildi");
-    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-        out.failure = QStringLiteral("Zaman aşımı");
-    } else if (reply->error() != QNetworkReply::NoError) {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        out.failure =
-            status.isValid() ? QStringLiteral("HTTP %1").arg(status.toInt()) : reply->errorString();
+        out.kind = SmsGatewayReply::Failure::Cancelled;
+        out.failure = QStringLiteral("iptal edildi");
+    } else if (error == QNetworkReply::OperationCanceledError ||
+               error == QNetworkReply::TimeoutError) {
+        // The transfer time-out ends a request as a cancel.
+        out.kind = SmsGatewayReply::Failure::TimedOut;
+        out.failure = QStringLiteral("zaman aşımı");
+    } else if (error != QNetworkReply::NoError && status.isValid()) {
+        out.kind = SmsGatewayReply::Failure::HttpStatus;
+        out.httpStatus = status.toInt();
+        out.failure = QStringLiteral("HTTP %1").arg(out.httpStatus);
+        out.delivered = true;
+    } else if (error == QNetworkReply::ConnectionRefusedError) {
+        out.kind = SmsGatewayReply::Failure::Refused;
+        out.failure = QStringLiteral("bağlantı reddedildi");
+    } else if (error == QNetworkReply::HostNotFoundError) {
+        out.kind = SmsGatewayReply::Failure::HostNotFound;
+        out.failure = QStringLiteral("sunucu bulunamadı");
+    } else if (error != QNetworkReply::NoError) {
+        out.kind = SmsGatewayReply::Failure::Network;
+        out.failure = QStringLiteral("bağlantı hatası: ") + reply->errorString();
     } else {
         out.response = Iso88599::decode(reply->readAll());
+        out.delivered = true;
     }
+    // Only a request that never got a connection surely did not reach the gateway; after a
+    // time-out, a cancel or a dropped connection it may have (the network runs on its own
+    // thread, so what the window knows of the upload may lag behind the wire).
+    if (out.kind != SmsGatewayReply::Failure::None &&
+        out.kind != SmsGatewayReply::Failure::HttpStatus)
+        out.delivered = !neverConnected(error);
     m_cancelling = false;
     emit busyChanged(false);
     emit finished(out);

@@ -16,7 +16,8 @@ class QNetworkRequest;
 // Talks to the two gateways without blocking the window: a request is started, and
 // finished() reports its end (an answer, a failure, a time-out or a cancel). One request
 // at a time; a second start while one runs is refused, so a double click cannot send
-// twice. Any failure (no connection, time-out, an HTTP error status) gives an empty answer.
+// twice. Any failure (no connection, time-out, an HTTP error status) gives an empty answer
+// and says what failed, and whether the request had reached the gateway by then.
 class SmsGatewayClient : public QObject {
     Q_OBJECT
 public:

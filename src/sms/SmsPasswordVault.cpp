@@ -3,13 +3,15 @@
 #include "DataError.h"
 #include "Database.h"
 #include "PasswordStore.h"
+#include "SmsSecretBox.h"
 #include "Table.h"
 
 #include <QDir>
 
 namespace {
-const QString kField = QStringLiteral("SIFRE");
-}
+const QString kPasswordField = QStringLiteral("SIFRE");
+const QString kSealedField = QStringLiteral("XML");
+} // namespace
 
 SmsPasswordVault::SmsPasswordVault(PasswordStore& store, Table& account, QObject* parent)
     : QObject(parent), m_store(store), m_account(&account) {}
@@ -27,12 +29,16 @@ void SmsPasswordVault::load(Done done) {
         return;
     }
     const bool stored = m_account->state() != Table::State::Insert && m_account->recordCount() > 0;
-    load(stored ? m_account->asString(kField) : QString(), stored ? m_account->currentRowId() : -1,
-         std::move(done));
+    load(stored ? m_account->asString(kPasswordField) : QString(),
+         stored ? m_account->currentRowId() : -1, std::move(done));
 }
 
 void SmsPasswordVault::load(const QString& stored, qint64 rowId, Done done) {
     QPointer<SmsPasswordVault> self(this);
+    if (stored == sealedMark() && rowId >= 0) {
+        loadSealed(rowId, std::move(done));
+        return;
+    }
     if (stored.isEmpty() || stored == keychainMark() || rowId < 0) {
         m_store.read(key(), [self, done](PasswordStore::Status s, const QString& secret) {
             if (!self)
@@ -47,35 +53,86 @@ void SmsPasswordVault::load(const QString& stored, qint64 rowId, Done done) {
         });
         return;
     }
-    moveIntoKeychain(stored, rowId, std::move(done));
+    moveIntoKeychain(stored, rowId, false, std::move(done));
 }
 
-void SmsPasswordVault::moveIntoKeychain(const QString& clear, qint64 rowId, Done done) {
+void SmsPasswordVault::loadSealed(qint64 rowId, Done done) {
+    const QString sealed = m_account->database()
+                               ->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                            .arg(Database::quoteIdentifier(kSealedField),
+                                                 Database::quoteIdentifier(m_account->tableName())),
+                                        {rowId})
+                               .toString();
+    const std::optional<QString> clear = SmsSecretBox::open(sealed);
+    if (!clear) {
+        QPointer<SmsPasswordVault> self(this);
+        // Only asked to tell the window whether a keychain would take the typed password.
+        m_store.read(key(), [self, done](PasswordStore::Status s, const QString&) {
+            if (!self)
+                return;
+            Result r;
+            r.keychainUsable = s != PasswordStore::Status::Unavailable;
+            r.keyLost = true;
+            done(r);
+        });
+        return;
+    }
+    moveIntoKeychain(*clear, rowId, true, std::move(done));
+}
+
+bool SmsPasswordVault::writeBehind(qint64 rowId, const QString& mark, const QString& sealed) {
+    // Written behind the table (which may be in edit state in the account window): the
+    // fields are not part of a pending edit, so a later post keeps them.
+    Database* db = m_account->database();
+    // The text replaced may be a password in the clear: SQLite is asked to overwrite the
+    // old record's bytes instead of leaving them in a free page, and the write-ahead log
+    // that still holds the old page is folded into the file and emptied.
+    const auto secureDelete = [db](bool on) {
+        try {
+            db->exec(QStringLiteral("PRAGMA secure_delete = %1").arg(on ? 1 : 0));
+        } catch (const DataError&) {
+            // Not SQLite: the server keeps its own pages.
+        }
+    };
+    secureDelete(true);
+    bool written = true;
+    try {
+        db->exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE rowid = ?")
+                     .arg(Database::quoteIdentifier(m_account->tableName()),
+                          Database::quoteIdentifier(kPasswordField),
+                          Database::quoteIdentifier(kSealedField)),
+                 {mark, sealed, rowId});
+    } catch (const DataError&) {
+        written = false; // the fields keep what they held; the next read tries again
+    }
+    secureDelete(false);
+    if (!written)
+        return false;
+    db->checkpoint();
+    db->notifyChanged();
+    return true;
+}
+
+void SmsPasswordVault::moveIntoKeychain(const QString& clear, qint64 rowId, bool wasSealed,
+                                        Done done) {
     QPointer<SmsPasswordVault> self(this);
-    m_store.write(key(), clear, [self, clear, rowId, done](PasswordStore::Status s) {
+    m_store.write(key(), clear, [self, clear, rowId, wasSealed, done](PasswordStore::Status s) {
         if (!self || !self->m_account)
             return;
         Result r;
         r.password = clear;
         r.keychainUsable = s == PasswordStore::Status::Ok;
-        if (s != PasswordStore::Status::Ok) {
-            r.place = Place::Field;
-            done(r);
-            return;
-        }
-        // Written behind the table (which may be in edit state in the account window): the
-        // field is not part of a pending edit, so a later post keeps the mark.
-        Database* db = self->m_account->database();
-        try {
-            db->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                         .arg(Database::quoteIdentifier(self->m_account->tableName()),
-                              Database::quoteIdentifier(kField)),
-                     {keychainMark(), rowId});
-            db->notifyChanged();
-            r.place = Place::Keychain;
-        } catch (const DataError&) {
-            // The field keeps the old text; the next read tries again.
-            r.place = Place::Field;
+        if (r.keychainUsable) {
+            r.place = self->writeBehind(rowId, keychainMark(), QString())
+                          ? Place::Keychain
+                          : (wasSealed ? Place::Sealed : Place::Field);
+        } else if (wasSealed) {
+            r.place = Place::Sealed;
+        } else {
+            // An old clear-text password and no keychain: sealed in its place.
+            const std::optional<QString> sealed = SmsSecretBox::seal(clear);
+            r.place = sealed && self->writeBehind(rowId, sealedMark(), *sealed) ? Place::Sealed
+                                                                                : Place::Field;
         }
         done(r);
     });
@@ -84,7 +141,8 @@ void SmsPasswordVault::moveIntoKeychain(const QString& clear, qint64 rowId, Done
 void SmsPasswordVault::store(const QString& password, Done done) {
     QPointer<SmsPasswordVault> self(this);
     if (password.isEmpty()) {
-        m_account->setValue(kField, QString());
+        m_account->setValue(kPasswordField, QString());
+        m_account->setValue(kSealedField, QString());
         m_store.remove(key(), [self, done](PasswordStore::Status s) {
             if (!self)
                 return;
@@ -100,8 +158,20 @@ void SmsPasswordVault::store(const QString& password, Done done) {
         Result r;
         r.password = password;
         r.keychainUsable = s == PasswordStore::Status::Ok;
-        r.place = r.keychainUsable ? Place::Keychain : Place::Field;
-        self->m_account->setValue(kField, r.keychainUsable ? keychainMark() : password);
+        if (r.keychainUsable) {
+            r.place = Place::Keychain;
+            self->m_account->setValue(kPasswordField, keychainMark());
+            self->m_account->setValue(kSealedField, QString());
+        } else if (const std::optional<QString> sealed = SmsSecretBox::seal(password)) {
+            r.place = Place::Sealed;
+            self->m_account->setValue(kPasswordField, sealedMark());
+            self->m_account->setValue(kSealedField, *sealed);
+        } else {
+            // Nowhere safe to keep it: it is not kept at all rather than kept in the clear.
+            r.storeFailed = true;
+            self->m_account->setValue(kPasswordField, QString());
+            self->m_account->setValue(kSealedField, QString());
+        }
         done(r);
     });
 }

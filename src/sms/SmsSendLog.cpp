@@ -4,25 +4,31 @@
 #include "SmsResponses.h"
 #include "TransactionGuard.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
+namespace {
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kUnknownPrefix = QStringLiteral("gönderildi mi bilinmiyor");
+} // namespace
+
 QString SmsSendLog::status(SmsGateway gateway, const SmsGatewayReply& reply) {
-    if (reply.cancelled)
-        return QStringLiteral("İptal edildi (gönderim durumu bilinmiyor)");
-    if (!reply.failure.isEmpty())
-        return QStringLiteral("Hata: ") + reply.failure;
-    return SmsResponses::sent(gateway, reply.response) ? QStringLiteral("Gönderildi")
-                                                       : QStringLiteral("Hata: ağ geçidi yanıtı");
+    return SmsResponses::recordStatus(gateway, reply);
+}
+
+QString SmsSendLog::setAsideStatus(const QString& reason) {
+    return QStringLiteral("Ayrıldı: ") + reason;
 }
 
 qint64 SmsSendLog::record(const QDateTime& when, SmsGateway gateway,
-                          const QList<SmsSentMessage>& messages, const SmsGatewayReply& reply) {
+                          const QList<SmsSentMessage>& messages, const SmsGatewayReply& reply,
+                          const QList<SmsSetAsideEntry>& setAside) {
     const QString table = Database::quoteIdentifier(tableName());
     TransactionGuard guard(m_db);
     const qint64 batch =
         m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(GONDERIM), 0) + 1 FROM %1").arg(table))
             .toLongLong();
-    const QString time = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString time = when.toString(kTimeFormat);
     const QString state = status(gateway, reply);
     const QString sql = QStringLiteral("INSERT INTO %1 (GONDERIM, ZAMAN, GID, OgrNo, TELEFON, "
                                        "MESAJ, YANIT, DURUM) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
@@ -30,6 +36,11 @@ qint64 SmsSendLog::record(const QDateTime& when, SmsGateway gateway,
     for (const SmsSentMessage& m : messages)
         m_db.exec(sql, {batch, time, SmsGateways::gid(gateway), m.studentNo, m.number, m.message,
                         reply.response, state});
+    // The number column is as wide as a number may be; a longer text is kept cut.
+    for (const SmsSetAsideEntry& a : setAside)
+        m_db.exec(sql, {batch, time, SmsGateways::gid(gateway), a.studentNo,
+                        a.stored.trimmed().left(15).trimmed(), QString(), QString(),
+                        setAsideStatus(a.reason).left(100)});
     guard.commit();
     m_db.notifyChanged();
     return batch;
@@ -54,6 +65,28 @@ QList<SmsSendEntry> SmsSendLog::last(int sends) const {
         e.response = q.value(6).toString();
         e.status = q.value(7).toString();
         out << e;
+    }
+    return out;
+}
+
+QList<SmsEarlierSend> SmsSendLog::earlierSends(const QList<SmsSentMessage>& messages,
+                                               const QDateTime& since) const {
+    QSet<QString> asked;
+    for (const SmsSentMessage& m : messages)
+        asked.insert(m.number + QLatin1Char('\n') + m.message);
+    QList<SmsEarlierSend> out;
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("SELECT GONDERIM, ZAMAN, DURUM, TELEFON, MESAJ FROM %1 WHERE ZAMAN >= ? "
+                       "AND (DURUM = ? OR DURUM LIKE ?) ORDER BY GONDERIM DESC, ID")
+            .arg(Database::quoteIdentifier(tableName())),
+        {since.toString(kTimeFormat), QStringLiteral("Gönderildi"), kUnknownPrefix + u'%'});
+    while (q.next()) {
+        const qint64 batch = q.value(0).toLongLong();
+        if (!asked.contains(q.value(3).toString() + QLatin1Char('\n') + q.value(4).toString()))
+            continue;
+        if (out.isEmpty() || out.last().batch != batch)
+            out << SmsEarlierSend{batch, q.value(1).toString(), q.value(2).toString(), 0};
+        ++out.last().same;
     }
     return out;
 }

@@ -16,6 +16,21 @@ struct SmsSentMessage {
     QString message;
 };
 
+// A listed student who got no message, kept in the record with the reason.
+struct SmsSetAsideEntry {
+    int studentNo = 0;
+    QString stored; // the number as stored
+    QString reason;
+};
+
+// An earlier send that carried some of the same messages to the same numbers.
+struct SmsEarlierSend {
+    qint64 batch = 0;
+    QString time; // "yyyy-MM-dd HH:mm:ss"
+    QString status;
+    int same = 0; // how many of the messages asked about it carried
+};
+
 // One row of the record.
 struct SmsSendEntry {
     qint64 batch = 0; // the send it belongs to (one request to the gateway)
@@ -37,13 +52,19 @@ public:
 
     static QString tableName() { return QStringLiteral("SMSGONDERIM"); }
 
-    // Stores a send in one transaction and returns its batch number.
+    // Stores a send in one transaction and returns its batch number. The students set aside
+    // are kept with it, each with the reason in its status.
     qint64 record(const QDateTime& when, SmsGateway gateway, const QList<SmsSentMessage>& messages,
-                  const SmsGatewayReply& reply);
+                  const SmsGatewayReply& reply, const QList<SmsSetAsideEntry>& setAside = {});
+    // The sends since `since` that sent, or may have sent, some of these messages (the same
+    // text to the same number), newest first.
+    QList<SmsEarlierSend> earlierSends(const QList<SmsSentMessage>& messages,
+                                       const QDateTime& since) const;
     // The rows of the last `sends` sends, newest send first, messages in list order.
     QList<SmsSendEntry> last(int sends) const;
 
     static QString status(SmsGateway gateway, const SmsGatewayReply& reply);
+    static QString setAsideStatus(const QString& reason);
 
 private:
     Database& m_db;

@@ -8,11 +8,13 @@
 #include "SmsGateway.h"
 #include "SmsGatewayClient.h"
 #include "SmsResponses.h"
+#include "SmsSecretBox.h"
 #include "TDM.h"
 #include "Table.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -119,6 +121,7 @@ QWidget* TSMSKullanicifrm::buildForm() {
     m_durum = new QLabel(body);
     m_durum->setObjectName(QStringLiteral("durum"));
     m_durum->setMinimumHeight(36);
+    m_durum->setWordWrap(true);
     form->addRow(QStringLiteral("Kalan SMS:"), m_durum);
     v->addLayout(form);
 
@@ -189,16 +192,32 @@ void TSMSKullanicifrm::passwordReady(const SmsPasswordVault::Result& r) {
     showKeychainState(r);
     emit passwordLoaded();
     const QString user = m_account->asString(kUser);
-    if (!user.isEmpty())
+    // Without a password (a lost key) the gateway could only say "wrong credentials".
+    if (!user.isEmpty() && !r.password.isEmpty())
         queryCredit(user, r.password);
 }
 
 void TSMSKullanicifrm::showKeychainState(const SmsPasswordVault::Result& r) {
     QString text;
     bool warning = false;
-    if (!r.keychainUsable) {
+    if (r.storeFailed) {
+        text = QStringLiteral("Şifreniz güvenle saklanamadı (anahtarlık yok, anahtar dosyası "
+                              "yazılamadı): kaydedilmedi. Yapılandırma klasörünüzün yazılabilir "
+                              "olduğunu kontrol ediniz.");
+        warning = true;
+    } else if (r.keyLost) {
+        text = QStringLiteral("Şifrenizin anahtarı bu bilgisayarda bulunamadı; şifre "
+                              "açılamıyor. Lütfen şifrenizi yeniden girip kaydediniz.");
+        warning = true;
+    } else if (r.place == SmsPasswordVault::Place::Sealed ||
+               (!r.keychainUsable && r.place == SmsPasswordVault::Place::None)) {
         text = QStringLiteral("Sistem anahtarlığı (şifre kasası) bulunamadı: şifreniz "
-                              "veritabanında açık olarak saklanır.");
+                              "şifrelenerek saklanır; anahtarı yalnızca sizin okuyabildiğiniz "
+                              "bir dosyadadır (%1).")
+                   .arg(QDir::toNativeSeparators(SmsSecretBox::keyPath()));
+    } else if (r.place == SmsPasswordVault::Place::Field) {
+        text = QStringLiteral("Şifreniz veritabanında açık olarak duruyor ve şifrelenemedi; "
+                              "lütfen yeniden girip kaydediniz.");
         warning = true;
     } else if (r.place == SmsPasswordVault::Place::None &&
                m_account->asString(QStringLiteral("SIFRE")) == SmsPasswordVault::keychainMark()) {
@@ -233,8 +252,10 @@ void TSMSKullanicifrm::queryCredit(const QString& user, const QString& password)
 
 void TSMSKullanicifrm::creditFinished(const SmsGatewayReply& reply) {
     setWorking(false);
-    if (reply.cancelled) {
-        m_durum->clear();
+    // No answer at all (a gateway down, silent or refusing) is not a wrong password.
+    const QString failure = SmsResponses::creditFailureText(reply, m_client->endpoints().timeoutMs);
+    if (!failure.isEmpty()) {
+        m_durum->setText(failure);
     } else {
         const SmsGateway g = SmsGateways::fromGid(m_account->asString(kGid));
         m_durum->setText(SmsResponses::creditText(g, reply.response));

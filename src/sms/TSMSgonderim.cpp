@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -45,6 +46,9 @@ QGroupBox { font-weight: bold; color: #0d3c78; background: #ffffff;
 QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }
 QGroupBox QLabel { font-weight: normal; color: #25344a; }
 QLabel#OnizlemeNot { color: #b23c17; }
+QLabel#GonderimOzeti { color: #0d3c78; font-weight: bold; background: #ffffff;
+    border: 1px solid #c3cfe0; border-radius: 6px; padding: 6px; }
+QLabel#GonderimOzeti[warning="true"] { color: #b23c17; }
 QGroupBox#GecersizNumaralar { color: #b23c17; }
 )";
 
@@ -100,6 +104,10 @@ TSMSgonderim::TSMSgonderim(TDM& dm, PasswordStore* store, QWidget* parent)
     // The preview follows a click (mouse released) in the grid.
     connect(m_grid, &QTableView::clicked, this,
             ActionGuard::wrap(this, [this] { previewCurrent(); }));
+    // What is shown follows the text being edited: the previewed message, the characters
+    // that cannot be sent and the count of SMS.
+    connect(m_sablonEdit, &QPlainTextEdit::textChanged, this,
+            ActionGuard::wrap(this, [this] { templateEdited(); }));
 }
 
 TSMSgonderim::~TSMSgonderim() = default;
@@ -219,8 +227,8 @@ QWidget* TSMSgonderim::buildMessages() {
     auto* refusedBox = new QGroupBox(QStringLiteral("Gönderilmeyecek Numaralar"), column);
     refusedBox->setObjectName(QStringLiteral("GecersizNumaralar"));
     auto* rl = new QVBoxLayout(refusedBox);
-    rl->addWidget(new QLabel(QStringLiteral("Bu velilerin numarası cep telefonu numarası değil; "
-                                            "onlara mesaj gönderilmez:"),
+    rl->addWidget(new QLabel(QStringLiteral("Bu öğrencilerin velilerine mesaj gönderilmez "
+                                            "(numara ve nedeni):"),
                              refusedBox));
     m_refused = new QPlainTextEdit(refusedBox);
     m_refused->setObjectName(QStringLiteral("GecersizListe"));
@@ -229,6 +237,12 @@ QWidget* TSMSgonderim::buildMessages() {
     refusedBox->hide();
     m_refusedBox = refusedBox;
     v->addWidget(refusedBox, 1);
+
+    m_summary = new QLabel(column);
+    m_summary->setObjectName(QStringLiteral("GonderimOzeti"));
+    m_summary->setWordWrap(true);
+    m_summary->hide();
+    v->addWidget(m_summary);
     return column;
 }
 
@@ -291,12 +305,60 @@ void TSMSgonderim::list() {
     }
     SmsListQuery::open(*q, r);
     m_grid->resizeColumnsToContents();
-    showRefused(SmsBulkPlan::make(*q, m_sablonEdit->toPlainText(), messageType(), examChosen()));
+    m_previewShown = false;
+    showPlan(currentPlan());
 }
 
-void TSMSgonderim::showRefused(const SmsBulkPlan& plan) {
-    m_refused->setPlainText(plan.refused.join(QLatin1Char('\n')));
-    m_refusedBox->setVisible(!plan.refused.isEmpty());
+SmsBulkPlan TSMSgonderim::currentPlan() const {
+    return SmsBulkPlan::make(*m_dm.Query1(), m_sablonEdit->toPlainText(), messageType(),
+                             examChosen());
+}
+
+namespace {
+
+QString spaced(const QString& characters) {
+    QStringList each;
+    for (uint code : characters.toUcs4()) {
+        const char32_t c = char32_t(code);
+        each << QString::fromUcs4(&c, 1);
+    }
+    return each.join(QLatin1Char(' '));
+}
+
+QString unsendableText(const SmsBulkPlan& plan) {
+    return QStringLiteral("SMS ile gönderilemeyen karakterler: %1").arg(spaced(plan.unsendable));
+}
+
+} // namespace
+
+void TSMSgonderim::showPlan(const SmsBulkPlan& plan) {
+    QStringList lines;
+    for (const SmsSetAside& a : plan.setAside)
+        lines << a.describe();
+    m_refused->setPlainText(lines.join(QLatin1Char('\n')));
+    m_refusedBox->setVisible(!plan.setAside.isEmpty());
+    QString text = QStringLiteral("Gönderilecek: %1 mesaj; SMS firması %2 SMS ücretlendirecek. "
+                                  "Ayrılan: %3 öğrenci.")
+                       .arg(plan.recipients.size())
+                       .arg(plan.billed)
+                       .arg(plan.setAside.size());
+    if (!plan.unsendable.isEmpty())
+        text += QLatin1Char('\n') + unsendableText(plan) +
+                QStringLiteral(" (bunlar çıkarılmadan gönderim yapılmaz).");
+    m_summary->setText(text);
+    m_summary->setProperty("warning", !plan.unsendable.isEmpty());
+    m_summary->style()->unpolish(m_summary);
+    m_summary->style()->polish(m_summary);
+    m_summary->show();
+}
+
+void TSMSgonderim::templateEdited() {
+    Query* q = m_dm.Query1();
+    if (m_sending || !q->isOpen())
+        return;
+    if (m_previewShown)
+        previewCurrent();
+    showPlan(currentPlan());
 }
 
 void TSMSgonderim::previewCurrent() {
@@ -305,11 +367,13 @@ void TSMSgonderim::previewCurrent() {
         return;
     const Iso88599::Fitted fitted = Iso88599::fit(SmsBulkPlan::messageOf(
         *q, q->recNo(), m_sablonEdit->toPlainText(), messageType(), examChosen()));
+    m_previewShown = true;
     m_onizleme->setPlainText(fitted.text);
     m_previewNote->setVisible(!fitted.replaced.isEmpty());
-    m_previewNote->setText(
-        QStringLiteral("SMS bu karakterleri taşıyamaz; yerlerine \"?\" gönderilir: %1")
-            .arg(fitted.replaced));
+    m_previewNote->setText(QStringLiteral("SMS bu karakterleri taşıyamaz: %1. Mesajda \"?\" "
+                                          "olarak görünmemeleri için şablondan çıkarınız; "
+                                          "bunlarla gönderim yapılmaz.")
+                               .arg(spaced(fitted.replaced)));
 }
 
 void TSMSgonderim::send() {
@@ -318,22 +382,44 @@ void TSMSgonderim::send() {
     Query* q = m_dm.Query1();
     if (!q->isOpen() || q->isEmpty())
         return;
-    if (!DialogService::instance().question(this, windowTitle(),
-                                            QStringLiteral("Mesaj Gönderimi Başlasın mı?")))
-        return;
-    SmsBulkPlan plan =
-        SmsBulkPlan::make(*q, m_sablonEdit->toPlainText(), messageType(), examChosen());
-    showRefused(plan);
+    DialogService& dialogs = DialogService::instance();
+    SmsBulkPlan plan = currentPlan();
+    showPlan(plan);
     if (plan.recipients.isEmpty()) {
-        DialogService::instance().information(this, windowTitle(),
-                                              QStringLiteral("Veli numarası olan öğrenci yok"));
+        dialogs.information(this, windowTitle(), QStringLiteral("Veli numarası olan öğrenci yok"));
         return;
     }
+    if (!plan.unsendable.isEmpty()) {
+        QStringList who = plan.unsendableFor.mid(0, 5);
+        if (plan.unsendableFor.size() > who.size())
+            who << QStringLiteral("ve %1 öğrenci daha").arg(plan.unsendableFor.size() - who.size());
+        dialogs.error(this, windowTitle(),
+                      unsendableText(plan) + QStringLiteral("\nGeçtiği mesajlar: ") +
+                          who.join(QStringLiteral(", ")) +
+                          QStringLiteral("\n\nBu karakterler velilere \"?\" olarak ulaşırdı. "
+                                         "Lütfen mesaj şablonundan (ya da öğrenci "
+                                         "bilgilerinden) çıkarıp yeniden gönderiniz. Gönderim "
+                                         "yapılmadı."));
+        return;
+    }
+    if (!confirmRepeat(plan))
+        return;
+    QString question = QStringLiteral("%1 veliye %1 mesaj gönderilecek; SMS firması %2 SMS "
+                                      "ücretlendirecek.\n")
+                           .arg(plan.recipients.size())
+                           .arg(plan.billed);
+    if (!plan.setAside.isEmpty())
+        question += QStringLiteral("%1 öğrenci ayrıldı (nedenleri \"Gönderilmeyecek "
+                                   "Numaralar\" listesinde).\n")
+                        .arg(plan.setAside.size());
+    if (!dialogs.question(this, windowTitle(),
+                          question + QStringLiteral("\nMesaj Gönderimi Başlasın mı?")))
+        return;
     // The account as saved (not a pending edit of the account window).
     QSqlQuery account = m_dm.database()->exec(QStringLiteral(
         "SELECT rowid, KAD, SIFRE, BASLIK, GID FROM SMSUSER ORDER BY rowid LIMIT 1"));
     if (!account.next()) {
-        DialogService::instance().information(
+        dialogs.information(
             this, windowTitle(),
             QStringLiteral("Lütfen önce SMS Kullanıcı bilgilerinizi tanımlayınız."));
         return;
@@ -354,7 +440,38 @@ void TSMSgonderim::send() {
                   });
 }
 
+bool TSMSgonderim::confirmRepeat(const SmsBulkPlan& plan) {
+    const QList<SmsEarlierSend> earlier =
+        SmsSendLog(*m_dm.database())
+            .earlierSends(plan.messages, QDateTime::currentDateTime().addDays(-1));
+    if (earlier.isEmpty())
+        return true;
+    QStringList lines;
+    for (const SmsEarlierSend& e : earlier) {
+        const QDateTime when = QDateTime::fromString(e.time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        lines << QStringLiteral("- %1 numaralı gönderim (%2): bu %3 mesajdan %4 tanesi, durumu: %5")
+                     .arg(QString::number(e.batch),
+                          when.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                          QString::number(plan.messages.size()), QString::number(e.same), e.status);
+    }
+    return DialogService::instance().question(
+        this, windowTitle(),
+        QStringLiteral("Aynı mesajlar aynı numaralara son 24 saat içinde gönderilmiş (ya da "
+                       "gönderilmiş olabilir):\n") +
+            lines.join(QLatin1Char('\n')) +
+            QStringLiteral("\n\nYeniden gönderirseniz veliler aynı mesajı iki kez alabilir. "
+                           "Yine de gönderilsin mi?"));
+}
+
 void TSMSgonderim::accountLoaded(const SmsAccount& account) {
+    if (account.password.isEmpty()) {
+        m_pending = SmsBulkPlan();
+        DialogService::instance().error(
+            this, windowTitle(),
+            QStringLiteral("SMS şifreniz okunamadı, gönderim yapılmadı. Lütfen \"SMS Kullanıcı "
+                           "Bilgileri\" penceresinde şifrenizi yeniden girip kaydediniz."));
+        return;
+    }
     const QByteArray body = Iso88599::encode(SmsDocuments::bulk(account, m_pending.recipients));
     m_pendingGateway = int(account.gateway);
     if (m_client->sendBulk(account.gateway, body))
@@ -364,18 +481,31 @@ void TSMSgonderim::accountLoaded(const SmsAccount& account) {
 void TSMSgonderim::sendDone(const SmsGatewayReply& reply) {
     const auto gateway = SmsGateway(m_pendingGateway);
     setSending(false);
+    QList<SmsSetAsideEntry> setAside;
+    for (const SmsSetAside& s : std::as_const(m_pending.setAside))
+        setAside << SmsSetAsideEntry{s.studentNo, s.stored, s.reason};
     ActionGuard::run(this, [&] {
         SmsSendLog(*m_dm.database())
-            .record(QDateTime::currentDateTime(), gateway, m_pending.messages, reply);
+            .record(QDateTime::currentDateTime(), gateway, m_pending.messages, reply, setAside);
     });
     m_pending = SmsBulkPlan();
     if (m_logView)
         m_logView->reload();
-    const QString text = SmsResponses::sendMessage(gateway, reply.response);
-    if (SmsResponses::sent(gateway, reply.response))
+    const QString text = SmsResponses::sendMessage(gateway, reply, m_client->endpoints().timeoutMs);
+    switch (SmsResponses::outcome(gateway, reply)) {
+    case SmsResponses::Outcome::Sent:
         DialogService::instance().information(this, windowTitle(), text);
-    else
-        DialogService::instance().error(this, windowTitle(), text);
+        break;
+    case SmsResponses::Outcome::Unknown:
+        DialogService::instance().warning(this, windowTitle(), text);
+        break;
+    case SmsResponses::Outcome::NotSent:
+        if (reply.cancelled)
+            DialogService::instance().warning(this, windowTitle(), text);
+        else
+            DialogService::instance().error(this, windowTitle(), text);
+        break;
+    }
     emit sendFinished();
 }
 

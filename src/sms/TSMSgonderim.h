@@ -24,10 +24,12 @@ struct SmsGatewayReply;
 // "SMS GÖNDER": choose a template, an exam of its family and optionally a class and
 // branch, list the students with their parents' numbers, preview any student's message,
 // and send every parent a personal message in one request to the school's gateway.
-// Numbers that are not Turkish mobile numbers are listed and left out; characters the
-// gateway cannot carry are shown replaced. The request runs in the background (busy bar,
-// "İptal"); a second press does not send again and the window stays open until it ends.
-// Each send is kept in the sending record ("Son Gönderimler").
+// Numbers that are not Turkish mobile numbers are listed with the reason and left out;
+// typographic characters are made plain, and a message holding a character the gateway
+// cannot carry is not sent. The count of SMS the gateway bills is shown before the
+// confirmation, and a repeat of a send made within a day is asked about first. The request runs in
+// the background (busy bar, "İptal"); a second press does not send again and the window stays open
+// until it ends. Each send is kept in the sending record ("Son Gönderimler").
 class TSMSgonderim : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +46,7 @@ public:
     QPlainTextEdit* templateText() const { return m_sablonEdit; }
     QPlainTextEdit* preview() const { return m_onizleme; }
     QLabel* previewNote() const { return m_previewNote; }
+    QLabel* summary() const { return m_summary; }
     QPlainTextEdit* refusedNumbers() const { return m_refused; }
     QTableView* grid() const { return m_grid; }
     SmsBusyBar* busyBar() const { return m_busy; }
@@ -69,7 +72,12 @@ private:
     QWidget* buildMessages();
     QString messageType() const;
     bool examChosen() const;
-    void showRefused(const SmsBulkPlan& plan);
+    SmsBulkPlan currentPlan() const;
+    void showPlan(const SmsBulkPlan& plan);
+    void templateEdited();
+    // Asks before sending messages that went (or may have gone) to the same numbers within
+    // a day; true to go on.
+    bool confirmRepeat(const SmsBulkPlan& plan);
     void accountLoaded(const SmsAccount& account);
     void sendDone(const SmsGatewayReply& reply);
     void setSending(bool sending, const QString& text = QString());
@@ -88,6 +96,8 @@ private:
     QPlainTextEdit* m_sablonEdit = nullptr;
     QPlainTextEdit* m_onizleme = nullptr;
     QLabel* m_previewNote = nullptr;
+    QLabel* m_summary = nullptr;
+    bool m_previewShown = false; // a student's message is in the preview
     QPlainTextEdit* m_refused = nullptr;
     QWidget* m_refusedBox = nullptr;
     QTableView* m_grid = nullptr;

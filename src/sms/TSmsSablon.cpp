@@ -186,6 +186,23 @@ void TSmsSablon::remove() {
 }
 
 void TSmsSablon::save() {
+    // A template without a type, a name or a text would be offered for sending and send
+    // nothing useful; it is not kept.
+    QStringList missing;
+    if (m_table->asString(QStringLiteral("MESAJTIP")).trimmed().isEmpty())
+        missing << QStringLiteral("Mesaj Tipi");
+    if (m_table->asString(QStringLiteral("ADI")).trimmed().isEmpty())
+        missing << QStringLiteral("Şablon Adı");
+    if (m_table->asString(QStringLiteral("MESAJ")).trimmed().isEmpty())
+        missing << QStringLiteral("Mesaj");
+    if (!missing.isEmpty()) {
+        DialogService::instance().warning(
+            this, windowTitle(),
+            QStringLiteral("Şablon kaydedilmedi; şunlar boş: %1. Lütfen doldurup yeniden "
+                           "kaydediniz.")
+                .arg(missing.join(QStringLiteral(", "))));
+        return;
+    }
     m_table->post();
     m_pages->setCurrentWidget(m_liste);
 }

@@ -9,12 +9,19 @@
 #include "SmsListQuery.h"
 #include "SmsMessageFiller.h"
 #include "SmsPasswordVault.h"
+#include "SmsPlainText.h"
 #include "SmsResponses.h"
+#include "SmsSecretBox.h"
+#include "SmsSegments.h"
 #include "SmsSendLog.h"
 #include "Utf8Text.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -142,6 +149,73 @@ TEST(PhoneNumberTest, TurkishMobileNumbersInTheirUsualForms) {
         EXPECT_EQ(PhoneNumber::mobile(u(bad)), std::nullopt) << bad;
 }
 
+TEST(PhoneNumberTest, ANumberSetAsideSaysWhy) {
+    struct Case {
+        const char* stored;
+        const char* reason;
+    } cases[] = {
+        {"  ", "veli numarası yok"},
+        {"0312 123 45 67", "sabit hat numarası, cep telefonu değil"},
+        {"+90 216 123 45 67", "sabit hat numarası, cep telefonu değil"},
+        {"0532 123 45", "hane sayısı yanlış (alan kodu ile 10 hane olmalı)"},
+        {"053212345678", "hane sayısı yanlış (alan kodu ile 10 hane olmalı)"},
+        {"+49 151 2345678", "yurt dışı numarası"},
+        {"0532 ABC 45 67", "numarada harf ya da geçersiz işaret var"},
+        {"0850 123 45 67", "cep telefonu numarası değil"},
+    };
+    for (const Case& c : cases) {
+        const PhoneNumber::Verdict v = PhoneNumber::check(u(c.stored));
+        EXPECT_EQ(v.mobile, std::nullopt) << c.stored;
+        EXPECT_EQ(v.reason, u(c.reason)) << c.stored;
+    }
+    EXPECT_EQ(PhoneNumber::check(u("0532 111 22 07")).mobile,
+              std::optional<QString>(u("5321112207")));
+}
+
+// ---- plain characters and SMS counts ----
+
+TEST(SmsPlainTextTest, TypographicCharactersBecomePlainOnesAndTheRestStays) {
+    struct Case {
+        const char* text;
+        const char* plain;
+    } cases[] = {
+        {"50 € – ödeme “yarın”", "50 EUR - ödeme \"yarın\""},
+        {"Ali’nin notu… 85—90", "Ali'nin notu... 85-90"},
+        {"ücret 100 ₺", "ücret 100 TL"},
+        {"a\u00A0b\u2009c\u200Bd", "a\u00A0b cd"}, // a no-break space is Latin-5 already
+        {"„alıntı‟ ‚tek‛ • madde", "\"alıntı\" 'tek' - madde"},
+        {"onay ✓ 😀", "onay ✓ 😀"},
+        {"ÇĞİÖŞÜ çğıöşü", "ÇĞİÖŞÜ çğıöşü"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SmsPlainText::substitute(u(c.text)), u(c.plain)) << c.text;
+}
+
+TEST(SmsSegmentsTest, SmsCountedAsTheGatewaysBillThem) {
+    const auto times = [](const char* piece, int n) { return QString(u(piece)).repeated(n); };
+    struct Case {
+        QString text;
+        int sms;
+    } cases[] = {
+        {u(""), 1},
+        {times("a", 160), 1},
+        {times("a", 161), 2},
+        {times("a", 306), 2},
+        {times("a", 307), 3},
+        {times("a", 159) + u("{"), 2}, // the extension characters count twice
+        {times("a", 154) + u("ş"), 1},
+        {times("a", 155) + u("ş"), 2},
+        {times("a", 297) + u("ı"), 2},
+        {times("a", 298) + u("ı"), 3},
+        {times("a", 69) + u("✓"), 1},
+        {times("a", 70) + u("✓"), 2},
+        {times("ü", 160), 1}, // ü and ö are in the plain GSM table
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SmsSegments::count(c.text), c.sms)
+            << c.text.size() << " " << c.text.right(1).toStdString();
+}
+
 // ---- message filling ----
 
 SmsMessageFiller::FieldText fields(const QMap<QString, QString>& values) {
@@ -199,9 +273,89 @@ TEST(SmsResponsesTest, CreditAndSendAnswers) {
         EXPECT_EQ(SmsResponses::creditText(c.g, u(c.response)), u(c.credit)) << c.response;
         EXPECT_EQ(SmsResponses::sent(c.g, u(c.response)), c.sent) << c.response;
     }
-    EXPECT_EQ(SmsResponses::sendMessage(SmsGateway::NetGsm, u("00 123")), u("SMS Gönderildi"));
-    EXPECT_EQ(SmsResponses::sendMessage(SmsGateway::Mutlucell, u("23")), u("Bir hata oluştu: 23"));
-    EXPECT_EQ(SmsResponses::sendMessage(SmsGateway::NetGsm, QString()), u("Bir hata oluştu: "));
+}
+
+// Every way a send can end has its own outcome, record and message naming the reason.
+TEST(SmsResponsesTest, EachFailureIsNamedWithWhatToDo) {
+    using F = SmsGatewayReply::Failure;
+    using O = SmsResponses::Outcome;
+    struct Case {
+        SmsGateway g;
+        SmsGatewayReply reply;
+        O outcome;
+        const char* status;
+        const char* messageStart;
+        const char* advice;
+    } cases[] = {
+        {SmsGateway::NetGsm,
+         {u("00 123"), {}, false, F::None, 0, true},
+         O::Sent,
+         "Gönderildi",
+         "SMS Gönderildi",
+         ""},
+        {SmsGateway::NetGsm,
+         {u("30"), {}, false, F::None, 0, true},
+         O::NotSent,
+         "Gönderilmedi: ağ geçidi yanıtı 30",
+         "Bir hata oluştu: 30\n\nMesajlar gönderilmedi: "
+         "kullanıcı adı ya da şifre hatalı",
+         "\"SMS Kullanıcı Bilgileri\""},
+        {SmsGateway::Mutlucell,
+         {u("22"), {}, false, F::None, 0, true},
+         O::NotSent,
+         "Gönderilmedi: ağ geçidi yanıtı 22",
+         "Bir hata oluştu: 22",
+         "kredi alınız"},
+        {SmsGateway::Mutlucell,
+         {u("99"), {}, false, F::None, 0, true},
+         O::NotSent,
+         "Gönderilmedi: ağ geçidi yanıtı 99",
+         "Bir hata oluştu: 99",
+         "(yanıt: 99)"},
+        {SmsGateway::NetGsm,
+         {{}, u("HTTP 500"), false, F::HttpStatus, 500, true},
+         O::NotSent,
+         "Gönderilmedi: HTTP 500",
+         "Bir hata oluştu: SMS firmasının sunucusu hata verdi (HTTP 500).",
+         "Mesajlar gönderilmedi. Bir süre sonra yeniden deneyiniz"},
+        {SmsGateway::NetGsm,
+         {{}, u("zaman aşımı"), false, F::TimedOut, 0, true},
+         O::Unknown,
+         "gönderildi mi bilinmiyor (zaman aşımı)",
+         "Bir hata oluştu: SMS firmasının sunucusu 30 saniye içinde yanıt vermedi",
+         "gönderildi mi bilinmiyor"},
+        {SmsGateway::NetGsm,
+         {{}, u("zaman aşımı"), false, F::TimedOut, 0, false},
+         O::NotSent,
+         "Gönderilmedi: zaman aşımı",
+         "Bir hata oluştu: SMS firmasının sunucusu 30 saniye",
+         "Mesajlar gönderilmedi. İnternet bağlantınızı"},
+        {SmsGateway::NetGsm,
+         {{}, u("bağlantı reddedildi"), false, F::Refused, 0, false},
+         O::NotSent,
+         "Gönderilmedi: bağlantı reddedildi",
+         "Bir hata oluştu: SMS firmasının sunucusuna bağlanılamadı (bağlantı reddedildi).",
+         "İnternet bağlantınızı kontrol edip"},
+        {SmsGateway::NetGsm,
+         {{}, u("iptal edildi"), true, F::Cancelled, 0, false},
+         O::NotSent,
+         "Gönderilmedi: iptal edildi",
+         "Bir hata oluştu: Gönderimi \"İptal\" ile siz durdurdunuz.",
+         "ulaşmadan durduruldu"},
+        {SmsGateway::Mutlucell,
+         {{}, u("iptal edildi"), true, F::Cancelled, 0, true},
+         O::Unknown,
+         "gönderildi mi bilinmiyor (iptal edildi)",
+         "Bir hata oluştu: Gönderimi \"İptal\" ile siz durdurdunuz.",
+         "iki kez gitmemesi"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SmsResponses::outcome(c.g, c.reply), c.outcome) << c.status;
+        EXPECT_EQ(SmsResponses::recordStatus(c.g, c.reply), u(c.status));
+        const QString text = SmsResponses::sendMessage(c.g, c.reply, 30000);
+        EXPECT_TRUE(text.startsWith(u(c.messageStart))) << text.toStdString();
+        EXPECT_TRUE(text.contains(u(c.advice))) << text.toStdString();
+    }
 }
 
 // ---- list queries ----
@@ -272,15 +426,31 @@ TEST_F(SmsListTest, StudentsWithoutNumbersArePassedOverAndOddNumbersListed) {
     SmsListQuery::open(*q, {u("GENEL"), {}, {}, {}, {}});
     ASSERT_EQ(q->recordCount(), 10);
     const SmsBulkPlan plan =
-        SmsBulkPlan::make(*q, u("Merhaba {adsoyad} “bilgi”"), u("GENEL"), false);
+        SmsBulkPlan::make(*q, u("Merhaba {adsoyad} “bilgi” ✓"), u("GENEL"), false);
     ASSERT_EQ(plan.recipients.size(), 6);
     EXPECT_EQ(plan.recipients[0].number, u("5321234501"));
-    EXPECT_EQ(plan.recipients[0].message, u("Merhaba AD1 SOYAD ?bilgi?"));
+    EXPECT_EQ(plan.recipients[0].message, u("Merhaba AD1 SOYAD \"bilgi\" ?"));
     EXPECT_EQ(plan.recipients[5].number, u("5321234510"));
     EXPECT_EQ(plan.messages[5].studentNo, 10);
-    EXPECT_EQ(plan.refused, QStringList({u("8 AD8 SOYAD: 0312 444 44 44")}));
-    EXPECT_EQ(plan.replaced, u("“”"));
+    QStringList setAside;
+    for (const SmsSetAside& a : plan.setAside)
+        setAside << a.describe();
+    EXPECT_EQ(setAside, QStringList({u("2 AD2 SOYAD: - (veli numarası yok)"),
+                                     u("5 AD5 SOYAD: - (veli numarası yok)"),
+                                     u("7 AD7 SOYAD: - (veli numarası yok)"),
+                                     u("8 AD8 SOYAD: 0312 444 44 44 (sabit hat numarası, cep "
+                                       "telefonu değil)")}));
+    EXPECT_EQ(plan.unsendable, u("✓"));
+    EXPECT_EQ(plan.unsendableFor.size(), 6);
+    EXPECT_EQ(plan.unsendableFor.first(), u("1 AD1 SOYAD"));
+    EXPECT_EQ(plan.billed, 6);
     EXPECT_EQ(q->recNo(), 0); // the list's current row is left where it was
+
+    // A long text with Turkish letters is billed per part.
+    const SmsBulkPlan longer =
+        SmsBulkPlan::make(*q, u("ş") + QString(200, QLatin1Char('x')), u("GENEL"), false);
+    EXPECT_EQ(longer.billed, 12);
+    EXPECT_TRUE(longer.unsendable.isEmpty());
 }
 
 // ---- the sending record ----
@@ -304,21 +474,76 @@ TEST_F(SmsListTest, SendingRecordKeepsEachSendWithoutThePassword) {
     EXPECT_EQ(last[1].status, u("Gönderildi"));
     const QList<SmsSendEntry> all = log.last(5);
     ASSERT_EQ(all.size(), 3);
-    EXPECT_EQ(all[2].status, u("Hata: ağ geçidi yanıtı"));
-    EXPECT_EQ(SmsSendLog::status(SmsGateway::NetGsm, {{}, u("Zaman aşımı"), false}),
-              u("Hata: Zaman aşımı"));
+    EXPECT_EQ(all[2].status, u("Gönderilmedi: ağ geçidi yanıtı 30"));
+}
+
+TEST_F(SmsListTest, SendingRecordKeepsTheStudentsSetAsideAndFindsRepeats) {
+    SmsSendLog log(*db());
+    const QDateTime t(QDate(2026, 5, 4), QTime(10, 0, 0));
+    using F = SmsGatewayReply::Failure;
+    const SmsGatewayReply sent{u("00 1"), {}, false, F::None, 0, true};
+    const SmsGatewayReply unknown{{}, u("zaman aşımı"), false, F::TimedOut, 0, true};
+    const SmsGatewayReply refused{{}, u("bağlantı reddedildi"), false, F::Refused, 0, false};
+    const QList<SmsSentMessage> two = {{1, u("5321234501"), u("bir")},
+                                       {2, u("5321234502"), u("iki")}};
+    log.record(t, SmsGateway::NetGsm, two, unknown,
+               {{3, u("0312 444 44 44 dahili 12"), u("sabit hat numarası, cep telefonu değil")}});
+    const QList<SmsSendEntry> first = log.last(1);
+    ASSERT_EQ(first.size(), 3);
+    EXPECT_EQ(first[0].status, u("gönderildi mi bilinmiyor (zaman aşımı)"));
+    EXPECT_EQ(first[2].studentNo, 3);
+    EXPECT_EQ(first[2].number, u("0312 444 44 44")); // cut to the column's width
+    EXPECT_EQ(first[2].message, QString());
+    EXPECT_EQ(first[2].status, u("Ayrıldı: sabit hat numarası, cep telefonu değil"));
+    log.record(t.addSecs(60), SmsGateway::NetGsm, two, refused);
+    log.record(t.addSecs(120), SmsGateway::NetGsm, {two[1]}, sent);
+
+    // A failed send does not count; a send of another text to the same number does not
+    // count; an older one is out of the window.
+    const QList<SmsEarlierSend> again = log.earlierSends(two, t.addSecs(-10));
+    ASSERT_EQ(again.size(), 2);
+    EXPECT_EQ(again[0].batch, 3);
+    EXPECT_EQ(again[0].same, 1);
+    EXPECT_EQ(again[0].status, u("Gönderildi"));
+    EXPECT_EQ(again[1].batch, 1);
+    EXPECT_EQ(again[1].same, 2);
+    EXPECT_EQ(again[1].time, u("2026-05-04 10:00:00"));
+    EXPECT_TRUE(log.earlierSends({{1, u("5321234501"), u("başka")}}, t.addSecs(-10)).isEmpty());
+    EXPECT_EQ(log.earlierSends(two, t.addSecs(30)).size(), 1);
 }
 
 // ---- the password ----
 
 class SmsVaultTest : public ::testing::Test, public SmsFixture {
 protected:
+    // The key file goes to a configuration folder of the test's own, outside the data folder.
+    SmsVaultTest() { qputenv("XDG_CONFIG_HOME", config.path().toUtf8()); }
+    ~SmsVaultTest() override { qunsetenv("XDG_CONFIG_HOME"); }
+
     SmsPasswordVault::Result load(SmsPasswordVault& vault) {
         std::optional<SmsPasswordVault::Result> out;
         vault.load([&](const SmsPasswordVault::Result& r) { out = r; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return out.has_value(); }, 5000));
         return out.value_or(SmsPasswordVault::Result{});
     }
+    QString sealedText() const {
+        return db()
+            ->scalar(QStringLiteral("SELECT XML FROM SMSUSER ORDER BY rowid LIMIT 1"))
+            .toString();
+    }
+    // Every file of the data folder, read as bytes: none may hold the password.
+    bool dataFolderHolds(const QByteArray& secret) const {
+        QDirIterator it(dataDir(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(secret)) {
+                ADD_FAILURE() << "found in " << f.fileName().toStdString();
+                return true;
+            }
+        }
+        return false;
+    }
+    QTemporaryDir config;
     MemoryPasswordStore store;
 };
 
@@ -338,20 +563,72 @@ TEST_F(SmsVaultTest, ClearTextPasswordMovesIntoTheKeychainOnFirstUse) {
     EXPECT_EQ(store.writes, 1);
 }
 
-TEST_F(SmsVaultTest, WithoutKeychainThePasswordStaysInTheField) {
+TEST_F(SmsVaultTest, WithoutKeychainAnOldClearPasswordIsSealedWithAKeyOnlyTheUserReads) {
+    store.setAvailable(false);
+    setAccount(u("okul"), u("gizliSifre42"), u("LISE"), u("netgsm"));
+    Table* account = dm()->TSMSUSER();
+    account->first();
+    SmsPasswordVault vault(store, *account);
+    const auto r = load(vault);
+    EXPECT_EQ(r.password, u("gizliSifre42"));
+    EXPECT_EQ(r.place, SmsPasswordVault::Place::Sealed);
+    EXPECT_FALSE(r.keychainUsable);
+    EXPECT_EQ(storedPassword(), SmsPasswordVault::sealedMark());
+    EXPECT_FALSE(sealedText().contains(u("gizli")));
+    EXPECT_FALSE(dataFolderHolds("gizliSifre42"));
+    // The key lives in the user's configuration folder, readable by the user alone.
+    const QFileInfo key(SmsSecretBox::keyPath());
+    EXPECT_TRUE(key.exists());
+    EXPECT_TRUE(key.absoluteFilePath().startsWith(config.path()));
+    EXPECT_EQ(key.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                   QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    // Read again: opened with the key.
+    EXPECT_EQ(load(vault).password, u("gizliSifre42"));
+    // A keychain that answers later takes it over.
+    store.setAvailable(true);
+    const auto moved = load(vault);
+    EXPECT_EQ(moved.place, SmsPasswordVault::Place::Keychain);
+    EXPECT_EQ(storedPassword(), SmsPasswordVault::keychainMark());
+    EXPECT_EQ(sealedText(), QString());
+}
+
+TEST_F(SmsVaultTest, ASealedPasswordWhoseKeyIsLostIsAskedForAgain) {
     store.setAvailable(false);
     setAccount(u("okul"), u("gizli"), u("LISE"), u("netgsm"));
     Table* account = dm()->TSMSUSER();
     account->first();
     SmsPasswordVault vault(store, *account);
-    const auto r = load(vault);
-    EXPECT_EQ(r.password, u("gizli"));
-    EXPECT_EQ(r.place, SmsPasswordVault::Place::Field);
-    EXPECT_FALSE(r.keychainUsable);
-    EXPECT_EQ(storedPassword(), u("gizli"));
+    EXPECT_EQ(load(vault).place, SmsPasswordVault::Place::Sealed);
+    struct Case {
+        const char* what;
+        std::function<void()> lose;
+    } cases[] = {
+        {"key removed", [] { QFile::remove(SmsSecretBox::keyPath()); }},
+        {"another key",
+         [] {
+             QFile::remove(SmsSecretBox::keyPath());
+             SmsSecretBox::seal(u("x")); // makes a new key
+         }},
+        {"key cut short",
+         [] {
+             QFile f(SmsSecretBox::keyPath());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.resize(10);
+         }},
+    };
+    const QString sealed = sealedText();
+    for (const Case& c : cases) {
+        c.lose();
+        const auto r = load(vault);
+        EXPECT_TRUE(r.keyLost) << c.what;
+        EXPECT_EQ(r.password, QString()) << c.what;
+        EXPECT_EQ(sealedText(), sealed) << c.what; // kept: the key may turn up again
+        QFile::remove(SmsSecretBox::keyPath());
+    }
 }
 
-TEST_F(SmsVaultTest, TypedPasswordIsKeptInTheKeychainOrTheFieldWhenThereIsNone) {
+TEST_F(SmsVaultTest, TypedPasswordIsKeptInTheKeychainOrSealedWhenThereIsNone) {
     for (bool keychain : {true, false}) {
         store.setAvailable(keychain);
         setAccount(u("okul"), QString(), u("LISE"), u("netgsm"));
@@ -363,8 +640,12 @@ TEST_F(SmsVaultTest, TypedPasswordIsKeptInTheKeychainOrTheFieldWhenThereIsNone) 
         vault.store(u("yeni şifre"), [&](const SmsPasswordVault::Result&) { done = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
         account->post();
-        EXPECT_EQ(storedPassword(), keychain ? SmsPasswordVault::keychainMark() : u("yeni şifre"));
+        EXPECT_EQ(storedPassword(),
+                  keychain ? SmsPasswordVault::keychainMark() : SmsPasswordVault::sealedMark());
         EXPECT_EQ(store.entries.value(vault.key()), keychain ? u("yeni şifre") : QString());
+        EXPECT_EQ(SmsSecretBox::open(sealedText()),
+                  keychain ? std::nullopt : std::optional<QString>(u("yeni şifre")));
+        EXPECT_EQ(load(vault).password, u("yeni şifre"));
         store.entries.clear();
     }
 }

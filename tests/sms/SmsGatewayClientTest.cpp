@@ -1,8 +1,8 @@
 #include "SmsGatewayClient.h"
 
 #include "CoreAppEnvironment.h"
-#include "Iso88599.h"
 #include "GatewayTestServer.h"
+#include "Iso88599.h"
 #include "Utf8Text.h"
 
 #include <QSignalSpy>
@@ -85,6 +85,8 @@ TEST_F(SmsGatewayClientTest, AnHttpErrorStatusGivesAnEmptyAnswer) {
     const SmsGatewayReply r = finish();
     EXPECT_EQ(r.response, QString());
     EXPECT_EQ(r.failure, u("HTTP 500"));
+    EXPECT_EQ(r.kind, SmsGatewayReply::Failure::HttpStatus);
+    EXPECT_EQ(r.httpStatus, 500);
 }
 
 TEST_F(SmsGatewayClientTest, ASilentGatewayTimesOut) {
@@ -93,8 +95,11 @@ TEST_F(SmsGatewayClientTest, ASilentGatewayTimesOut) {
     ASSERT_TRUE(client.queryCredit(SmsGateway::Mutlucell, u("a"), u("b")));
     const SmsGatewayReply r = finish();
     EXPECT_EQ(r.response, QString());
-    EXPECT_EQ(r.failure, u("Zaman aşımı"));
+    EXPECT_EQ(r.failure, u("zaman aşımı"));
+    EXPECT_EQ(r.kind, SmsGatewayReply::Failure::TimedOut);
     EXPECT_FALSE(r.cancelled);
+    // The request had a connection: the gateway may have acted on it.
+    EXPECT_TRUE(r.delivered);
 }
 
 TEST_F(SmsGatewayClientTest, NoGatewayListeningGivesAnEmptyAnswer) {
@@ -108,7 +113,8 @@ TEST_F(SmsGatewayClientTest, NoGatewayListeningGivesAnEmptyAnswer) {
     ASSERT_TRUE(client.sendBulk(SmsGateway::Mutlucell, "x"));
     const SmsGatewayReply r = finish();
     EXPECT_EQ(r.response, QString());
-    EXPECT_FALSE(r.failure.isEmpty());
+    EXPECT_EQ(r.kind, SmsGatewayReply::Failure::Refused);
+    EXPECT_FALSE(r.delivered);
 }
 
 TEST_F(SmsGatewayClientTest, OneRequestAtATimeAndCancel) {
@@ -123,6 +129,8 @@ TEST_F(SmsGatewayClientTest, OneRequestAtATimeAndCancel) {
     ASSERT_TRUE(finished.count() == 1 || finished.wait(5000));
     const auto r = finished.first().first().value<SmsGatewayReply>();
     EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.kind, SmsGatewayReply::Failure::Cancelled);
+    EXPECT_TRUE(r.delivered); // it had a connection: the gateway may have it
     EXPECT_EQ(r.response, QString());
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.lastRequest().body, QByteArray("bir"));

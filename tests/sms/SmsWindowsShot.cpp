@@ -1,9 +1,11 @@
 // Shows the SMS windows filled in, for looking at them under a virtual display:
 //   sms_shot OUT_DIR
-// writes sms-account.png, sms-templates.png, sms-send.png and sms-log.png into OUT_DIR
-// (a local server on 127.0.0.1 plays the gateway), then exits.
+// writes sms-account.png, sms-account-down.png, sms-templates.png, sms-send.png and
+// sms-log.png into OUT_DIR (a local server on 127.0.0.1 plays the gateway; no keychain, so
+// the password is sealed with a key in a temporary configuration folder), then exits.
 
 #include "GatewayTestServer.h"
+#include "LocalHttpServer.h"
 #include "LookupCombo.h"
 #include "MemoryPasswordStore.h"
 #include "ScriptedDialogService.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -30,6 +33,8 @@ void save(QWidget* w, const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2)
@@ -39,6 +44,7 @@ int main(int argc, char** argv) {
     GatewayTestServer server;
     fx.pointGatewaysAt(server.baseUrl());
     MemoryPasswordStore store;
+    store.setAvailable(false);
     fx.setAccount(u("okul123"), u("gizli"), u("ATATURKLISE"), u("mutlucell"));
     fx.addKttExam(u("MAT-1"), u("1. DÖNEM 1. SINAV"), u("MATEMATİK"));
     const char* names[][3] = {{"ALİ", "VELİ", "0532 111 22 33"},
@@ -52,13 +58,20 @@ int main(int argc, char** argv) {
                         u("1. DÖNEM 1. SINAV"), u("MATEMATİK"), 60 + 8 * i);
     }
 
+    const auto shootAccount = [&](const QString& file) {
+        auto* account = new TSMSKullanicifrm(*fx.dm(), &store);
+        account->show();
+        QSignalSpy credit(account, &TSMSKullanicifrm::creditShown);
+        credit.wait(5000);
+        save(account, out + file);
+        account->close();
+    };
     server.setResponse(200, "$1250");
-    auto* account = new TSMSKullanicifrm(*fx.dm(), &store);
-    account->show();
-    QSignalSpy credit(account, &TSMSKullanicifrm::creditShown);
-    credit.wait(5000);
-    save(account, out + QStringLiteral("sms-account.png"));
-    account->close();
+    shootAccount(QStringLiteral("sms-account.png"));
+    // The gateway down: said so, not "wrong credentials".
+    fx.pointGatewaysAt(QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closedPort()));
+    shootAccount(QStringLiteral("sms-account-down.png"));
+    fx.pointGatewaysAt(server.baseUrl());
 
     auto* templates = new TSmsSablon(*fx.dm());
     templates->show();
@@ -68,13 +81,14 @@ int main(int argc, char** argv) {
     templates->close();
 
     auto* send = new TSMSgonderim(*fx.dm(), &store);
-    send->resize(1400, 700);
+    send->resize(1366, 700);
     send->show();
     send->templateCombo()->choose(u("KTT"));
     send->kttCombo()->choose(u("MAT-1"));
     send->list();
     send->grid()->selectRow(0);
-    send->templateText()->setPlainText(send->templateText()->toPlainText() + u(" “Tebrikler”"));
+    send->templateText()->setPlainText(send->templateText()->toPlainText() +
+                                       u(" “Tebrikler” – 50 € ✓"));
     send->previewCurrent();
     save(send, out + QStringLiteral("sms-send.png"));
 
@@ -83,6 +97,7 @@ int main(int argc, char** argv) {
         ScriptedDialogService dialogs; // answers the confirmation
         dialogs.setDefaultAnswer(true);
         QSignalSpy done(send, &TSMSgonderim::sendFinished);
+        send->templateText()->setPlainText(send->templateText()->toPlainText().remove(u'✓'));
         send->send();
         done.wait(5000);
     }

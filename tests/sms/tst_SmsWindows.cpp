@@ -1,5 +1,6 @@
-#include "Iso88599.h"
 #include "GatewayTestServer.h"
+#include "Iso88599.h"
+#include "LocalHttpServer.h"
 #include "LookupCombo.h"
 #include "MemoryPasswordStore.h"
 #include "QtWarningGuard.h"
@@ -8,28 +9,36 @@
 #include "SmsBusyBar.h"
 #include "SmsFixture.h"
 #include "SmsPasswordVault.h"
+#include "SmsSecretBox.h"
 #include "SmsSendLogView.h"
 #include "TMain.h"
 #include "TSMSKullanicifrm.h"
 #include "TSMSgonderim.h"
 #include "TSmsSablon.h"
+#include "Utf8Text.h"
 #include "WindowCatalog.h"
 #include "WindowRegistry.h"
-#include "Utf8Text.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <memory>
 
 // Types text key by key as a user would; QTest::keyClicks knows only ASCII letters.
@@ -40,6 +49,41 @@ static void typeText(QWidget* widget, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(widget, &release);
     }
+}
+
+// Opens a lookup box's list and picks the row whose shown column reads `text`, as a user
+// does: with the mouse (a click on the box, then on the row) or with the keys (F4, arrows,
+// Enter).
+static void pickFromList(LookupCombo* combo, const QString& text, bool mouse) {
+    QAbstractItemView* view = combo->view();
+    if (mouse) {
+        QTest::mouseClick(combo, Qt::LeftButton);
+    } else {
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_F4);
+    }
+    QVERIFY(view->isVisible());
+    // The rows are read again when the list opens.
+    int row = -1;
+    for (int r = 0; r < combo->model()->rowCount(); ++r)
+        if (combo->model()->index(r, combo->modelColumn()).data().toString() == text)
+            row = r;
+    QVERIFY2(row >= 0, qPrintable(text));
+    const QModelIndex index = combo->model()->index(row, combo->modelColumn());
+    if (mouse) {
+        // The pointer travels from the box to the row before the click (QTest::mouseMove
+        // moves only the cursor on the offscreen platform).
+        const QPoint at = view->visualRect(index).center();
+        QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        for (int guard = 0; view->currentIndex().row() != row && guard < 50; ++guard)
+            QTest::keyClick(view, view->currentIndex().row() < row ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+    QVERIFY(!view->isVisible());
 }
 
 class TestSmsWindows : public QObject {
@@ -54,18 +98,27 @@ private slots:
     void testUsesTheTypedValuesAndClosingDiscardsThem();
     void saveKeepsThePasswordInTheKeychain();
     void accountWindowStaysOpenWhileTheGatewayIsAsked();
+    void accountWindowTellsAnUnreachableGatewayFromWrongCredentials_data();
+    void accountWindowTellsAnUnreachableGatewayFromWrongCredentials();
+    void withoutKeychainThePasswordIsSealedAndAskedForAgainWhenItsKeyIsLost();
 
     void placeholderButtonsAppendAtTheEnd();
     void templatesAreAddedAndDeletedAfterAsking();
+    void anIncompleteTemplateIsNotSaved_data();
+    void anIncompleteTemplateIsNotSaved();
 
+    void pickingATemplateInTheListAppliesThatTemplate_data();
+    void pickingATemplateInTheListAppliesThatTemplate();
     void kttSendDeliversTheDocument();
     void ygsSendWithCapitalPlaceholder();
     void yksListMatchesTheNumericClass();
     void generalSendSkipsStudentsWithoutNumbers();
     void listRefusals();
     void previewNamesCharactersTheGatewayCannotCarry();
+    void previewFollowsTheEditedTemplate();
     void gatewayErrorsAreShownWithTheAnswer_data();
     void gatewayErrorsAreShownWithTheAnswer();
+    void anUnansweredSendIsRecordedAsUnknownAndARepeatIsAskedAbout();
     void secondPressDoesNotSendTwiceAndTheWindowWaits();
 
     void mainWindowOpensTheSmsWindows();
@@ -73,12 +126,15 @@ private slots:
 private:
     void click(QWidget* window, const char* name);
     TSMSgonderim* openSender();
+    // The test gateway's address, or for "closed" one where nothing listens.
+    QString gatewayAddress(const QString& gateway) const;
     QByteArray sendAll(TSMSgonderim* w);
 
     std::unique_ptr<SmsFixture> m_fx;
     std::unique_ptr<GatewayTestServer> m_server;
     std::unique_ptr<ScriptedDialogService> m_dialogs;
     MemoryPasswordStore* m_store = nullptr;
+    std::unique_ptr<QTemporaryDir> m_config;
     QList<QWidget*> m_windows;
 };
 
@@ -89,6 +145,9 @@ void TestSmsWindows::init() {
     m_fx->pointGatewaysAt(m_server->baseUrl());
     m_dialogs = std::make_unique<ScriptedDialogService>();
     m_store = new MemoryPasswordStore;
+    // Keys of sealed passwords go to a configuration folder of the test's own.
+    m_config = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", m_config->path().toUtf8());
 }
 
 void TestSmsWindows::cleanup() {
@@ -99,6 +158,8 @@ void TestSmsWindows::cleanup() {
     m_dialogs.reset();
     m_server.reset();
     m_fx.reset();
+    qunsetenv("XDG_CONFIG_HOME");
+    m_config.reset();
 }
 
 void TestSmsWindows::click(QWidget* window, const char* name) {
@@ -236,6 +297,99 @@ void TestSmsWindows::accountWindowStaysOpenWhileTheGatewayIsAsked() {
     QVERIFY(w->close());
 }
 
+void TestSmsWindows::accountWindowTellsAnUnreachableGatewayFromWrongCredentials_data() {
+    QTest::addColumn<QString>("gateway"); // "answers", "silent", "closed"
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("wrong credentials") << u("answers") << 200 << u("Kullanıcı bilgileri hatalı");
+    QTest::newRow("gateway down")
+        << u("closed") << 200
+        << u("SMS firmasına ulaşılamadı: SMS firmasının sunucusuna bağlanılamadı (bağlantı "
+             "reddedildi). İnternet bağlantınızı kontrol edip \"Test Et\" ile yeniden deneyiniz.");
+    QTest::newRow("gateway hangs")
+        << u("silent") << 200
+        << u("SMS firmasına ulaşılamadı: SMS firmasının sunucusu 1 saniye içinde yanıt vermedi "
+             "(zaman aşımı). İnternet bağlantınızı kontrol edip \"Test Et\" ile yeniden "
+             "deneyiniz.");
+    QTest::newRow("gateway fails") << u("answers") << 500
+                                   << u("SMS firmasına ulaşılamadı: SMS firmasının sunucusu hata "
+                                        "verdi (HTTP 500). Bir süre sonra \"Test Et\" ile "
+                                        "yeniden deneyiniz.");
+}
+
+void TestSmsWindows::accountWindowTellsAnUnreachableGatewayFromWrongCredentials() {
+    QFETCH(QString, gateway);
+    QFETCH(int, status);
+    QFETCH(QString, shown);
+    const QString base = gatewayAddress(gateway);
+    m_fx->pointGatewaysAt(base, 300);
+    m_server->setSilent(gateway == u("silent"));
+    m_server->setResponse(status, "30");
+    m_fx->setAccount(QString(), QString(), u("LISE"), u("mutlucell"));
+    auto* w = new TSMSKullanicifrm(*m_fx->dm(), m_store);
+    m_windows << w;
+    w->show();
+    QTRY_VERIFY(!w->isBusy());
+    typeText(w->userBox(), u("okul"));
+    typeText(w->passwordBox(), u("yanlis"));
+    QSignalSpy credit(w, &TSMSKullanicifrm::creditShown);
+    QTest::mouseClick(w->findChild<QPushButton*>(u("RzToolButton1")), Qt::LeftButton);
+    QVERIFY(credit.wait(10000));
+    QCOMPARE(w->creditLabel()->text(), shown);
+}
+
+// No keychain: the password is kept sealed, never in the clear in the data folder, and a
+// lost key means the password is asked for again (and nothing is sent without it).
+void TestSmsWindows::withoutKeychainThePasswordIsSealedAndAskedForAgainWhenItsKeyIsLost() {
+    m_store->setAvailable(false);
+    auto* w = new TSMSKullanicifrm(*m_fx->dm(), m_store);
+    m_windows << w;
+    w->show();
+    QTRY_VERIFY(!w->isBusy());
+    typeText(w->userBox(), u("okul"));
+    typeText(w->passwordBox(), u("Gizli-Parola-9"));
+    click(w, "SMSKaydet");
+    QTRY_VERIFY(!w->isVisible());
+    QCOMPARE(m_fx->storedPassword(), SmsPasswordVault::sealedMark());
+    QVERIFY(QFile::exists(SmsSecretBox::keyPath()));
+    QVERIFY(!SmsSecretBox::keyPath().startsWith(m_fx->dataDir()));
+    QDirIterator files(m_fx->dataDir(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile f(files.next());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(!f.readAll().contains("Gizli-Parola-9"), qPrintable(f.fileName()));
+    }
+
+    // Opened again: the password is read back and the note says how it is kept.
+    m_server->setResponse(200, "00<BR>12");
+    auto* again = new TSMSKullanicifrm(*m_fx->dm(), m_store);
+    m_windows << again;
+    QSignalSpy credit(again, &TSMSKullanicifrm::creditShown);
+    QVERIFY(credit.wait(10000));
+    QCOMPARE(again->passwordBox()->text(), u("Gizli-Parola-9"));
+    QCOMPARE(again->creditLabel()->text(), u("00\n12"));
+    QVERIFY(again->keychainNote()->text().contains(u("şifrelenerek saklanır")));
+    QVERIFY(again->close());
+
+    // The key is lost.
+    QVERIFY(QFile::remove(SmsSecretBox::keyPath()));
+    auto* lost = new TSMSKullanicifrm(*m_fx->dm(), m_store);
+    m_windows << lost;
+    QTRY_VERIFY(!lost->isBusy());
+    QCOMPARE(lost->passwordBox()->text(), QString());
+    QVERIFY(lost->keychainNote()->text().contains(u("yeniden girip kaydediniz")));
+    QVERIFY(lost->close());
+    m_fx->addStudent(1, u("A"), u("B"), u("9"), u("A"), u("05321234567"));
+    TSMSgonderim* sender = openSender();
+    pickFromList(sender->templateCombo(), u("GENEL"), true);
+    click(sender, "Button2");
+    m_dialogs->queueAnswer(true);
+    click(sender, "Button1");
+    QTRY_VERIFY(!sender->isSending());
+    QVERIFY(m_dialogs->lastMessage().startsWith(u("SMS şifreniz okunamadı, gönderim yapılmadı.")));
+    QCOMPARE(m_server->requests().size(), 1); // the credit query only
+}
+
 // ---- templates ----
 
 void TestSmsWindows::placeholderButtonsAppendAtTheEnd() {
@@ -284,7 +438,61 @@ void TestSmsWindows::templatesAreAddedAndDeletedAfterAsking() {
     QCOMPARE(t->recordCount(), 4);
 }
 
+void TestSmsWindows::anIncompleteTemplateIsNotSaved_data() {
+    QTest::addColumn<bool>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("all empty") << false << QString() << QString()
+                               << u("Mesaj Tipi, Şablon Adı, Mesaj");
+    QTest::newRow("no type") << false << u("Ad") << u("Metin") << u("Mesaj Tipi");
+    QTest::newRow("no name") << true << u("  ") << u("Metin") << u("Şablon Adı");
+    QTest::newRow("no message") << true << u("Ad") << u("   ") << u("Mesaj");
+}
+
+void TestSmsWindows::anIncompleteTemplateIsNotSaved() {
+    QFETCH(bool, type);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(QString, missing);
+    auto* w = new TSmsSablon(*m_fx->dm());
+    m_windows << w;
+    w->show();
+    Table* t = m_fx->dm()->TSMSSABLON();
+    const int before = t->recordCount();
+    click(w, "Button1");
+    if (type) {
+        w->typeList()->setFocus();
+        QTest::keyClick(w->typeList(), Qt::Key_Down);
+    }
+    typeText(w->nameBox(), name);
+    typeText(w->messageBox(), message);
+    click(w, "KaydetBtn");
+    QCOMPARE(m_dialogs->shown().last().kind, ScriptedDialogService::Kind::Warning);
+    QCOMPARE(
+        m_dialogs->lastMessage(),
+        u("Şablon kaydedilmedi; şunlar boş: %1. Lütfen doldurup yeniden kaydediniz.").arg(missing));
+    QCOMPARE(w->pages()->currentWidget(), w->editPage());
+    // Completed, it is saved.
+    w->typeList()->setFocus();
+    QTest::keyClick(w->typeList(), Qt::Key_Down);
+    w->nameBox()->clear();
+    typeText(w->nameBox(), u("Duyuru"));
+    typeText(w->messageBox(), u(" Yarın toplantı var."));
+    click(w, "KaydetBtn");
+    QCOMPARE(w->pages()->currentWidget(), w->listPage());
+    QCOMPARE(t->recordCount(), before + 1);
+    QCOMPARE(m_fx->db()->scalar(QStringLiteral("SELECT COUNT(*) FROM SMSSABLON")).toInt(),
+             before + 1);
+}
+
 // ---- sending ----
+
+QString TestSmsWindows::gatewayAddress(const QString& gateway) const {
+    if (gateway == u("closed"))
+        return QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closedPort());
+    return m_server->baseUrl();
+}
 
 TSMSgonderim* TestSmsWindows::openSender() {
     auto* w = new TSMSgonderim(*m_fx->dm(), m_store);
@@ -307,6 +515,66 @@ static const QByteArray kNetGsmHead =
     "<?xml version='1.0' encoding='ISO-8859-9'?><mainbody><header><company>NETGSM</company>"
     "<usercode>okul</usercode><password>gizli</password><startdate></startdate>"
     "<stopdate></stopdate><type>n:n</type><msgheader>L\xDDSE</msgheader></header><body>";
+
+void TestSmsWindows::pickingATemplateInTheListAppliesThatTemplate_data() {
+    QTest::addColumn<bool>("mouse");
+    QTest::newRow("mouse") << true;
+    QTest::newRow("keys") << false;
+}
+
+// The exam boxes and the text follow the template just picked, never the one before it.
+void TestSmsWindows::pickingATemplateInTheListAppliesThatTemplate() {
+    QFETCH(bool, mouse);
+    m_fx->setAccount(u("okul"), u("gizli"), u("LİSE"), u("netgsm"));
+    m_fx->addKttExam(u("K1"), u("DENEME 1"), u("MATEMATİK"));
+    m_fx->addExam(u("YKSSNV"), u("T1"), u("TYT 1"));
+    m_fx->addStudent(1, u("ALİ"), u("VELİ"), u("10"), u("A"), u("05321112233"));
+    m_fx->addKttResult(1, u("ALİ"), u("VELİ"), u("10"), u("A"), u("K1"), u("DENEME 1"),
+                       u("MATEMATİK"), 85);
+    m_fx->addYksResult(1, u("ALİ"), u("VELİ"), 10, u("A"), u("T1"), u("TYT 1"), 400, 1, 2, 3);
+    m_fx->db()->exec(QStringLiteral("UPDATE SMSSABLON SET MESAJ = ? WHERE MESAJTIP = 'YKS'"),
+                     {u("{adsoyad} TYT sonucu: {puanlar}")});
+    TSMSgonderim* w = openSender();
+    const QString kttText = m_fx->db()
+                                ->scalar(QStringLiteral("SELECT MESAJ FROM SMSSABLON WHERE "
+                                                        "MESAJTIP = 'KTT'"))
+                                .toString();
+    const QString yksText = m_fx->db()
+                                ->scalar(QStringLiteral("SELECT MESAJ FROM SMSSABLON WHERE "
+                                                        "MESAJTIP = 'YKS'"))
+                                .toString();
+    QVERIFY(kttText != yksText);
+
+    pickFromList(w->templateCombo(), u("KTT"), mouse);
+    QCOMPARE(w->templateCombo()->currentText(), u("KTT"));
+    QVERIFY(w->kttCombo()->isEnabled() && w->kttCombo()->isVisible());
+    QCOMPARE(w->templateText()->toPlainText(), kttText);
+    pickFromList(w->kttCombo(), u("K1"), mouse);
+    QCOMPARE(w->kttCombo()->currentText(), u("K1"));
+
+    pickFromList(w->templateCombo(), u("YKS"), mouse);
+    QVERIFY(!w->kttCombo()->isVisible());
+    QVERIFY(!w->kttCombo()->hasChoice());
+    QVERIFY(w->yksCombo()->isEnabled() && w->yksCombo()->isVisible());
+    QCOMPARE(w->templateText()->toPlainText(), yksText);
+    pickFromList(w->yksCombo(), u("T1"), mouse);
+    click(w, "Button2");
+    QCOMPARE(m_fx->dm()->Query1()->recordCount(), 1);
+    QCOMPARE(m_fx->dm()->Query1()->asString(u("TYT")).toDouble(), 400.0);
+
+    // Closing the list without a choice keeps the template and still applies it.
+    if (mouse) {
+        QTest::mouseClick(w->templateCombo(), Qt::LeftButton);
+        QVERIFY(w->templateCombo()->view()->isVisible());
+        w->templateCombo()->hidePopup();
+    } else {
+        QTest::keyClick(w->templateCombo(), Qt::Key_F4);
+        QTest::keyClick(w->templateCombo()->view(), Qt::Key_Escape);
+    }
+    QTRY_VERIFY(!w->templateCombo()->view()->isVisible());
+    QCOMPARE(w->templateCombo()->currentText(), u("YKS"));
+    QVERIFY(w->yksCombo()->isEnabled());
+}
 
 void TestSmsWindows::kttSendDeliversTheDocument() {
     m_fx->setAccount(u("okul"), u("gizli"), u("LİSE"), u("netgsm"));
@@ -410,11 +678,19 @@ void TestSmsWindows::generalSendSkipsStudentsWithoutNumbers() {
     QCOMPARE(m_fx->dm()->Query1()->recordCount(), 10);
     const QByteArray body = sendAll(w);
     QCOMPARE(body.count("<mp>"), 7);
+    // The confirmation said how many messages go and what the gateway bills.
+    const QString asked = m_dialogs->shown().at(m_dialogs->shown().size() - 2).text;
+    QCOMPARE(asked, u("7 veliye 7 mesaj gönderilecek; SMS firması 7 SMS ücretlendirecek.\n"
+                      "3 öğrenci ayrıldı (nedenleri \"Gönderilmeyecek Numaralar\" listesinde)."
+                      "\n\nMesaj Gönderimi Başlasın mı?"));
     QVERIFY(body.contains("<mp><msg><![CDATA[Toplant\xFD ]]]]><![CDATA[> {sinav}]]></msg>"
                           "<no>5320000001</no></mp>"));
     QVERIFY(!body.contains("5320000003"));
     click(w, "BtnSonGonderimler");
-    QCOMPARE(w->sendLogView()->grid()->rowCount(), 7);
+    QTableWidget* log = w->sendLogView()->grid();
+    QCOMPARE(log->rowCount(), 10);
+    QCOMPARE(log->item(7, 3)->text(), u("3"));
+    QCOMPARE(log->item(7, 6)->text(), u("Ayrıldı: veli numarası yok"));
 }
 
 void TestSmsWindows::listRefusals() {
@@ -440,52 +716,171 @@ void TestSmsWindows::previewNamesCharactersTheGatewayCannotCarry() {
     m_fx->addStudent(2, u("EDA"), u("SU"), u("9"), u("A"), u("05321234567"));
     TSMSgonderim* w = openSender();
     QVERIFY(w->templateCombo()->choose(u("GENEL")));
-    w->templateText()->setPlainText(u("“{adsoyad}” 😀"));
+    w->templateText()->setPlainText(u("“{adsoyad}” – 5 € ✓ 😀"));
     click(w, "Button2");
     QVERIFY(w->refusedNumbers()->isVisible());
-    QCOMPARE(w->refusedNumbers()->toPlainText(), u("1 ALİ VELİ: 0312 123 45 67"));
-    // A click on the second student's row shows that student's message.
+    QCOMPARE(w->refusedNumbers()->toPlainText(),
+             u("1 ALİ VELİ: 0312 123 45 67 (sabit hat numarası, cep telefonu değil)"));
+    // A click on the second student's row shows that student's message: the typographic
+    // characters made plain, the two that have no plain form named.
     QTableView* grid = w->grid();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualRect(grid->model()->index(1, 3)).center());
-    QCOMPARE(w->preview()->toPlainText(), u("?EDA SU? ?"));
+    QCOMPARE(w->preview()->toPlainText(), u("\"EDA SU\" - 5 EUR ? ?"));
     QVERIFY(w->previewNote()->isVisible());
-    QVERIFY(w->previewNote()->text().endsWith(u("“”😀")));
+    QVERIFY(w->previewNote()->text().startsWith(u("SMS bu karakterleri taşıyamaz: ✓ 😀.")));
+    QVERIFY(w->summary()->text().contains(u("gönderilemeyen karakterler: ✓ 😀")));
+    // They are not sent as "?".
+    m_dialogs->setDefaultAnswer(true);
+    click(w, "Button1");
+    QCOMPARE(m_dialogs->shown().last().kind, ScriptedDialogService::Kind::Error);
+    QVERIFY(m_dialogs->lastMessage().startsWith(
+        u("SMS ile gönderilemeyen karakterler: ✓ 😀\nGeçtiği mesajlar: 2 EDA SU")));
+    QCOMPARE(m_dialogs->count(ScriptedDialogService::Kind::Question), 0);
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestSmsWindows::previewFollowsTheEditedTemplate() {
+    m_fx->setAccount(u("okul"), u("gizli"), u("LİSE"), u("netgsm"));
+    m_fx->addStudent(1, u("EDA"), u("SU"), u("9"), u("A"), u("05321234567"));
+    TSMSgonderim* w = openSender();
+    pickFromList(w->templateCombo(), u("GENEL"), true);
+    w->templateText()->setPlainText(u("Sayın {adsoyad}"));
+    click(w, "Button2");
+    QTableView* grid = w->grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, 3)).center());
+    QCOMPARE(w->preview()->toPlainText(), u("Sayın EDA SU"));
+    QVERIFY(w->summary()->text().startsWith(u("Gönderilecek: 1 mesaj; SMS firması 1 SMS")));
+    w->templateText()->moveCursor(QTextCursor::End);
+    typeText(w->templateText(), u(", toplantı yarın ✓"));
+    QCOMPARE(w->preview()->toPlainText(), u("Sayın EDA SU, toplantı yarın ?"));
+    QVERIFY(w->previewNote()->isVisible());
+    QVERIFY(w->summary()->text().contains(u("✓")));
+    QTest::keyClick(w->templateText(), Qt::Key_Backspace);
+    QTest::keyClick(w->templateText(), Qt::Key_Backspace);
+    typeText(w->templateText(), QString(u("!")).repeated(200));
+    QCOMPARE(w->preview()->toPlainText(), u("Sayın EDA SU, toplantı yarın") + QString(200, u'!'));
+    QVERIFY(!w->previewNote()->isVisible());
+    QVERIFY(w->summary()->text().startsWith(u("Gönderilecek: 1 mesaj; SMS firması 2 SMS")));
 }
 
 void TestSmsWindows::gatewayErrorsAreShownWithTheAnswer_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("answer");
-    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QString>("gateway"); // "answers", "silent", "closed", "cancel"
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("advice");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("recorded");
-    QTest::newRow("gateway error") << 200 << QByteArray("30") << false << u("Bir hata oluştu: 30")
-                                   << u("Hata: ağ geçidi yanıtı");
-    QTest::newRow("http error") << 503 << QByteArray("00") << false << u("Bir hata oluştu: ")
-                                << u("Hata: HTTP 503");
-    QTest::newRow("time-out") << 200 << QByteArray("00") << true << u("Bir hata oluştu: ")
-                              << u("Hata: Zaman aşımı");
+    const int error = int(ScriptedDialogService::Kind::Error);
+    const int warning = int(ScriptedDialogService::Kind::Warning);
+    QTest::newRow("wrong credentials")
+        << 200 << QByteArray("30") << u("answers") << u("Bir hata oluştu: 30")
+        << u("kullanıcı adı ya da şifre hatalı") << error << u("Gönderilmedi: ağ geçidi yanıtı 30");
+    QTest::newRow("http 500")
+        << 500 << QByteArray("00") << u("answers")
+        << u("Bir hata oluştu: SMS firmasının sunucusu hata verdi (HTTP 500).")
+        << u("Mesajlar gönderilmedi. Bir süre sonra yeniden deneyiniz") << error
+        << u("Gönderilmedi: HTTP 500");
+    QTest::newRow("time-out") << 200 << QByteArray("00") << u("silent")
+                              << u("Bir hata oluştu: SMS firmasının sunucusu 1 saniye içinde "
+                                   "yanıt vermedi (zaman aşımı).")
+                              << u("mesajlar gönderildi mi bilinmiyor") << warning
+                              << u("gönderildi mi bilinmiyor (zaman aşımı)");
+    QTest::newRow("refused connection")
+        << 200 << QByteArray("00") << u("closed")
+        << u("Bir hata oluştu: SMS firmasının sunucusuna bağlanılamadı (bağlantı reddedildi).")
+        << u("Mesajlar gönderilmedi. İnternet bağlantınızı kontrol edip yeniden deneyiniz.")
+        << error << u("Gönderilmedi: bağlantı reddedildi");
+    QTest::newRow("İptal") << 200 << QByteArray("00") << u("cancel")
+                           << u("Bir hata oluştu: Gönderimi \"İptal\" ile siz durdurdunuz.")
+                           << u("gönderildi mi bilinmiyor") << warning
+                           << u("gönderildi mi bilinmiyor (iptal edildi)");
 }
 
 void TestSmsWindows::gatewayErrorsAreShownWithTheAnswer() {
     QFETCH(int, status);
     QFETCH(QByteArray, answer);
-    QFETCH(bool, silent);
+    QFETCH(QString, gateway);
     QFETCH(QString, message);
+    QFETCH(QString, advice);
+    QFETCH(int, kind);
     QFETCH(QString, recorded);
-    m_fx->pointGatewaysAt(m_server->baseUrl(), 300);
+    const QString base = gatewayAddress(gateway);
+    m_fx->pointGatewaysAt(base, gateway == u("silent") ? 300 : 10000);
     m_fx->setAccount(u("okul"), u("gizli"), u("LİSE"), u("netgsm"));
     m_fx->addStudent(1, u("A"), u("B"), u("9"), u("A"), u("05321234567"));
     m_server->setResponse(status, answer);
-    m_server->setSilent(silent);
+    m_server->setSilent(gateway == u("silent") || gateway == u("cancel"));
     TSMSgonderim* w = openSender();
-    QVERIFY(w->templateCombo()->choose(u("GENEL")));
+    pickFromList(w->templateCombo(), u("GENEL"), true);
     click(w, "Button2");
-    QVERIFY(!sendAll(w).isEmpty());
-    QCOMPARE(m_dialogs->lastMessage(), message);
-    QCOMPARE(m_dialogs->shown().last().kind, ScriptedDialogService::Kind::Error);
+    QSignalSpy done(w, &TSMSgonderim::sendFinished);
+    m_dialogs->queueAnswer(true);
+    click(w, "Button1");
+    if (gateway == u("cancel")) {
+        QVERIFY(m_server->waitForRequests(1));
+        QVERIFY(w->busyBar()->cancelButton()->isVisible());
+        QTest::mouseClick(w->busyBar()->cancelButton(), Qt::LeftButton);
+    }
+    QVERIFY(done.count() == 1 || done.wait(10000));
+    QVERIFY2(m_dialogs->lastMessage().startsWith(message), qPrintable(m_dialogs->lastMessage()));
+    QVERIFY2(m_dialogs->lastMessage().contains(advice), qPrintable(m_dialogs->lastMessage()));
+    QCOMPARE(int(m_dialogs->shown().last().kind), kind);
     QCOMPARE(m_fx->db()->scalar(QStringLiteral("SELECT DURUM FROM SMSGONDERIM")).toString(),
              recorded);
+}
+
+// A send whose answer never came may have reached the parents: it is recorded as such, and
+// sending the same messages again within a day asks first, naming that send.
+void TestSmsWindows::anUnansweredSendIsRecordedAsUnknownAndARepeatIsAskedAbout() {
+    m_fx->pointGatewaysAt(m_server->baseUrl(), 300);
+    m_fx->setAccount(u("okul"), u("gizli"), u("LİSE"), u("netgsm"));
+    m_fx->addStudent(1, u("A"), u("B"), u("9"), u("A"), u("05321234567"));
+    m_fx->addStudent(2, u("C"), u("D"), u("9"), u("A"), u("05321234568"));
+    m_server->setSilent(true);
+    TSMSgonderim* w = openSender();
+    pickFromList(w->templateCombo(), u("GENEL"), false);
+    w->templateText()->setPlainText(u("Veli toplantısı {adsoyad}"));
+    click(w, "Button2");
+    QCOMPARE(sendAll(w).count("<mp>"), 2);
+    QCOMPARE(m_dialogs->shown().last().kind, ScriptedDialogService::Kind::Warning);
+    QVERIFY(m_dialogs->lastMessage().contains(u("gönderildi mi bilinmiyor")));
+
+    m_server->setSilent(false);
+    m_server->setResponse(200, "00 1");
+    // Asked, and No: nothing goes.
+    m_dialogs->clearShown();
+    m_dialogs->queueAnswer(false);
+    click(w, "Button1");
+    QCOMPARE(m_dialogs->count(ScriptedDialogService::Kind::Question), 1);
+    const QString asked = m_dialogs->lastMessage();
+    QVERIFY2(asked.contains(u("- 1 numaralı gönderim (")), qPrintable(asked));
+    QVERIFY2(asked.contains(u("bu 2 mesajdan 2 tanesi, durumu: gönderildi mi bilinmiyor "
+                              "(zaman aşımı)")),
+             qPrintable(asked));
+    QVERIFY(!w->isSending());
+    QCOMPARE(m_server->requests().size(), 1);
+
+    // Another text is no repeat: only the usual confirmation.
+    m_dialogs->clearShown();
+    w->templateText()->setPlainText(u("Düzeltme: {adsoyad}"));
+    QCOMPARE(sendAll(w).count("<mp>"), 2);
+    QCOMPARE(m_dialogs->count(ScriptedDialogService::Kind::Question), 1);
+    QVERIFY(m_dialogs->shown().first().text.endsWith(u("Mesaj Gönderimi Başlasın mı?")));
+    QCOMPARE(m_dialogs->lastMessage(), u("SMS Gönderildi"));
+
+    // The first text again, confirmed twice: sent, and the record keeps both sends.
+    w->templateText()->setPlainText(u("Veli toplantısı {adsoyad}"));
+    m_dialogs->queueAnswer(true);
+    QCOMPARE(sendAll(w).count("<mp>"), 2);
+    QCOMPARE(m_server->requests().size(), 3);
+    QCOMPARE(m_fx->db()
+                 ->scalar(QStringLiteral("SELECT COUNT(DISTINCT GONDERIM) FROM "
+                                         "SMSGONDERIM"))
+                 .toInt(),
+             3);
 }
 
 void TestSmsWindows::secondPressDoesNotSendTwiceAndTheWindowWaits() {
@@ -509,7 +904,7 @@ void TestSmsWindows::secondPressDoesNotSendTwiceAndTheWindowWaits() {
     QCOMPARE(m_server->requests().size(), 1);
     QCOMPARE(m_dialogs->count(ScriptedDialogService::Kind::Question), 1);
     QCOMPARE(m_fx->db()->scalar(QStringLiteral("SELECT DURUM FROM SMSGONDERIM")).toString(),
-             u("İptal edildi (gönderim durumu bilinmiyor)"));
+             u("gönderildi mi bilinmiyor (iptal edildi)"));
     QVERIFY(w->close());
 }
 
