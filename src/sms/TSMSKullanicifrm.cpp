@@ -31,6 +31,7 @@ QWidget#SMSKullanicifrm { background: #f3f6fa; }
 QFrame#SmsHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0f2f5c, stop:1 #1f6fa8); }
 QFrame#SmsHeader QLabel { color: white; font-size: 13pt; font-weight: bold; }
 QLabel#durum { color: #0d3c78; font-weight: bold; font-size: 11pt; }
+QLabel#durum[warning="true"] { color: #b23c17; font-weight: normal; font-size: 9pt; }
 QLabel#KeychainNote { color: #5b6b82; font-style: italic; }
 QLabel#KeychainNote[warning="true"] { color: #b23c17; font-style: normal; }
 )";
@@ -74,7 +75,8 @@ TSMSKullanicifrm::TSMSKullanicifrm(TDM& dm, PasswordStore* store, QWidget* paren
 
     m_binder->refresh();
     showGateway();
-    setFixedSize(sizeHint().expandedTo(QSize(470, 0)));
+    setFixedWidth(qMax(sizeHint().width(), 470));
+    fitHeight();
 
     // The password first; the credit of a stored account is asked for once it is there.
     setWorking(true, QStringLiteral("Şifre okunuyor..."));
@@ -230,6 +232,23 @@ void TSMSKullanicifrm::showKeychainState(const SmsPasswordVault::Result& r) {
     m_keychainNote->setProperty("warning", warning);
     m_keychainNote->style()->unpolish(m_keychainNote);
     m_keychainNote->style()->polish(m_keychainNote);
+    fitHeight();
+}
+
+void TSMSKullanicifrm::showCredit(const QString& text, bool warning) {
+    m_durum->setText(text);
+    m_durum->setProperty("warning", warning);
+    m_durum->style()->unpolish(m_durum);
+    m_durum->style()->polish(m_durum);
+    fitHeight();
+}
+
+void TSMSKullanicifrm::fitHeight() {
+    // The dialog keeps its width; it grows or shrinks to the lines its notes need.
+    layout()->activate();
+    const int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                : sizeHint().height();
+    setFixedHeight(h);
 }
 
 void TSMSKullanicifrm::testCredentials() {
@@ -246,7 +265,7 @@ void TSMSKullanicifrm::queryCredit(const QString& user, const QString& password)
     const SmsGateway g = SmsGateways::fromGid(m_account->asString(kGid));
     if (!m_client->queryCredit(g, user, password))
         return;
-    m_durum->clear();
+    showCredit(QString(), false);
     setWorking(true, QStringLiteral("Kredi sorgulanıyor..."));
 }
 
@@ -255,10 +274,10 @@ void TSMSKullanicifrm::creditFinished(const SmsGatewayReply& reply) {
     // No answer at all (a gateway down, silent or refusing) is not a wrong password.
     const QString failure = SmsResponses::creditFailureText(reply, m_client->endpoints().timeoutMs);
     if (!failure.isEmpty()) {
-        m_durum->setText(failure);
+        showCredit(failure, true);
     } else {
         const SmsGateway g = SmsGateways::fromGid(m_account->asString(kGid));
-        m_durum->setText(SmsResponses::creditText(g, reply.response));
+        showCredit(SmsResponses::creditText(g, reply.response), false);
     }
     emit creditShown();
 }

@@ -58,6 +58,8 @@ private:
     void queryCredit(const QString& user, const QString& password);
     void creditFinished(const SmsGatewayReply& reply);
     void setWorking(bool working, const QString& text = QString());
+    void showCredit(const QString& text, bool warning);
+    void fitHeight();
 
     TDM& m_dm;
     Table* m_account;
