@@ -1,6 +1,7 @@
 #include "TSMSKullanicifrm.h"
 
 #include "ActionGuard.h"
+#include "DialogService.h"
 #include "FieldBinder.h"
 #include "PasswordStore.h"
 #include "SmsBusyBar.h"
@@ -291,6 +292,11 @@ void TSMSKullanicifrm::save() {
         m_vaultBusy = false;
         setWorking(false);
         showKeychainState(r);
+        if (r.storeFailed) {
+            // Kept nowhere: the window stays open with what was typed, and says why.
+            DialogService::instance().warning(this, windowTitle(), m_keychainNote->text());
+            return;
+        }
         ActionGuard::run(this, [this] {
             m_account->post();
             close();

@@ -548,18 +548,19 @@ protected:
 };
 
 TEST_F(SmsVaultTest, ClearTextPasswordMovesIntoTheKeychainOnFirstUse) {
-    setAccount(u("okul"), u("gizli"), u("LISE"), u("netgsm"));
+    setAccount(u("okul"), u("gizliParola7"), u("LISE"), u("netgsm"));
     Table* account = dm()->TSMSUSER();
     account->first();
     SmsPasswordVault vault(store, *account);
     const auto r = load(vault);
-    EXPECT_EQ(r.password, u("gizli"));
+    EXPECT_EQ(r.password, u("gizliParola7"));
     EXPECT_EQ(r.place, SmsPasswordVault::Place::Keychain);
-    EXPECT_EQ(store.entries.value(vault.key()), u("gizli"));
+    EXPECT_EQ(store.entries.value(vault.key()), u("gizliParola7"));
     EXPECT_EQ(storedPassword(), SmsPasswordVault::keychainMark());
+    EXPECT_FALSE(dataFolderHolds("gizliParola7")); // not even in a free page or the log
     // The next read finds it in the keychain.
     const auto again = load(vault);
-    EXPECT_EQ(again.password, u("gizli"));
+    EXPECT_EQ(again.password, u("gizliParola7"));
     EXPECT_EQ(store.writes, 1);
 }
 

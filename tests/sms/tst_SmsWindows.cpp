@@ -101,6 +101,7 @@ private slots:
     void accountWindowTellsAnUnreachableGatewayFromWrongCredentials_data();
     void accountWindowTellsAnUnreachableGatewayFromWrongCredentials();
     void withoutKeychainThePasswordIsSealedAndAskedForAgainWhenItsKeyIsLost();
+    void aPasswordThatCannotBeKeptSafelyIsNotSaved();
 
     void placeholderButtonsAppendAtTheEnd();
     void templatesAreAddedAndDeletedAfterAsking();
@@ -388,6 +389,29 @@ void TestSmsWindows::withoutKeychainThePasswordIsSealedAndAskedForAgainWhenItsKe
     QTRY_VERIFY(!sender->isSending());
     QVERIFY(m_dialogs->lastMessage().startsWith(u("SMS şifreniz okunamadı, gönderim yapılmadı.")));
     QCOMPARE(m_server->requests().size(), 1); // the credit query only
+}
+
+void TestSmsWindows::aPasswordThatCannotBeKeptSafelyIsNotSaved() {
+    // No keychain, and the configuration folder cannot be made (a file stands in its way).
+    m_store->setAvailable(false);
+    QFile blocker(m_config->filePath(u("engel")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", blocker.fileName().toUtf8());
+    auto* w = new TSMSKullanicifrm(*m_fx->dm(), m_store);
+    m_windows << w;
+    w->show();
+    QTRY_VERIFY(!w->isBusy());
+    typeText(w->userBox(), u("okul"));
+    typeText(w->passwordBox(), u("Gizli-Parola-9"));
+    click(w, "SMSKaydet");
+    QTRY_VERIFY(!w->isBusy());
+    QVERIFY(w->isVisible());
+    QCOMPARE(m_dialogs->shown().last().kind, ScriptedDialogService::Kind::Warning);
+    QVERIFY(m_dialogs->lastMessage().startsWith(u("Şifreniz güvenle saklanamadı")));
+    QCOMPARE(w->passwordBox()->text(), u("Gizli-Parola-9"));
+    QVERIFY(w->close());
+    QCOMPARE(m_fx->db()->scalar(QStringLiteral("SELECT COUNT(*) FROM SMSUSER")).toInt(), 0);
 }
 
 // ---- templates ----
