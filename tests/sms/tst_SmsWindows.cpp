@@ -598,6 +598,13 @@ void TestSmsWindows::pickingATemplateInTheListAppliesThatTemplate() {
     QTRY_VERIFY(!w->templateCombo()->view()->isVisible());
     QCOMPARE(w->templateCombo()->currentText(), u("YKS"));
     QVERIFY(w->yksCombo()->isEnabled());
+
+    // The arrow keys on the closed box choose too (YKS -> KTT), and are applied at once.
+    w->templateCombo()->setFocus();
+    QTest::keyClick(w->templateCombo(), Qt::Key_Up);
+    QCOMPARE(w->templateCombo()->currentText(), u("KTT"));
+    QVERIFY(w->kttCombo()->isEnabled() && !w->yksCombo()->isEnabled());
+    QCOMPARE(w->templateText()->toPlainText(), kttText);
 }
 
 void TestSmsWindows::kttSendDeliversTheDocument() {
