@@ -377,7 +377,7 @@ void DesignPropertyPanel::showPaper() {
     const double shortSide = std::min(m_page.pageWidth, m_page.pageHeight);
     const double longSide = std::max(m_page.pageWidth, m_page.pageHeight);
     int paper = kCustomPaper;
-    for (int i = 0; i < kCustomPaper; ++i)
+    for (int i = 0; i < kCustomPaper && !m_customPaper; ++i)
         if (std::abs(papers[i].width - shortSide) < 1 && std::abs(papers[i].height - longSide) < 1)
             paper = i;
     m_paper->setCurrentIndex(paper);
@@ -399,7 +399,12 @@ void DesignPropertyPanel::pageChanged(const QString& what) {
     ReportTemplate& p = m_page;
     if (what == QLatin1String("paper")) {
         const int i = m_paper->currentIndex();
-        if (i >= 0 && i < kCustomPaper) {
+        m_customPaper = i == kCustomPaper;
+        if (m_customPaper) {
+            showPaper(); // nothing changes until a size is typed
+            return;
+        }
+        if (i >= 0) {
             p.pageWidth = papers[i].width;
             p.pageHeight = papers[i].height;
         }

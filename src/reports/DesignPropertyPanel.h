@@ -112,6 +112,8 @@ private:
 
     ReportTemplate m_page;
     QComboBox* m_paper = nullptr;
+    // "Özel" chosen: the size boxes stay open even while they hold a named paper's size.
+    bool m_customPaper = false;
     QComboBox* m_orientation = nullptr;
     QDoubleSpinBox* m_paperSize[2] = {};
     QDoubleSpinBox* m_margins[4] = {};
