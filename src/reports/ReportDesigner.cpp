@@ -218,6 +218,8 @@ void ReportDesigner::buildToolBar(QToolBar* bar) {
     delBand->setObjectName(QStringLiteral("actDeleteBand"));
     connect(delBand, &QAction::triggered, this, ActionGuard::wrap(this, [this] { deleteBand(); }));
     addAction(delBand);
+    // A kind that cannot be added says why when the pointer rests on it.
+    m_bandMenu->setToolTipsVisible(true);
     connect(m_bandMenu, &QMenu::aboutToShow, this, [this] { updateBandActions(); });
     bandButton->setMenu(m_bandMenu);
     bar->addWidget(bandButton);
