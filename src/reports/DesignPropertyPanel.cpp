@@ -219,12 +219,21 @@ QWidget* DesignPropertyPanel::buildObjectPage() {
     pictureLayout->setContentsMargins(0, 0, 0, 0);
     m_pictureInfo = new QLabel(m_pictureRow);
     m_pictureInfo->setObjectName(QStringLiteral("pictureInfo"));
-    auto* pictureButton = new QPushButton(QStringLiteral("Dosyadan..."), m_pictureRow);
+    auto* pictureButton = new QPushButton(QStringLiteral("Dosya..."), m_pictureRow);
     pictureButton->setObjectName(QStringLiteral("btnPictureFile"));
     pictureButton->setToolTip(QStringLiteral("Tasarıma bir resim dosyası göm (okul logosu gibi)"));
     auto* clearButton = new QPushButton(QStringLiteral("Kaldır"), m_pictureRow);
     clearButton->setObjectName(QStringLiteral("btnPictureClear"));
+    // The school's logo lives in the settings; most headers want exactly it.
+    auto* logoButton = new QPushButton(QStringLiteral("Okul logosu"), m_pictureRow);
+    logoButton->setObjectName(QStringLiteral("btnSchoolLogo"));
+    logoButton->setToolTip(QStringLiteral("Ayarlardaki okul logosunu bas"));
+    connect(logoButton, &QPushButton::clicked, this, [this] {
+        m_expr->setText(QStringLiteral("<ayar.\"Logo\">"));
+        objectChanged(QStringLiteral("expr"));
+    });
     pictureLayout->addWidget(m_pictureInfo, 1);
+    pictureLayout->addWidget(logoButton);
     pictureLayout->addWidget(pictureButton);
     pictureLayout->addWidget(clearButton);
     m_objForm->addRow(QStringLiteral("Resim"), m_pictureRow);

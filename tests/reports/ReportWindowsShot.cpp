@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
         if (band && !band->objects.isEmpty())
             designer.selectObject(band->objects.constFirst().name);
         save(&designer, out.filePath(QStringLiteral("designer.png")));
+        designer.selectObject(QStringLiteral("Picture1"));
+        save(&designer, out.filePath(QStringLiteral("designer-picture.png")));
         designer.showPageSettings();
         if (auto* orientation = designer.propertyPanel()->orientationBox()) {
             orientation->setCurrentIndex(1);

@@ -18,6 +18,7 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -425,6 +426,9 @@ void TestReportDesigner::paperOrientationAndMarginsFromThePanel() {
     QCOMPARE(m_report.orientation, QPageLayout::Landscape);
     QCOMPARE(m_report.pageSize(), QSizeF(2970, 2100));
     QCOMPARE(m_designer->scene()->pageRect().width(), 2970.0);
+    // The wider page can be scrolled to its right edge.
+    QCoreApplication::processEvents();
+    QVERIFY(m_designer->view()->horizontalScrollBar()->maximum() > 0);
     QTest::keyClick(panel->paperBox(), Qt::Key_Down); // A3
     QCOMPARE(m_report.pageSize(), QSizeF(4200, 2970));
     QCOMPARE(panel->paperSizeBox(1)->value(), 420.0);
@@ -548,12 +552,13 @@ void TestReportDesigner::logoPageHeaderOnALandscapeList() {
     QCOMPARE(m_report.bands[0].kind, ReportBandKind::PageHeader);
     QCOMPARE(m_report.bands[0].objects.size(), 1);
     QCOMPARE(m_report.bands[0].objects[0].name, QStringLiteral("Picture1"));
+    QTest::mouseClick(
+        m_designer->propertyPanel()->findChild<QWidget*>(QStringLiteral("btnSchoolLogo")),
+        Qt::LeftButton);
+    QCOMPARE(m_report.bands[0].objects[0].blobExpression, QStringLiteral("<ayar.\"Logo\">"));
     auto* expression =
         m_designer->propertyPanel()->findChild<QLineEdit*>(QStringLiteral("objectExpression"));
-    QVERIFY(expression->isVisible());
-    expression->setFocus();
-    QTest::keyClicks(expression, QStringLiteral("<ayar.\"Logo\">"));
-    QCOMPARE(m_report.bands[0].objects[0].blobExpression, QStringLiteral("<ayar.\"Logo\">"));
+    QCOMPARE(expression->text(), QStringLiteral("<ayar.\"Logo\">"));
     // A picture of its own, embedded from a file, travels inside the design.
     QImage stamp(40, 20, QImage::Format_RGB32);
     stamp.fill(QColor(0x20, 0x60, 0xa0));
