@@ -11,6 +11,8 @@ class PreparedReportFile {
 public:
     static constexpr quint32 Version = 1;
     static QString suffix() { return QStringLiteral("hrp"); }
+    // The file dialogs' filter.
+    static QString fileFilter() { return QStringLiteral("Hazır rapor (*.hrp)"); }
 
     // Written whole or not at all.
     static bool save(const PreparedReport& report, const QString& path, QString* error);

@@ -63,10 +63,6 @@ const ExportEntry exportEntries[] = {
     {PreviewExportKind::Text, "actExportText", "Düz metin...", "Metin dosyası (*.txt)", "txt"},
 };
 
-QString preparedReportFilter() {
-    return QStringLiteral("Hazır rapor (*.%1)").arg(PreparedReportFile::suffix());
-}
-
 const ExportEntry& entryOf(PreviewExportKind kind) {
     for (const ExportEntry& e : exportEntries)
         if (e.kind == kind)
@@ -555,7 +551,7 @@ void ReportPreviewWindow::saveReport() {
     const QString name = m_title.isEmpty() ? QStringLiteral("rapor") : m_title;
     const QString file = DialogService::instance().saveFileName(
         this, QStringLiteral("Raporu Kaydet"),
-        name + QLatin1Char('.') + PreparedReportFile::suffix(), preparedReportFilter(),
+        name + QLatin1Char('.') + PreparedReportFile::suffix(), PreparedReportFile::fileFilter(),
         PreparedReportFile::suffix());
     if (!file.isEmpty())
         saveTo(file);
@@ -577,8 +573,8 @@ bool ReportPreviewWindow::saveTo(const QString& fileName) {
 }
 
 void ReportPreviewWindow::openReport() {
-    const QString file = DialogService::instance().openFileName(this, QStringLiteral("Rapor Aç"),
-                                                                QString(), preparedReportFilter());
+    const QString file = DialogService::instance().openFileName(
+        this, QStringLiteral("Rapor Aç"), QString(), PreparedReportFile::fileFilter());
     if (!file.isEmpty())
         openFile(file);
 }

@@ -18,8 +18,8 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>

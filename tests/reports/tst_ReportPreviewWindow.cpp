@@ -554,6 +554,17 @@ void TestReportPreviewWindow::savedReportOpensLaterWithTheSamePages() {
     QVERIFY(later->findChild<QAction*>(QStringLiteral("actSaveReport"))->isEnabled());
     // The opened report is searched like a freshly prepared one.
     QVERIFY(later->findNext(QStringLiteral("ZEYNEP")));
+
+    // Opened from a reports window without preparing anything.
+    ReportModuleWindows windows(nullptr, nullptr);
+    dialogs.queueFileName(file);
+    std::unique_ptr<ReportPreviewWindow> fresh(windows.openSaved(nullptr));
+    QVERIFY(fresh);
+    fresh->setAttribute(Qt::WA_DeleteOnClose, false);
+    QCOMPARE(fresh->pageCount(), original.pageCount());
+    dialogs.queueFileName(dir.filePath(QStringLiteral("yok.hrp")));
+    QCOMPARE(windows.openSaved(nullptr), nullptr);
+    QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Error), 1);
 }
 
 void TestReportPreviewWindow::damagedOrNewerReportFilesAreRefused_data() {
