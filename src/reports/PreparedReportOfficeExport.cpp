@@ -26,6 +26,7 @@ const QString kTextNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:te
 const QString kManifestNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
 const QString kMetaNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:meta:1.0");
 const QString kSpreadsheetType = QStringLiteral("application/vnd.oasis.opendocument.spreadsheet");
+const QString kTextType = QStringLiteral("application/vnd.oasis.opendocument.text");
 
 // The same rows twice: the values (numbers as numbers) and the texts as printed.
 struct OfficeRows {
@@ -137,25 +138,89 @@ QByteArray zipPackage(const QString& mimeType, const QList<QPair<QString, QByteA
     return out;
 }
 
-QByteArray manifestXml(const QString& mimeType) {
+QByteArray manifestXml(const QString& mimeType, const QStringList& xmlParts) {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.writeStartDocument();
     xml.writeNamespace(kManifestNs, QStringLiteral("manifest"));
     xml.writeStartElement(kManifestNs, QStringLiteral("manifest"));
     xml.writeAttribute(kManifestNs, QStringLiteral("version"), QStringLiteral("1.2"));
-    const QPair<QString, QString> files[] = {
-        {QStringLiteral("/"), mimeType},
-        {QStringLiteral("content.xml"), QStringLiteral("text/xml")},
-        {QStringLiteral("meta.xml"), QStringLiteral("text/xml")},
-    };
-    for (const auto& [path, type] : files) {
+    xml.writeEmptyElement(kManifestNs, QStringLiteral("file-entry"));
+    xml.writeAttribute(kManifestNs, QStringLiteral("full-path"), QStringLiteral("/"));
+    xml.writeAttribute(kManifestNs, QStringLiteral("version"), QStringLiteral("1.2"));
+    xml.writeAttribute(kManifestNs, QStringLiteral("media-type"), mimeType);
+    for (const QString& part : xmlParts) {
         xml.writeEmptyElement(kManifestNs, QStringLiteral("file-entry"));
-        xml.writeAttribute(kManifestNs, QStringLiteral("full-path"), path);
-        if (path == QLatin1String("/"))
-            xml.writeAttribute(kManifestNs, QStringLiteral("version"), QStringLiteral("1.2"));
-        xml.writeAttribute(kManifestNs, QStringLiteral("media-type"), type);
+        xml.writeAttribute(kManifestNs, QStringLiteral("full-path"), part);
+        xml.writeAttribute(kManifestNs, QStringLiteral("media-type"), QStringLiteral("text/xml"));
     }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
+
+// One member of a zip package held in memory; empty when it is missing.
+QByteArray packageMember(const QByteArray& package, const char* name) {
+    zip_error_t zerror;
+    zip_error_init(&zerror);
+    zip_source_t* source =
+        zip_source_buffer_create(package.constData(), zip_uint64_t(package.size()), 0, &zerror);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &zerror) : nullptr;
+    zip_error_fini(&zerror);
+    if (!archive) {
+        if (source)
+            zip_source_free(source);
+        return {};
+    }
+    QByteArray out;
+    if (zip_file_t* member = zip_fopen(archive, name, 0)) {
+        char buffer[65536];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(member, buffer, sizeof buffer)) > 0)
+            out.append(buffer, qsizetype(n));
+        if (n < 0)
+            out.clear();
+        zip_fclose(member);
+    }
+    zip_discard(archive);
+    return out;
+}
+
+// The page of the text document: the report's paper and orientation with 1 cm margins, so
+// a landscape list stays landscape in the word processor.
+QByteArray textStylesXml(const QSizeF& page) {
+    const QString fo =
+        QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+    const QString style = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+    auto mm = [](double units) {
+        return QString::number(units / 10.0, 'f', 1) + QStringLiteral("mm");
+    };
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.writeStartDocument();
+    xml.writeNamespace(kOfficeNs, QStringLiteral("office"));
+    xml.writeNamespace(style, QStringLiteral("style"));
+    xml.writeNamespace(fo, QStringLiteral("fo"));
+    xml.writeStartElement(kOfficeNs, QStringLiteral("document-styles"));
+    xml.writeAttribute(kOfficeNs, QStringLiteral("version"), QStringLiteral("1.2"));
+    xml.writeStartElement(kOfficeNs, QStringLiteral("automatic-styles"));
+    xml.writeStartElement(style, QStringLiteral("page-layout"));
+    xml.writeAttribute(style, QStringLiteral("name"), QStringLiteral("pm1"));
+    xml.writeEmptyElement(style, QStringLiteral("page-layout-properties"));
+    xml.writeAttribute(fo, QStringLiteral("page-width"), mm(page.width()));
+    xml.writeAttribute(fo, QStringLiteral("page-height"), mm(page.height()));
+    xml.writeAttribute(style, QStringLiteral("print-orientation"),
+                       page.width() > page.height() ? QStringLiteral("landscape")
+                                                    : QStringLiteral("portrait"));
+    for (const char* side : {"margin-top", "margin-bottom", "margin-left", "margin-right"})
+        xml.writeAttribute(fo, QLatin1String(side), QStringLiteral("10mm"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeStartElement(kOfficeNs, QStringLiteral("master-styles"));
+    xml.writeEmptyElement(style, QStringLiteral("master-page"));
+    xml.writeAttribute(style, QStringLiteral("name"), QStringLiteral("Standard"));
+    xml.writeAttribute(style, QStringLiteral("page-layout-name"), QStringLiteral("pm1"));
+    xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
     return bytes;
@@ -241,7 +306,9 @@ bool PreparedReportOfficeExport::exportOds(const PreparedReport& report, const Q
         zipPackage(kSpreadsheetType,
                    {{QStringLiteral("content.xml"), spreadsheetContent(rows)},
                     {QStringLiteral("meta.xml"), metaXml(report.name)},
-                    {QStringLiteral("META-INF/manifest.xml"), manifestXml(kSpreadsheetType)}},
+                    {QStringLiteral("META-INF/manifest.xml"),
+                     manifestXml(kSpreadsheetType,
+                                 {QStringLiteral("content.xml"), QStringLiteral("meta.xml")})}},
                    &why);
     if (package.isEmpty())
         return officeFail(error, OutputFile::cantWriteText(path, why));
@@ -315,7 +382,24 @@ bool PreparedReportOfficeExport::exportOdt(const PreparedReport& report, const Q
     QTextDocumentWriter writer(&buffer, "ODF");
     if (!writer.write(&document))
         return officeFail(error, OutputFile::cantWriteText(path));
-    return writeWhole(path, bytes, error);
+    // Qt writes the text and its formats but no page; the package is made again around
+    // its content with the report's page added.
+    const QByteArray content = packageMember(bytes, "content.xml");
+    if (content.isEmpty())
+        return officeFail(error, OutputFile::cantWriteText(path));
+    QString why;
+    const QByteArray package = zipPackage(
+        kTextType,
+        {{QStringLiteral("content.xml"), content},
+         {QStringLiteral("styles.xml"), textStylesXml(report.pages.front().size)},
+         {QStringLiteral("meta.xml"), metaXml(report.name)},
+         {QStringLiteral("META-INF/manifest.xml"),
+          manifestXml(kTextType, {QStringLiteral("content.xml"), QStringLiteral("styles.xml"),
+                                  QStringLiteral("meta.xml")})}},
+        &why);
+    if (package.isEmpty())
+        return officeFail(error, OutputFile::cantWriteText(path, why));
+    return writeWhole(path, package, error);
 }
 
 bool PreparedReportOfficeExport::exportText(const PreparedReport& report, const QString& path,

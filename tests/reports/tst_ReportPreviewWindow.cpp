@@ -672,6 +672,21 @@ void TestReportPreviewWindow::openDocumentAndTextExportsReadBackAsPrinted() {
     QVERIFY(expectedCells.contains(QStringLiteral("Şükrü")) ||
             expectedCells.join(QLatin1Char(' ')).contains(QStringLiteral("Şükrü")));
     QCOMPARE(odfParagraphs(zipMember(odt, QStringLiteral("content.xml"))), expectedCells);
+    // Its page is the report's: a landscape list stays landscape in the word processor.
+    const QByteArray portraitStyles = zipMember(odt, QStringLiteral("styles.xml"));
+    QVERIFY(portraitStyles.contains("fo:page-width=\"210.0mm\""));
+    QVERIFY(zipMember(odt, QStringLiteral("META-INF/manifest.xml")).contains("styles.xml"));
+    PreparedReport landscape = report;
+    for (PreparedPage& page : landscape.pages)
+        page.size.transpose();
+    const QString wide = dir.filePath(QStringLiteral("yatay.odt"));
+    ReportPreviewWindow v;
+    v.setAttribute(Qt::WA_DeleteOnClose, false);
+    v.setDocument(std::make_unique<PreparedReportDocument>(landscape), QStringLiteral("Yatay"));
+    QVERIFY(v.exportTo(ReportPreviewWindow::ExportKind::Odt, wide));
+    const QByteArray wideStyles = zipMember(wide, QStringLiteral("styles.xml"));
+    QVERIFY(wideStyles.contains("fo:page-width=\"297.0mm\""));
+    QVERIFY(wideStyles.contains("style:print-orientation=\"landscape\""));
 
     // Plain text: one line a row, the cells in columns at least two spaces apart.
     QFile text(txt);
