@@ -1,6 +1,7 @@
 #include "PreparedReportFile.h"
 
 #include "OutputFile.h"
+#include "ReportExpression.h"
 #include "ReportText.h"
 
 #include <QBuffer>
@@ -33,6 +34,27 @@ void readPreparedImage(QDataStream& in, QImage* image) {
         in >> *image;
 }
 
+// Lists are written with counts of our own: Qt's list reading reserves whatever count a
+// damaged file claims before it reads a single item.
+void writeStrings(QDataStream& out, const QStringList& list) {
+    out << quint32(list.size());
+    for (const QString& s : list)
+        out << s;
+}
+
+// The raw value of a printed text matters to the exports only as a number (numbers stay
+// numbers in spreadsheets); anything else is kept as its text.
+enum class PreparedValue : quint8 { None, Number, Text };
+
+void writePreparedValue(QDataStream& out, const QVariant& v) {
+    if (ReportExpression::isNumber(v))
+        out << quint8(PreparedValue::Number) << v.toDouble();
+    else if (v.isValid() && !v.isNull())
+        out << quint8(PreparedValue::Text) << v.toString();
+    else
+        out << quint8(PreparedValue::None);
+}
+
 quint32 readCount(QDataStream& in, quint32 most) {
     quint32 n = 0;
     in >> n;
@@ -41,13 +63,45 @@ quint32 readCount(QDataStream& in, quint32 most) {
     return n;
 }
 
+QStringList readStrings(QDataStream& in) {
+    QStringList out;
+    const quint32 n = readCount(in, kMostItems);
+    for (quint32 i = 0; i < n && in.status() == QDataStream::Ok; ++i) {
+        QString s;
+        in >> s;
+        out << s;
+    }
+    return out;
+}
+
+QVariant readPreparedValue(QDataStream& in) {
+    quint8 tag = 0;
+    in >> tag;
+    switch (PreparedValue(tag)) {
+    case PreparedValue::None:
+        return {};
+    case PreparedValue::Number: {
+        double d = 0;
+        in >> d;
+        return d;
+    }
+    case PreparedValue::Text: {
+        QString t;
+        in >> t;
+        return t;
+    }
+    }
+    throw PreparedDamaged{};
+}
+
 void writePrimitive(QDataStream& out, const ReportPrimitive& p) {
     out << qint32(p.kind) << p.rect << qint32(p.band) << p.objectName << p.text;
     out << quint32(p.lines.size());
     for (const ReportTextLine& l : p.lines)
         out << l.text << l.rect;
-    out << p.font << p.textColor << qint32(p.alignment) << qint32(p.rotation) << p.error << p.value
-        << p.exportable << p.lineColor << p.lineWidth << qint32(p.lineStyle) << p.frameLeft
+    out << p.font << p.textColor << qint32(p.alignment) << qint32(p.rotation) << p.error;
+    writePreparedValue(out, p.value);
+    out << p.exportable << p.lineColor << p.lineWidth << qint32(p.lineStyle) << p.frameLeft
         << p.frameTop << p.frameRight << p.frameBottom << p.fill << p.fill2;
     writePreparedImage(out, p.image);
 }
@@ -66,9 +120,10 @@ ReportPrimitive readPrimitive(QDataStream& in) {
         in >> l.text >> l.rect;
         p.lines << l;
     }
-    in >> p.font >> p.textColor >> alignment >> rotation >> p.error >> p.value >> p.exportable >>
-        p.lineColor >> p.lineWidth >> lineStyle >> p.frameLeft >> p.frameTop >> p.frameRight >>
-        p.frameBottom >> p.fill >> p.fill2;
+    in >> p.font >> p.textColor >> alignment >> rotation >> p.error;
+    p.value = readPreparedValue(in);
+    in >> p.exportable >> p.lineColor >> p.lineWidth >> lineStyle >> p.frameLeft >> p.frameTop >>
+        p.frameRight >> p.frameBottom >> p.fill >> p.fill2;
     p.alignment = alignment;
     p.rotation = rotation;
     p.lineStyle = Qt::PenStyle(qBound(0, int(lineStyle), int(Qt::DashDotDotLine)));
@@ -89,7 +144,8 @@ bool PreparedReportFile::save(const PreparedReport& report, const QString& path,
         QDataStream out(&buffer);
         out << Version;
         out.setVersion(QDataStream::Qt_6_4);
-        out << report.name << report.errors;
+        out << report.name;
+        writeStrings(out, report.errors);
         out << quint32(report.pages.size());
         for (const PreparedPage& page : report.pages) {
             out << page.size << quint32(page.bands.size());
@@ -131,7 +187,8 @@ bool PreparedReportFile::load(const QString& path, PreparedReport* report, QStri
     in.setVersion(QDataStream::Qt_6_4);
     try {
         PreparedReport r;
-        in >> r.name >> r.errors;
+        in >> r.name;
+        r.errors = readStrings(in);
         const quint32 pages = readCount(in, kMostPages);
         for (quint32 i = 0; i < pages; ++i) {
             PreparedPage page;

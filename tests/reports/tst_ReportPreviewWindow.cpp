@@ -578,6 +578,9 @@ void TestReportPreviewWindow::damagedOrNewerReportFilesAreRefused_data() {
                                    << "tanımadığı bir sürümde (2)";
     QTest::newRow("band index past the bands") << "band"
                                                << "bozuk";
+    // A count no file can hold must not be believed before anything is read.
+    QTest::newRow("list count of two thousand million") << "count"
+                                                        << "bozuk";
 }
 
 void TestReportPreviewWindow::damagedOrNewerReportFilesAreRefused() {
@@ -600,6 +603,13 @@ void TestReportPreviewWindow::damagedOrNewerReportFilesAreRefused() {
         bytes = "%PDF-1.4\n" + bytes.mid(40);
     else if (damage == QLatin1String("version"))
         bytes[versionAt + 3] = 2; // big-endian 32-bit version
+    else if (damage == QLatin1String("count")) {
+        // After the version: the name "Liste" (length, then UTF-16), then the count of the
+        // preparation errors.
+        const int countAt = versionAt + 4 + 4 + 10;
+        QCOMPARE(bytes.mid(countAt, 4), QByteArray(4, '\0'));
+        bytes.replace(countAt, 4, QByteArray("\x7f\xff\xff\xff", 4));
+    }
     f.resize(0);
     f.write(bytes);
     f.close();
