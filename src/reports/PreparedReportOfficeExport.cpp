@@ -407,31 +407,41 @@ bool PreparedReportOfficeExport::exportText(const PreparedReport& report, const 
     if (report.pages.empty())
         return officeFail(error, tr("Raporda sayfa yok."));
     const OfficeRows rows(report);
-    // Columns as wide as their widest cell in the table rows; titles keep their own length.
-    QList<int> widths(rows.columnCount(), 0);
-    for (int r = 0; r < rows.texts.size(); ++r)
-        if (rows.filled(r) > 1)
-            for (int c = 0; c < rows.texts[r].size(); ++c)
-                widths[c] = std::max(widths[c], int(rows.text(r, c).size()));
+    // Columns as wide as their widest cell in the list rows (three cells or more); titles
+    // and totals lines ("Katılım 60 Öğrenci  3.928,50") must not widen the list's columns,
+    // they start at their column or, when the text before runs longer, right after it.
+    auto widthsFrom = [&rows](int fewestCells) {
+        QList<int> widths(rows.columnCount(), 0);
+        for (int r = 0; r < rows.texts.size(); ++r)
+            if (rows.filled(r) >= fewestCells)
+                for (int c = 0; c < rows.texts[r].size(); ++c)
+                    widths[c] = std::max(widths[c], int(rows.text(r, c).size()));
+        return widths;
+    };
+    QList<int> widths = widthsFrom(3);
+    if (std::all_of(widths.cbegin(), widths.cend(), [](int w) { return w == 0; }))
+        widths = widthsFrom(2);
+    QList<int> starts;
+    int next = 0;
+    for (int w : widths) {
+        starts << next;
+        if (w > 0)
+            next += w + 2;
+    }
     QString out;
     for (int r = 0; r < rows.texts.size(); ++r) {
         QString line;
-        if (rows.filled(r) <= 1) {
-            for (const QVariant& v : rows.texts[r])
-                if (!v.toString().isEmpty())
-                    line = v.toString();
-        } else {
-            QStringList cells;
-            for (int c = 0; c < widths.size(); ++c) {
-                if (widths[c] == 0)
-                    continue;
-                const QString t = rows.text(r, c);
-                cells << (rows.isNumber(r, c) ? t.rightJustified(widths[c])
-                                              : t.leftJustified(widths[c]));
-            }
-            line = cells.join(QStringLiteral("  "));
-            while (line.endsWith(QLatin1Char(' ')))
-                line.chop(1);
+        for (int c = 0; c < rows.texts[r].size(); ++c) {
+            const QString t = rows.text(r, c);
+            if (t.isEmpty())
+                continue;
+            int at = line.isEmpty() ? starts[c] : std::max(starts[c], int(line.size()) + 2);
+            if (rows.filled(r) > 1 && rows.isNumber(r, c) && t.size() < widths[c] &&
+                at == starts[c])
+                at += widths[c] - int(t.size());
+            if (rows.filled(r) <= 1)
+                at = 0; // a title stands at the left edge
+            line = line.leftJustified(at) + t;
         }
         out += line + QStringLiteral("\r\n");
     }
