@@ -704,6 +704,11 @@ void TestReportPreviewWindow::openDocumentAndTextExportsReadBackAsPrinted() {
     QStringList lines = QString::fromUtf8(text.readAll()).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.takeLast(), QString());
     QCOMPARE(lines.size(), printed.size());
+    // The list's first column is as wide as the list needs ("S.N." over the row numbers),
+    // not as wide as the totals line "Katılım 60 Öğrenci" below it.
+    const int headerLine = int(lines.indexOf(QRegularExpression(QStringLiteral("^S\\.N\\.  .*"))));
+    QVERIFY(headerLine >= 0);
+    QCOMPARE(lines[headerLine].indexOf(QStringLiteral("Öğr. No")), 6);
     for (int r = 0; r < printed.size(); ++r) {
         const QStringList cells = printedCells({printed[r]});
         const QStringList got = lines[r].trimmed().split(
