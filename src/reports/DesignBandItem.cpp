@@ -1,33 +1,13 @@
 #include "DesignBandItem.h"
 
+#include "DesignBandPlacement.h"
+
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-QString kindTitle(ReportBandKind kind) {
-    switch (kind) {
-    case ReportBandKind::ReportTitle:
-        return QStringLiteral("Rapor Başlığı");
-    case ReportBandKind::PageHeader:
-        return QStringLiteral("Sayfa Başlığı");
-    case ReportBandKind::PageFooter:
-        return QStringLiteral("Sayfa Altlığı");
-    case ReportBandKind::GroupHeader:
-        return QStringLiteral("Grup Başlığı");
-    case ReportBandKind::GroupFooter:
-        return QStringLiteral("Grup Altlığı");
-    case ReportBandKind::MasterData:
-        return QStringLiteral("Veri");
-    case ReportBandKind::ReportSummary:
-        return QStringLiteral("Rapor Özeti");
-    case ReportBandKind::Child:
-        return QStringLiteral("Alt Bant");
-    }
-    return {};
-}
 
 QColor kindColor(ReportBandKind kind) {
     switch (kind) {
@@ -53,7 +33,7 @@ DesignBandItem::DesignBandItem(const ReportBand& band, int index, const QRectF& 
 }
 
 QString DesignBandItem::title(const ReportBand& band) {
-    QString t = kindTitle(band.kind) + QStringLiteral(": ") + band.name;
+    QString t = DesignBandPlacement::kindTitle(band.kind) + QStringLiteral(": ") + band.name;
     if (band.kind == ReportBandKind::MasterData && !band.dataSet.isEmpty())
         t += QStringLiteral("  (") + band.dataSet + QLatin1Char(')');
     if (band.kind == ReportBandKind::GroupHeader && !band.condition.isEmpty())

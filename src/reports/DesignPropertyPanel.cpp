@@ -1,6 +1,8 @@
 #include "DesignPropertyPanel.h"
 
 #include "DecimalSpinBox.h"
+#include "DesignBandPlacement.h"
+#include "DialogService.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +11,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +19,9 @@
 #include <QStackedWidget>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -57,6 +63,22 @@ QString kindText(ReportObjectKind kind) {
     return {};
 }
 
+// Paper sizes offered, portrait, in 0.1 mm; anything else is "Özel".
+const struct {
+    const char* text;
+    double width;
+    double height;
+} papers[] = {
+    {"A4 (210 × 297 mm)", 2100, 2970},     {"A3 (297 × 420 mm)", 2970, 4200},
+    {"A5 (148 × 210 mm)", 1480, 2100},     {"B5 (176 × 250 mm)", 1760, 2500},
+    {"Letter (216 × 279 mm)", 2159, 2794}, {"Legal (216 × 356 mm)", 2159, 3556},
+};
+constexpr int kCustomPaper = int(std::size(papers));
+
+// A picture embedded in a design travels inside every stored copy of it: a photo straight
+// from a camera is brought down to a size that still prints sharp at logo sizes.
+constexpr int kLargestEmbeddedSide = 1600;
+
 } // namespace
 
 DesignPropertyPanel::DesignPropertyPanel(QWidget* parent) : QWidget(parent) {
@@ -69,6 +91,7 @@ DesignPropertyPanel::DesignPropertyPanel(QWidget* parent) : QWidget(parent) {
     m_pages->addWidget(m_note);
     m_pages->addWidget(buildObjectPage());
     m_pages->addWidget(buildBandPage());
+    m_pages->addWidget(buildPagePage());
     auto* title = new QLabel(QStringLiteral("Özellikler"), this);
     QFont f = title->font();
     f.setBold(true);
@@ -191,6 +214,35 @@ QWidget* DesignPropertyPanel::buildObjectPage() {
     connect(m_expr, &QLineEdit::textEdited, this,
             [this] { objectChanged(QStringLiteral("expr")); });
     connect(exprButton, &QPushButton::clicked, this, [this] { chooseField(m_expr); });
+    m_pictureRow = new QWidget(page);
+    auto* pictureLayout = new QHBoxLayout(m_pictureRow);
+    pictureLayout->setContentsMargins(0, 0, 0, 0);
+    m_pictureInfo = new QLabel(m_pictureRow);
+    m_pictureInfo->setObjectName(QStringLiteral("pictureInfo"));
+    auto* pictureButton = new QPushButton(QStringLiteral("Dosya..."), m_pictureRow);
+    pictureButton->setObjectName(QStringLiteral("btnPictureFile"));
+    pictureButton->setToolTip(QStringLiteral("Tasarıma bir resim dosyası göm (okul logosu gibi)"));
+    auto* clearButton = new QPushButton(QStringLiteral("Kaldır"), m_pictureRow);
+    clearButton->setObjectName(QStringLiteral("btnPictureClear"));
+    // The school's logo lives in the settings; most headers want exactly it.
+    auto* logoButton = new QPushButton(QStringLiteral("Okul logosu"), m_pictureRow);
+    logoButton->setObjectName(QStringLiteral("btnSchoolLogo"));
+    logoButton->setToolTip(QStringLiteral("Ayarlardaki okul logosunu bas"));
+    connect(logoButton, &QPushButton::clicked, this, [this] {
+        m_expr->setText(QStringLiteral("<ayar.\"Logo\">"));
+        objectChanged(QStringLiteral("expr"));
+    });
+    pictureLayout->addWidget(m_pictureInfo, 1);
+    pictureLayout->addWidget(logoButton);
+    pictureLayout->addWidget(pictureButton);
+    pictureLayout->addWidget(clearButton);
+    m_objForm->addRow(QStringLiteral("Resim"), m_pictureRow);
+    connect(pictureButton, &QPushButton::clicked, this, [this] { choosePictureFile(); });
+    connect(clearButton, &QPushButton::clicked, this, [this] {
+        m_object.image = QImage();
+        m_pictureInfo->setText(QStringLiteral("yok"));
+        objectChanged(QStringLiteral("image"));
+    });
     m_fullValue = new DecimalSpinBox(page);
     m_fullValue->setRange(0.01, 1e9);
     m_fullValue->setKeyboardTracking(false);
@@ -260,6 +312,57 @@ QWidget* DesignPropertyPanel::buildBandPage() {
     return page;
 }
 
+QWidget* DesignPropertyPanel::buildPagePage() {
+    auto* page = new QWidget(this);
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* form = new QFormLayout;
+    outer->addLayout(form);
+    auto* hint = new QLabel(QStringLiteral("Bir bant ya da nesne seçilince onun özellikleri "
+                                           "görünür."),
+                            page);
+    hint->setWordWrap(true);
+    hint->setStyleSheet(QStringLiteral("color: #667;"));
+    outer->addWidget(hint);
+    outer->addStretch(1);
+    form->setContentsMargins(0, 4, 0, 0);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(QStringLiteral("Sayfa"), new QLabel(QStringLiteral("Kâğıt ve kenarlar"), page));
+    m_paper = new QComboBox(page);
+    m_paper->setObjectName(QStringLiteral("pagePaper"));
+    for (const auto& paper : papers)
+        m_paper->addItem(QString::fromUtf8(paper.text));
+    m_paper->addItem(QStringLiteral("Özel"));
+    form->addRow(QStringLiteral("Kâğıt"), m_paper);
+    connect(m_paper, &QComboBox::activated, this, [this] { pageChanged(QStringLiteral("paper")); });
+    const char* sizeNames[] = {"Genişlik", "Yükseklik"};
+    for (int i = 0; i < 2; ++i) {
+        m_paperSize[i] = millimetres(page);
+        m_paperSize[i]->setObjectName(QStringLiteral("pageSize%1").arg(i));
+        m_paperSize[i]->setRange(50, 2000);
+        form->addRow(QString::fromUtf8(sizeNames[i]), m_paperSize[i]);
+        connect(m_paperSize[i], &QDoubleSpinBox::valueChanged, this,
+                [this] { pageChanged(QStringLiteral("size")); });
+    }
+    m_orientation = new QComboBox(page);
+    m_orientation->setObjectName(QStringLiteral("pageOrientation"));
+    m_orientation->addItem(QStringLiteral("Dikey"), int(QPageLayout::Portrait));
+    m_orientation->addItem(QStringLiteral("Yatay"), int(QPageLayout::Landscape));
+    form->addRow(QStringLiteral("Yön"), m_orientation);
+    connect(m_orientation, &QComboBox::activated, this,
+            [this] { pageChanged(QStringLiteral("orientation")); });
+    const char* marginNames[] = {"Sol kenar", "Üst kenar", "Sağ kenar", "Alt kenar"};
+    for (int i = 0; i < 4; ++i) {
+        m_margins[i] = millimetres(page);
+        m_margins[i]->setObjectName(QStringLiteral("pageMargin%1").arg(i));
+        m_margins[i]->setRange(0, 100);
+        form->addRow(QString::fromUtf8(marginNames[i]), m_margins[i]);
+        connect(m_margins[i], &QDoubleSpinBox::valueChanged, this,
+                [this, i] { pageChanged(QStringLiteral("margin%1").arg(i)); });
+    }
+    return page;
+}
+
 void DesignPropertyPanel::setRow(QFormLayout* form, QWidget* field, bool visible) {
     form->setRowVisible(field, visible);
 }
@@ -269,6 +372,86 @@ void DesignPropertyPanel::showNothing(const QString& note) {
                                                     "bant seçin.")
                                    : note);
     m_pages->setCurrentIndex(0);
+}
+
+void DesignPropertyPanel::showPage(const ReportTemplate& report) {
+    m_page = report;
+    m_page.bands.clear();
+    showPaper();
+    m_pages->setCurrentIndex(3);
+}
+
+void DesignPropertyPanel::showPaper() {
+    m_loading = true;
+    const double shortSide = std::min(m_page.pageWidth, m_page.pageHeight);
+    const double longSide = std::max(m_page.pageWidth, m_page.pageHeight);
+    int paper = kCustomPaper;
+    for (int i = 0; i < kCustomPaper && !m_customPaper; ++i)
+        if (std::abs(papers[i].width - shortSide) < 1 && std::abs(papers[i].height - longSide) < 1)
+            paper = i;
+    m_paper->setCurrentIndex(paper);
+    m_paperSize[0]->setValue(shortSide / 10.0);
+    m_paperSize[1]->setValue(longSide / 10.0);
+    for (QDoubleSpinBox* box : m_paperSize)
+        box->setEnabled(paper == kCustomPaper);
+    m_orientation->setCurrentIndex(m_page.orientation == QPageLayout::Landscape ? 1 : 0);
+    const double margins[] = {m_page.marginLeft, m_page.marginTop, m_page.marginRight,
+                              m_page.marginBottom};
+    for (int i = 0; i < 4; ++i)
+        m_margins[i]->setValue(margins[i] / 10.0);
+    m_loading = false;
+}
+
+void DesignPropertyPanel::pageChanged(const QString& what) {
+    if (m_loading)
+        return;
+    ReportTemplate& p = m_page;
+    if (what == QLatin1String("paper")) {
+        const int i = m_paper->currentIndex();
+        m_customPaper = i == kCustomPaper;
+        if (m_customPaper) {
+            showPaper(); // nothing changes until a size is typed
+            return;
+        }
+        if (i >= 0) {
+            p.pageWidth = papers[i].width;
+            p.pageHeight = papers[i].height;
+        }
+    } else if (what == QLatin1String("size")) {
+        p.pageWidth = m_paperSize[0]->value() * 10;
+        p.pageHeight = m_paperSize[1]->value() * 10;
+    } else if (what == QLatin1String("orientation")) {
+        p.orientation = QPageLayout::Orientation(m_orientation->currentData().toInt());
+    } else if (what.startsWith(QLatin1String("margin"))) {
+        p.marginLeft = m_margins[0]->value() * 10;
+        p.marginTop = m_margins[1]->value() * 10;
+        p.marginRight = m_margins[2]->value() * 10;
+        p.marginBottom = m_margins[3]->value() * 10;
+    }
+    showPaper();
+    emit pageEdited(p, what);
+}
+
+void DesignPropertyPanel::choosePictureFile() {
+    const QString file = DialogService::instance().openFileName(
+        this, QStringLiteral("Resim Seç"), QString(),
+        QStringLiteral("Resim dosyaları (*.png *.jpg *.jpeg *.bmp *.gif);;Tüm dosyalar (*)"));
+    if (file.isEmpty())
+        return;
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        DialogService::instance().error(this, QStringLiteral("Resim Seç"),
+                                        QStringLiteral("%1 bir resim olarak okunamadı.").arg(file));
+        return;
+    }
+    if (std::max(image.width(), image.height()) > kLargestEmbeddedSide)
+        image = image.scaled(kLargestEmbeddedSide, kLargestEmbeddedSide, Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
+    m_object.image = image;
+    m_pictureInfo->setText(QStringLiteral("%1 × %2").arg(image.width()).arg(image.height()));
+    objectChanged(QStringLiteral("image"));
 }
 
 void DesignPropertyPanel::showObject(const ReportObject& o) {
@@ -303,6 +486,10 @@ void DesignPropertyPanel::showObject(const ReportObject& o) {
     const bool hasExpr = o.kind == ReportObjectKind::Picture || o.kind == ReportObjectKind::Bar ||
                          o.kind == ReportObjectKind::Chart;
     setRow(m_objForm, m_exprRow, hasExpr);
+    setRow(m_objForm, m_pictureRow, o.kind == ReportObjectKind::Picture);
+    m_pictureInfo->setText(
+        o.image.isNull() ? QStringLiteral("yok")
+                         : QStringLiteral("%1 × %2").arg(o.image.width()).arg(o.image.height()));
     if (o.kind == ReportObjectKind::Picture)
         m_expr->setText(o.blobExpression);
     else if (o.kind == ReportObjectKind::Bar)
@@ -324,7 +511,7 @@ void DesignPropertyPanel::showObject(const ReportObject& o) {
 void DesignPropertyPanel::showBand(const ReportBand& band, const QStringList& dataSets) {
     m_loading = true;
     m_band = band;
-    m_bandKind->setText(ReportBand::kindName(band.kind));
+    m_bandKind->setText(DesignBandPlacement::kindTitle(band.kind));
     m_bandName->setText(band.name);
     m_bandHeight->setValue(band.height / 10.0);
     m_dataSet->clear();

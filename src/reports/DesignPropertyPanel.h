@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FieldPickerDialog.h"
-#include "ReportBand.h"
+#include "ReportTemplate.h"
 
 #include <QWidget>
 #include <functional>
@@ -34,21 +34,34 @@ public:
     void showNothing(const QString& note = {});
     void showObject(const ReportObject& object);
     void showBand(const ReportBand& band, const QStringList& dataSets);
+    // The page of the design: paper, orientation and margins.
+    void showPage(const ReportTemplate& report);
 
     QPlainTextEdit* textEdit() const { return m_text; }
     QLineEdit* nameEdit() const { return m_objName; }
     QDoubleSpinBox* geometryBox(int i) const { return m_geometry[i]; }
     QDoubleSpinBox* bandHeightBox() const { return m_bandHeight; }
+    QComboBox* paperBox() const { return m_paper; }
+    QComboBox* orientationBox() const { return m_orientation; }
+    // 0 left, 1 top, 2 right, 3 bottom.
+    QDoubleSpinBox* marginBox(int i) const { return m_margins[i]; }
+    QDoubleSpinBox* paperSizeBox(int i) const { return m_paperSize[i]; }
     // Puts a field reference into the text at the cursor, as the "Alan" button does.
     void insertField(const QString& reference);
 
 signals:
     void objectEdited(const ReportObject& object, const QString& mergeKey);
     void bandEdited(const ReportBand& band, const QString& mergeKey);
+    // The page settings of `page` changed (its bands are left empty).
+    void pageEdited(const ReportTemplate& page, const QString& mergeKey);
 
 private:
     QWidget* buildObjectPage();
     QWidget* buildBandPage();
+    QWidget* buildPagePage();
+    void pageChanged(const QString& what);
+    void choosePictureFile();
+    void showPaper();
     void objectChanged(const QString& what);
     void bandChanged(const QString& what);
     void chooseField(QLineEdit* target);
@@ -82,6 +95,8 @@ private:
     QCheckBox* m_gradient = nullptr;
     QLineEdit* m_category = nullptr;
     QCheckBox* m_legend = nullptr;
+    QWidget* m_pictureRow = nullptr;
+    QLabel* m_pictureInfo = nullptr;
 
     ReportBand m_band;
     QFormLayout* m_bandForm = nullptr;
@@ -94,4 +109,12 @@ private:
     QCheckBox* m_newPage = nullptr;
     QCheckBox* m_reprint = nullptr;
     QCheckBox* m_bandStretch = nullptr;
+
+    ReportTemplate m_page;
+    QComboBox* m_paper = nullptr;
+    // "Özel" chosen: the size boxes stay open even while they hold a named paper's size.
+    bool m_customPaper = false;
+    QComboBox* m_orientation = nullptr;
+    QDoubleSpinBox* m_paperSize[2] = {};
+    QDoubleSpinBox* m_margins[4] = {};
 };

@@ -1,5 +1,7 @@
 #include "PreparedReportDocument.h"
 
+#include "PreparedReportFile.h"
+#include "PreparedReportOfficeExport.h"
 #include "ReportExporter.h"
 #include "ReportPainter.h"
 #include "TurkishFold.h"
@@ -62,8 +64,24 @@ QString PreparedReportDocument::exportTo(PreviewExportKind kind, const QString& 
     case PreviewExportKind::Html:
         ok = ReportExporter::exportHtml(m_report, fileName, &error);
         break;
+    case PreviewExportKind::Ods:
+        ok = PreparedReportOfficeExport::exportOds(m_report, fileName, &error);
+        break;
+    case PreviewExportKind::Odt:
+        ok = PreparedReportOfficeExport::exportOdt(m_report, fileName, &error);
+        break;
+    case PreviewExportKind::Text:
+        ok = PreparedReportOfficeExport::exportText(m_report, fileName, &error);
+        break;
     }
     if (ok)
+        return {};
+    return error.isEmpty() ? QStringLiteral("%1 dosyası yazılamadı.").arg(fileName) : error;
+}
+
+QString PreparedReportDocument::saveTo(const QString& fileName) const {
+    QString error;
+    if (PreparedReportFile::save(m_report, fileName, &error))
         return {};
     return error.isEmpty() ? QStringLiteral("%1 dosyası yazılamadı.").arg(fileName) : error;
 }

@@ -16,6 +16,8 @@ public:
     void paintPage(QPainter& painter, int page, const QRectF& target) const override;
     QList<QRectF> find(int page, const QString& text) const override;
     QString exportTo(PreviewExportKind kind, const QString& fileName) const override;
+    bool canSave() const override { return true; }
+    QString saveTo(const QString& fileName) const override;
 
 private:
     PreparedReport m_report;

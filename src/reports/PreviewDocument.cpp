@@ -43,6 +43,10 @@ QString PreviewDocument::pageFileName(const QString& fileName, int page, int pag
            QString::number(page + 1) + suffix;
 }
 
+QString PreviewDocument::saveTo(const QString&) const {
+    return QStringLiteral("Bu önizleme dosyaya kaydedilemez.");
+}
+
 QString PreviewDocument::exportTo(PreviewExportKind kind, const QString& fileName) const {
     const int n = pageCount();
     if (kind == PreviewExportKind::Pdf) {

@@ -27,6 +27,10 @@ public:
     // PDF and the picture kinds (one file per page, numbered after the name given) from
     // the painted pages and refuses the others.
     virtual QString exportTo(PreviewExportKind kind, const QString& fileName) const;
+    // Whether the document can be kept in a file and opened again later; saveTo writes it
+    // (an error text, empty on success). This one keeps nothing.
+    virtual bool canSave() const { return false; }
+    virtual QString saveTo(const QString& fileName) const;
 
     // File names of the picture export: "rapor.png" gives "rapor-1.png", "rapor-2.png"...;
     // a single page keeps the name as given.

@@ -1,4 +1,4 @@
 #pragma once
 
 // The forms a previewed report can be written in.
-enum class PreviewExportKind { Pdf, Png, Jpeg, Tiff, Bmp, Csv, Excel, Html };
+enum class PreviewExportKind { Pdf, Png, Jpeg, Tiff, Bmp, Csv, Excel, Html, Ods, Odt, Text };

@@ -1,21 +1,29 @@
 #include "ReportDesigner.h"
 
 #include "ActionGuard.h"
+#include "DesignBandPlacement.h"
 #include "DesignObjectItem.h"
 #include "DesignPropertyPanel.h"
+#include "DialogService.h"
+#include "OutputFile.h"
 #include "ReportDataRegistry.h"
 #include "ReportDesignScene.h"
+#include "ReportTemplateJson.h"
 #include "TemplateEditCommand.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -41,6 +49,20 @@ const NewObject newObjects[] = {
     {ReportObjectKind::Bar, "actAddBar", "Çubuk", "Bar", {400, 40}},
     {ReportObjectKind::Chart, "actAddChart", "Grafik", "Chart", {1000, 600}},
 };
+
+// The kinds offered by "Bant ekle", in printing order.
+const ReportBandKind addableBands[] = {
+    ReportBandKind::ReportTitle,   ReportBandKind::PageHeader, ReportBandKind::GroupHeader,
+    ReportBandKind::MasterData,    ReportBandKind::Child,      ReportBandKind::GroupFooter,
+    ReportBandKind::ReportSummary, ReportBandKind::PageFooter,
+};
+
+// A design file is a few hundred kilobytes even with pictures; anything far larger is
+// not one, and is refused before it is read into memory.
+constexpr qint64 kLargestDesignFile = 64 * 1024 * 1024;
+
+// The smallest printable area the margins may leave, 0.1 mm.
+constexpr double kSmallestPrintable = 200.0;
 
 } // namespace
 
@@ -85,17 +107,18 @@ ReportDesigner::ReportDesigner(ReportTemplate* report, const ReportDataRegistry*
     splitter->addWidget(m_panel);
     splitter->setStretchFactor(0, 1);
     splitter->setChildrenCollapsible(false);
-    auto* hint =
-        new QLabel(QStringLiteral("Oklar: taşı (Ctrl: 0,1 mm)   Shift+oklar: boyutlandır   "
-                                  "Del: sil   Ctrl+tık: çoklu seçim"),
-                   this);
-    hint->setStyleSheet(QStringLiteral("color: #556; padding: 2px 6px;"));
+    m_hint = new QLabel(QStringLiteral("Oklar: taşı (Ctrl: 0,1 mm)   Shift+oklar: boyutlandır   "
+                                       "Del: sil   Ctrl+tık: çoklu seçim   Boş sayfaya tık: sayfa "
+                                       "düzeni"),
+                        this);
+    m_hint->setObjectName(QStringLiteral("designerHint"));
+    m_hint->setStyleSheet(QStringLiteral("color: #556; padding: 2px 6px;"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(splitter, 1);
-    layout->addWidget(hint);
+    layout->addWidget(m_hint);
 
     connect(m_scene, &QGraphicsScene::selectionChanged, this, [this] {
         if (!m_panelEditing)
@@ -113,6 +136,10 @@ ReportDesigner::ReportDesigner(ReportTemplate* report, const ReportDataRegistry*
             [this](const ReportBand& b, const QString& what) {
                 ActionGuard::run(this, [&] { onBandEdited(b, what); });
             });
+    connect(m_panel, &DesignPropertyPanel::pageEdited, this,
+            [this](const ReportTemplate& page, const QString& what) {
+                ActionGuard::run(this, [&] { onPageEdited(page, what); });
+            });
 
     m_scene->rebuild(*m_report);
     setZoomPercent(100);
@@ -129,6 +156,20 @@ ReportDesigner::~ReportDesigner() {
 
 void ReportDesigner::buildToolBar(QToolBar* bar) {
     QStyle* s = style();
+    QAction* open =
+        bar->addAction(s->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Aç"));
+    open->setObjectName(QStringLiteral("actOpenDesignFile"));
+    open->setToolTip(
+        QStringLiteral("Bir tasarım dosyasını yükle (başka bir okulun tasarımı gibi)"));
+    connect(open, &QAction::triggered, this, ActionGuard::wrap(this, [this] { openDesignFile(); }));
+    QAction* saveFile = bar->addAction(s->standardIcon(QStyle::SP_DialogSaveButton),
+                                       QStringLiteral("Dosyaya Kaydet"));
+    saveFile->setObjectName(QStringLiteral("actSaveDesignFile"));
+    saveFile->setToolTip(
+        QStringLiteral("Tasarımı başka bir bilgisayara götürmek için dosyaya yaz"));
+    connect(saveFile, &QAction::triggered, this,
+            ActionGuard::wrap(this, [this] { saveDesignFile(); }));
+    bar->addSeparator();
     QAction* undo = m_undo->createUndoAction(this, QStringLiteral("Geri al"));
     undo->setObjectName(QStringLiteral("actUndo"));
     undo->setShortcut(QKeySequence::Undo);
@@ -150,10 +191,43 @@ void ReportDesigner::buildToolBar(QToolBar* bar) {
         connect(a, &QAction::triggered, this,
                 ActionGuard::wrap(this, [this, kind] { addObject(kind); }));
     }
-    bar->addSeparator();
     QAction* del = bar->addAction(s->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Sil"));
     del->setObjectName(QStringLiteral("actDelete"));
+    del->setToolTip(QStringLiteral("Seçili nesneleri sil"));
     connect(del, &QAction::triggered, this, ActionGuard::wrap(this, [this] { deleteSelection(); }));
+    bar->addSeparator();
+
+    auto* bandButton = new QToolButton(bar);
+    bandButton->setObjectName(QStringLiteral("btnAddBand"));
+    bandButton->setText(QStringLiteral("Bant"));
+    bandButton->setToolTip(QStringLiteral("Bant ekle"));
+    bandButton->setPopupMode(QToolButton::InstantPopup);
+    bandButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_bandMenu = new QMenu(bandButton);
+    for (ReportBandKind kind : addableBands) {
+        QAction* a = m_bandMenu->addAction(DesignBandPlacement::kindTitle(kind));
+        a->setObjectName(QStringLiteral("actAddBand_") + ReportBand::kindName(kind));
+        a->setData(int(kind));
+        connect(a, &QAction::triggered, this,
+                ActionGuard::wrap(this, [this, kind] { addBand(kind); }));
+        addAction(a); // reachable by name from the window
+    }
+    m_bandMenu->addSeparator();
+    QAction* delBand = m_bandMenu->addAction(s->standardIcon(QStyle::SP_TrashIcon),
+                                             QStringLiteral("Seçili bandı sil"));
+    delBand->setObjectName(QStringLiteral("actDeleteBand"));
+    connect(delBand, &QAction::triggered, this, ActionGuard::wrap(this, [this] { deleteBand(); }));
+    addAction(delBand);
+    // A kind that cannot be added says why when the pointer rests on it.
+    m_bandMenu->setToolTipsVisible(true);
+    connect(m_bandMenu, &QMenu::aboutToShow, this, [this] { updateBandActions(); });
+    bandButton->setMenu(m_bandMenu);
+    bar->addWidget(bandButton);
+    QAction* pageAction = bar->addAction(QStringLiteral("Sayfa"));
+    pageAction->setObjectName(QStringLiteral("actPageSettings"));
+    pageAction->setToolTip(QStringLiteral("Kâğıt boyu, yönü ve kenar boşlukları"));
+    connect(pageAction, &QAction::triggered, this, [this] { showPageSettings(); });
+    bar->addSeparator();
     QAction* snap = bar->addAction(QStringLiteral("Izgara"));
     snap->setObjectName(QStringLiteral("actGrid"));
     snap->setCheckable(true);
@@ -212,7 +286,152 @@ void ReportDesigner::refreshPanel() {
         m_panel->showBand(m_report->bands[band], m_data ? m_data->names() : QStringList());
         return;
     }
-    m_panel->showNothing();
+    m_panel->showPage(*m_report);
+}
+
+void ReportDesigner::updateBandActions() {
+    const int selected = m_scene->selectedBand();
+    for (QAction* a : m_bandMenu->actions()) {
+        if (!a->data().isValid())
+            continue;
+        QString why;
+        a->setEnabled(DesignBandPlacement::canAdd(*m_report, ReportBandKind(a->data().toInt()),
+                                                  selected, &why));
+        a->setToolTip(why);
+    }
+    if (auto* del = findChild<QAction*>(QStringLiteral("actDeleteBand")))
+        del->setEnabled(selected >= 0);
+}
+
+bool ReportDesigner::addBand(ReportBandKind kind) {
+    const int selected = m_scene->selectedBand();
+    QString why;
+    if (!DesignBandPlacement::canAdd(*m_report, kind, selected, &why)) {
+        DialogService::instance().warning(this, QStringLiteral("Bant Ekle"), why);
+        return false;
+    }
+    ReportTemplate after = *m_report;
+    QString dataSet;
+    if (m_data && !m_data->names().isEmpty())
+        dataSet = m_data->names().contains(QStringLiteral("Sorgu")) ? QStringLiteral("Sorgu")
+                                                                    : m_data->names().first();
+    const int index = DesignBandPlacement::add(after, kind, selected, dataSet);
+    if (index < 0)
+        return false;
+    commit(QStringLiteral("Bant ekle: %1").arg(after.bands[index].name), after);
+    m_scene->selectBand(index);
+    m_view->ensureVisible(m_scene->bandItem(index));
+    return true;
+}
+
+void ReportDesigner::deleteBand() {
+    const int band = m_scene->selectedBand();
+    if (band < 0)
+        return;
+    ReportTemplate after = *m_report;
+    const QString name = after.bands[band].name;
+    DesignBandPlacement::remove(after, band);
+    m_scene->clearSelection();
+    commit(QStringLiteral("Bant sil: %1").arg(name), after);
+}
+
+void ReportDesigner::showPageSettings() {
+    m_scene->clearSelection();
+    refreshPanel();
+}
+
+void ReportDesigner::onPageEdited(const ReportTemplate& page, const QString& what) {
+    ReportTemplate after = *m_report;
+    after.pageWidth = page.pageWidth;
+    after.pageHeight = page.pageHeight;
+    after.orientation = page.orientation;
+    after.marginLeft = page.marginLeft;
+    after.marginTop = page.marginTop;
+    after.marginRight = page.marginRight;
+    after.marginBottom = page.marginBottom;
+    const QRectF printable = after.printableRect();
+    if (printable.width() < kSmallestPrintable || printable.height() < kSmallestPrintable) {
+        DialogService::instance().warning(
+            this, QStringLiteral("Sayfa Düzeni"),
+            QStringLiteral("Kenar boşlukları sayfaya sığmıyor; yazılacak alan en az 2 cm "
+                           "kalmalı."));
+        m_panel->showPage(*m_report);
+        return;
+    }
+    m_panelEditing = true;
+    commit(QStringLiteral("Sayfa düzeni"), after, QStringLiteral("page:") + what);
+    m_panel->showPage(*m_report);
+    m_panelEditing = false;
+}
+
+QString ReportDesigner::designFileFilter() {
+    return QStringLiteral("Rapor tasarımı (*.fr3);;Tüm dosyalar (*)");
+}
+
+void ReportDesigner::saveDesignFile() {
+    const QString suggested =
+        (m_report->name.isEmpty() ? QStringLiteral("rapor") : m_report->name) +
+        QStringLiteral(".fr3");
+    const QString file = DialogService::instance().saveFileName(
+        this, QStringLiteral("Tasarımı Dosyaya Kaydet"), suggested, designFileFilter(),
+        QStringLiteral("fr3"));
+    if (!file.isEmpty())
+        writeDesignFile(file);
+}
+
+void ReportDesigner::openDesignFile() {
+    const QString file = DialogService::instance().openFileName(
+        this, QStringLiteral("Tasarım Dosyası Aç"), QString(), designFileFilter());
+    if (!file.isEmpty())
+        readDesignFile(file);
+}
+
+bool ReportDesigner::writeDesignFile(const QString& fileName) {
+    QString error;
+    OutputFile file(fileName);
+    if (file.begin(&error)) {
+        file.writeAll(ReportTemplateJson::save(*m_report));
+        if (file.finish(&error)) {
+            m_hint->setText(QStringLiteral("%1 kaydedildi.").arg(QFileInfo(fileName).fileName()));
+            return true;
+        }
+    }
+    DialogService::instance().error(this, QStringLiteral("Tasarımı Dosyaya Kaydet"), error);
+    return false;
+}
+
+bool ReportDesigner::readDesignFile(const QString& fileName) {
+    const QString title = QStringLiteral("Tasarım Dosyası Aç");
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        DialogService::instance().error(
+            this, title, QStringLiteral("%1 açılamadı (%2).").arg(fileName, file.errorString()));
+        return false;
+    }
+    if (file.size() > kLargestDesignFile) {
+        DialogService::instance().error(
+            this, title, QStringLiteral("%1 bir rapor tasarımı değil; yüklenemedi.").arg(fileName));
+        return false;
+    }
+    ReportTemplate loaded;
+    QString error;
+    if (!ReportTemplateJson::load(file.readAll(), &loaded, &error)) {
+        DialogService::instance().error(this, title, error);
+        return false;
+    }
+    // A design made for another report prints its fields from data this report does not
+    // select; the user decides knowing that.
+    if (!loaded.name.isEmpty() && !m_report->name.isEmpty() && loaded.name != m_report->name &&
+        !DialogService::instance().question(
+            this, title,
+            QStringLiteral("Bu dosya \"%1\" raporunun tasarımı; açık olan rapor \"%2\".\n"
+                           "Yine de yüklensin mi?")
+                .arg(loaded.name, m_report->name)))
+        return false;
+    loaded.name = m_report->name;
+    m_scene->clearSelection();
+    commit(QStringLiteral("Dosyadan yükle: %1").arg(QFileInfo(fileName).fileName()), loaded);
+    return true;
 }
 
 bool ReportDesigner::selectObject(const QString& name, bool add) {
@@ -439,7 +658,12 @@ bool ReportDesigner::eventFilter(QObject* watched, QEvent* event) {
             dy = step;
             break;
         case Qt::Key_Delete:
-            ActionGuard::run(this, [this] { deleteSelection(); });
+            ActionGuard::run(this, [this] {
+                if (m_scene->selectedObjects().isEmpty())
+                    deleteBand();
+                else
+                    deleteSelection();
+            });
             return true;
         default:
             return QDialog::eventFilter(watched, event);

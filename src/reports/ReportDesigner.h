@@ -8,13 +8,17 @@
 class DesignPropertyPanel;
 class QComboBox;
 class QGraphicsView;
+class QLabel;
+class QMenu;
 class QUndoStack;
 class ReportDataRegistry;
 class ReportDesignScene;
 
-// The report designer: the page of a template with its bands on a canvas, objects added,
-// selected, moved and resized with the mouse or the arrow keys on a grid, a property
-// editor, undo and redo, zoom and a preview. It edits the template it is given, in memory.
+// The report designer: the page of a template with its bands on a canvas, bands and objects
+// added and removed, objects selected, moved and resized with the mouse or the arrow keys on
+// a grid, a property editor (the page's paper, orientation and margins when nothing is
+// selected), undo and redo, zoom, a preview, and design files to pass a design on. It edits
+// the template it is given, in memory.
 class ReportDesigner : public QDialog {
     Q_OBJECT
 public:
@@ -43,6 +47,22 @@ public:
     // Adds an object of that kind to the selected band (or the data band) and selects it.
     void addObject(ReportObjectKind kind);
     void deleteSelection();
+    // Adds a band of that kind in its printing place and selects it; a kind that cannot be
+    // added is explained in a message and nothing changes.
+    bool addBand(ReportBandKind kind);
+    // Removes the selected band with its objects (a group header with its footer).
+    void deleteBand();
+    // Clears the selection, so that the property editor shows the page settings.
+    void showPageSettings();
+    // Design files hold the design exactly as it is stored in the designs table, so a file
+    // made at one school loads at another. The first two ask for the file name.
+    void saveDesignFile();
+    void openDesignFile();
+    bool writeDesignFile(const QString& fileName);
+    // Replaces the design with the file's (one undo step); false with a message when the
+    // file is not a design or the user keeps the current one.
+    bool readDesignFile(const QString& fileName);
+    static QString designFileFilter();
     void setZoomPercent(int percent);
     int zoomPercent() const { return m_zoomPercent; }
     void setGrid(double grid);
@@ -60,6 +80,8 @@ private:
     void onDragged(const QList<QPair<QPair<int, int>, QRectF>>& geometry);
     void onObjectEdited(const ReportObject& object, const QString& what);
     void onBandEdited(const ReportBand& band, const QString& what);
+    void onPageEdited(const ReportTemplate& page, const QString& what);
+    void updateBandActions();
     QString uniqueName(const QString& stem) const;
     int targetBand() const;
 
@@ -71,6 +93,8 @@ private:
     DesignPropertyPanel* m_panel = nullptr;
     QUndoStack* m_undo = nullptr;
     QComboBox* m_zoom = nullptr;
+    QMenu* m_bandMenu = nullptr;
+    QLabel* m_hint = nullptr;
     int m_zoomPercent = 100;
     bool m_panelEditing = false;
 };

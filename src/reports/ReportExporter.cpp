@@ -166,7 +166,7 @@ bool ReportExporter::exportImages(const PreparedReport& report, const QString& p
     return true;
 }
 
-QList<QVariantList> ReportExporter::tableRows(const PreparedReport& report) {
+QList<QVariantList> ReportExporter::tableRows(const PreparedReport& report, bool printedTexts) {
     struct Cell {
         double x;
         double y;
@@ -181,8 +181,9 @@ QList<QVariantList> ReportExporter::tableRows(const PreparedReport& report) {
             if (p.kind != ReportPrimitive::Kind::Text || !p.exportable || p.band < 0 ||
                 p.text.trimmed().isEmpty())
                 continue;
-            const QVariant v =
-                isNumberCell(p.value) && !p.error ? p.value : QVariant(p.text.trimmed());
+            const QVariant v = isNumberCell(p.value) && !p.error && !printedTexts
+                                   ? p.value
+                                   : QVariant(p.text.trimmed());
             bandCells[p.band] << Cell{p.rect.left(), p.rect.top(), v};
         }
         for (int b = 0; b < page.bands.size(); ++b) {

@@ -27,6 +27,7 @@ public:
 
     // Rows of the printed bands: page headers and footers only from the first page; each
     // row the texts of one band instance in column order. Numbers stay numbers (a text
-    // made of one numeric expression keeps its value).
-    static QList<QVariantList> tableRows(const PreparedReport& report);
+    // made of one numeric expression keeps its value); with `printedTexts` every cell is
+    // the text as printed ("85,00"), in the same rows and columns.
+    static QList<QVariantList> tableRows(const PreparedReport& report, bool printedTexts = false);
 };

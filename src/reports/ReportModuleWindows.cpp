@@ -1,6 +1,8 @@
 #include "ReportModuleWindows.h"
 
+#include "DialogService.h"
 #include "PreparedReportDocument.h"
+#include "PreparedReportFile.h"
 #include "ReportDataRegistry.h"
 #include "ReportDesigner.h"
 #include "ReportEngine.h"
@@ -63,6 +65,20 @@ ReportPreviewWindow* ReportModuleWindows::show(const ReportTemplate& report, QWi
     auto* preview = new ReportPreviewWindow(parent);
     preview->setDocument(std::make_unique<PreparedReportDocument>(std::move(*prepared)), title);
     preview->setWindowModality(modality);
+    preview->show();
+    return preview;
+}
+
+ReportPreviewWindow* ReportModuleWindows::openSaved(QWidget* parent) {
+    const QString file = DialogService::instance().openFileName(
+        parent, QStringLiteral("Rapor Aç"), QString(), PreparedReportFile::fileFilter());
+    if (file.isEmpty())
+        return nullptr;
+    auto* preview = new ReportPreviewWindow(parent);
+    if (!preview->openFile(file)) {
+        delete preview;
+        return nullptr;
+    }
     preview->show();
     return preview;
 }

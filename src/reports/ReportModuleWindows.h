@@ -31,6 +31,11 @@ public:
     virtual ReportPreviewWindow* show(const ReportTemplate& report, QWidget* parent,
                                       Qt::WindowModality modality = Qt::NonModal);
 
+    // Asks for a prepared report saved from a preview and shows it in a new preview window,
+    // without preparing anything. nullptr when the user cancelled or the file was refused
+    // (the reason is shown).
+    virtual ReportPreviewWindow* openSaved(QWidget* parent);
+
     // Preparation with a progress dialog once it takes longer than a moment; nothing when
     // cancelled.
     std::optional<PreparedReport> prepare(const ReportTemplate& report, QWidget* parent) const;

@@ -2,6 +2,8 @@
 
 #include "ActionGuard.h"
 #include "DialogService.h"
+#include "PreparedReportDocument.h"
+#include "PreparedReportFile.h"
 #include "PreviewDocument.h"
 #include "PreviewPageView.h"
 #include "PreviewThumbnailModel.h"
@@ -54,6 +56,11 @@ const ExportEntry exportEntries[] = {
      "Excel çalışma kitabı (*.xlsx)", "xlsx"},
     {PreviewExportKind::Html, "actExportHtml", "HTML sayfası...", "HTML sayfası (*.html *.htm)",
      "html"},
+    {PreviewExportKind::Ods, "actExportOds", "LibreOffice hesap tablosu (ODS)...",
+     "OpenDocument hesap tablosu (*.ods)", "ods"},
+    {PreviewExportKind::Odt, "actExportOdt", "LibreOffice metin belgesi (ODT)...",
+     "OpenDocument metin belgesi (*.odt)", "odt"},
+    {PreviewExportKind::Text, "actExportText", "Düz metin...", "Metin dosyası (*.txt)", "txt"},
 };
 
 const ExportEntry& entryOf(PreviewExportKind kind) {
@@ -151,6 +158,15 @@ void ReportPreviewWindow::buildToolBar() {
         "actPrint", QStringLiteral("Yazdır"), QStyle::SP_FileDialogDetailedView,
         [this] { print(); }, QKeySequence::Print);
     printAction->setIcon(ReportIcons::icon(ReportIcons::Kind::Print));
+    QAction* openAction = addAction(
+        "actOpenReport", QStringLiteral("Aç"), QStyle::SP_DialogOpenButton,
+        [this] { openReport(); }, QKeySequence::Open);
+    openAction->setToolTip(QStringLiteral("Kaydedilmiş bir hazır raporu aç"));
+    QAction* saveAction = addAction(
+        "actSaveReport", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton,
+        [this] { saveReport(); }, QKeySequence::Save);
+    saveAction->setToolTip(
+        QStringLiteral("Hazır raporu, sonra açıp yazdırmak için dosyaya kaydet"));
     addAction("actPageSetup", QStringLiteral("Sayfa Yapısı"), QStyle::SP_FileDialogInfoView,
               [this] { pageSetup(); })
         ->setIcon(ReportIcons::icon(ReportIcons::Kind::PageSetup));
@@ -331,6 +347,8 @@ void ReportPreviewWindow::updatePageControls() {
     for (const char* name : {"actPrint", "btnExport"})
         if (auto* w = findChild<QObject*>(QLatin1String(name)))
             w->setProperty("enabled", any);
+    if (auto* save = findChild<QAction*>(QStringLiteral("actSaveReport")))
+        save->setEnabled(any && m_document->canSave());
     m_status->setText(any ? QStringLiteral("Sayfa %1 / %2").arg(current + 1).arg(n)
                           : QStringLiteral("Raporda sayfa yok"));
 }
@@ -524,6 +542,56 @@ bool ReportPreviewWindow::exportTo(ExportKind kind, const QString& fileName) {
     }
     statusBar()->showMessage(QStringLiteral("%1 yazıldı.").arg(QFileInfo(fileName).fileName()),
                              5000);
+    return true;
+}
+
+void ReportPreviewWindow::saveReport() {
+    if (pageCount() == 0 || !m_document->canSave())
+        return;
+    const QString name = m_title.isEmpty() ? QStringLiteral("rapor") : m_title;
+    const QString file = DialogService::instance().saveFileName(
+        this, QStringLiteral("Raporu Kaydet"),
+        name + QLatin1Char('.') + PreparedReportFile::suffix(), PreparedReportFile::fileFilter(),
+        PreparedReportFile::suffix());
+    if (!file.isEmpty())
+        saveTo(file);
+}
+
+bool ReportPreviewWindow::saveTo(const QString& fileName) {
+    if (!m_document)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString error = m_document->saveTo(fileName);
+    QApplication::restoreOverrideCursor();
+    if (!error.isEmpty()) {
+        DialogService::instance().error(this, QStringLiteral("Raporu Kaydet"), error);
+        return false;
+    }
+    statusBar()->showMessage(QStringLiteral("%1 kaydedildi.").arg(QFileInfo(fileName).fileName()),
+                             5000);
+    return true;
+}
+
+void ReportPreviewWindow::openReport() {
+    const QString file = DialogService::instance().openFileName(
+        this, QStringLiteral("Rapor Aç"), QString(), PreparedReportFile::fileFilter());
+    if (!file.isEmpty())
+        openFile(file);
+}
+
+bool ReportPreviewWindow::openFile(const QString& fileName) {
+    PreparedReport report;
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = PreparedReportFile::load(fileName, &report, &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        DialogService::instance().error(this, QStringLiteral("Rapor Aç"), error);
+        return false;
+    }
+    const QString title = QFileInfo(fileName).completeBaseName();
+    setDocument(std::make_unique<PreparedReportDocument>(std::move(report)), title);
+    firstPage();
     return true;
 }
 

@@ -18,7 +18,8 @@ class QPrinter;
 class QSpinBox;
 
 // The preview of a prepared report: pages on a desk with a page list beside them, zoom,
-// page navigation, text search, printing through the printer dialog and the exports.
+// page navigation, text search, printing through the printer dialog, the exports, and
+// saving the prepared report to open it again later.
 class ReportPreviewWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -62,6 +63,13 @@ public:
     QRectF foundBox() const { return m_foundBox; }
 
     static QString fileFilter(ExportKind kind);
+
+    // A prepared report kept in a file: saved as it is shown, opened later in this window
+    // in place of what it showed. The first two ask for the file name.
+    void saveReport();
+    void openReport();
+    bool saveTo(const QString& fileName);
+    bool openFile(const QString& fileName);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,8 @@
 // Shows the report windows on the sample report, for looking at them under a virtual display:
 //   report_windows_shot OUT_DIR
-// writes preview.png, preview-find.png, designer.png and picker.png into OUT_DIR, then exits.
+// writes preview.png, preview-find.png, preview-export.png, designer.png, designer-page.png,
+// designer-bands.png and picker.png into OUT_DIR, then exits. Windows take the size of a
+// 1366 x 768 school computer screen.
 
 #include "BuiltInTemplates.h"
 #include "DesignPropertyPanel.h"
@@ -17,9 +19,14 @@
 #include "Table.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QGraphicsView>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -51,15 +58,27 @@ int main(int argc, char** argv) {
         preview.setAttribute(Qt::WA_DeleteOnClose, false);
         preview.setDocument(std::make_unique<PreparedReportDocument>(std::move(prepared)),
                             QStringLiteral("Örnek Rapor"));
-        preview.resize(1280, 900);
+        preview.resize(1366, 740);
         preview.show();
         save(&preview, out.filePath(QStringLiteral("preview.png")));
         preview.findNext(QStringLiteral("ortalama"));
         save(&preview, out.filePath(QStringLiteral("preview-find.png")));
+        if (auto* button = preview.findChild<QToolButton*>(QStringLiteral("btnExport"))) {
+            QMenu* menu = button->menu();
+            menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+            QPixmap shot = preview.grab();
+            QPainter painter(&shot);
+            painter.drawPixmap(button->mapTo(&preview, QPoint(0, button->height())), menu->grab());
+            painter.end();
+            shot.save(out.filePath(QStringLiteral("preview-export.png")));
+            menu->hide();
+        }
     }
     {
         ReportDesigner designer(&report, &data);
-        designer.resize(1360, 900);
+        designer.resize(1366, 740);
         designer.show();
         const ReportBand* band = nullptr;
         for (const ReportBand& b : report.bands)
@@ -68,6 +87,27 @@ int main(int argc, char** argv) {
         if (band && !band->objects.isEmpty())
             designer.selectObject(band->objects.constFirst().name);
         save(&designer, out.filePath(QStringLiteral("designer.png")));
+        designer.selectObject(QStringLiteral("Picture1"));
+        save(&designer, out.filePath(QStringLiteral("designer-picture.png")));
+        designer.showPageSettings();
+        if (auto* orientation = designer.propertyPanel()->orientationBox()) {
+            orientation->setCurrentIndex(1);
+            emit orientation->activated(1);
+        }
+        designer.showPageSettings();
+        designer.view()->verticalScrollBar()->setValue(0);
+        save(&designer, out.filePath(QStringLiteral("designer-page.png")));
+        designer.setZoomPercent(75);
+        save(&designer, out.filePath(QStringLiteral("designer-page-75.png")));
+        if (auto* button = designer.findChild<QToolButton*>(QStringLiteral("btnAddBand"))) {
+            QMenu* menu = button->menu();
+            emit menu->aboutToShow();
+            QPixmap shot = designer.grab();
+            QPainter painter(&shot);
+            painter.drawPixmap(button->mapTo(&designer, QPoint(0, button->height())), menu->grab());
+            painter.end();
+            shot.save(out.filePath(QStringLiteral("designer-bands.png")));
+        }
     }
     {
         QTemporaryDir dir;

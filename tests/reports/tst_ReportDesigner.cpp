@@ -6,12 +6,21 @@
 #include "ReportDataRegistry.h"
 #include "ReportDesignScene.h"
 #include "ReportDesigner.h"
+#include "ReportEngine.h"
+#include "ReportTemplateJson.h"
 #include "ScriptedDialogService.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QGraphicsView>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 #include <memory>
@@ -59,8 +68,28 @@ private slots:
     void bandHeightFromThePropertyEditor();
     void addAndDeleteObjectsWithUndo();
     void previewGetsTheTemplateAsEdited();
+    void bandsGoWhereTheyPrint_data();
+    void bandsGoWhereTheyPrint();
+    void groupFootersCloseTheirHeadersAndLeaveWithThem();
+    void paperOrientationAndMarginsFromThePanel();
+    void marginsThatLeaveNoRoomAreRefused();
+    void designFileRoundTripAndAnotherSchoolsDesign();
+    void aFileThatIsNotADesignChangesNothing();
+    void logoPageHeaderOnALandscapeList();
 
 private:
+    QStringList bandNames() const {
+        QStringList names;
+        for (const ReportBand& b : m_report.bands)
+            names << b.name;
+        return names;
+    }
+    void trigger(const QString& action) {
+        auto* a = m_designer->findChild<QAction*>(action);
+        QVERIFY2(a, qPrintable(action));
+        a->trigger();
+    }
+
     QPoint viewPoint(const QString& object, QPointF offset) const;
     const ReportObject& object(const QString& name) const { return *m_report.object(name); }
 
@@ -287,6 +316,302 @@ void TestReportDesigner::previewGetsTheTemplateAsEdited() {
     m_designer->setZoomPercent(200);
     QVERIFY(std::abs(m_designer->view()->transform().m11() - 2 * before) < 1e-9);
     QCOMPARE(object("MemoNo").rect.left(), 525.0);
+}
+
+void TestReportDesigner::bandsGoWhereTheyPrint_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QStringList>("expected"); // empty: refused
+    const QString h = QStringLiteral("PageHeader1"), d = QStringLiteral("MasterData1");
+    QTest::newRow("report title first")
+        << int(ReportBandKind::ReportTitle) << QString() << QStringList{"ReportTitle1", h, d};
+    QTest::newRow("group header before the data")
+        << int(ReportBandKind::GroupHeader) << QString() << QStringList{h, "GroupHeader1", d};
+    QTest::newRow("summary after the data")
+        << int(ReportBandKind::ReportSummary) << QString() << QStringList{h, d, "ReportSummary1"};
+    QTest::newRow("page footer last")
+        << int(ReportBandKind::PageFooter) << QString() << QStringList{h, d, "PageFooter1"};
+    QTest::newRow("child under the selected band")
+        << int(ReportBandKind::Child) << h << QStringList{h, "Child1", d};
+    QTest::newRow("a second page header would never print")
+        << int(ReportBandKind::PageHeader) << QString() << QStringList();
+    QTest::newRow("a second data band would never print")
+        << int(ReportBandKind::MasterData) << QString() << QStringList();
+    QTest::newRow("group footer without a group header")
+        << int(ReportBandKind::GroupFooter) << QString() << QStringList();
+    QTest::newRow("child band with no band selected")
+        << int(ReportBandKind::Child) << QString() << QStringList();
+}
+
+void TestReportDesigner::bandsGoWhereTheyPrint() {
+    QFETCH(int, kind);
+    QFETCH(QString, selected);
+    QFETCH(QStringList, expected);
+    ScriptedDialogService dialogs;
+    const QStringList before = bandNames();
+    if (!selected.isEmpty())
+        m_designer->selectBand(selected);
+    else
+        m_designer->showPageSettings();
+    trigger(QStringLiteral("actAddBand_") + ReportBand::kindName(ReportBandKind(kind)));
+    if (expected.isEmpty()) {
+        QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Warning), 1);
+        QCOMPARE(bandNames(), before);
+        QCOMPARE(m_designer->undoStack()->count(), 0);
+        return;
+    }
+    QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Warning), 0);
+    QCOMPARE(bandNames(), expected);
+    // The new band is selected, on the canvas, and its properties are shown.
+    int added = -1;
+    for (int i = 0; i < expected.size(); ++i)
+        if (!before.contains(expected[i]))
+            added = i;
+    QCOMPARE(m_designer->scene()->selectedBand(), added);
+    QVERIFY(m_designer->scene()->bandItem(int(expected.size()) - 1) != nullptr);
+    QVERIFY(m_designer->propertyPanel()->bandHeightBox()->isVisible());
+    if (ReportBandKind(kind) == ReportBandKind::Child)
+        QCOMPARE(m_report.band(selected)->child, QStringLiteral("Child1"));
+    QCOMPARE(m_designer->undoStack()->count(), 1);
+    m_designer->undoStack()->undo();
+    QCOMPARE(bandNames(), before);
+    QVERIFY(m_report.band(QStringLiteral("PageHeader1"))->child.isEmpty());
+    m_designer->undoStack()->redo();
+    QCOMPARE(bandNames(), expected);
+}
+
+void TestReportDesigner::groupFootersCloseTheirHeadersAndLeaveWithThem() {
+    trigger(QStringLiteral("actAddBand_groupHeader"));
+    trigger(QStringLiteral("actAddBand_groupHeader"));
+    QCOMPARE(bandNames(),
+             (QStringList{"PageHeader1", "GroupHeader1", "GroupHeader2", "MasterData1"}));
+    // The footer of the selected (outer) group, then the one of the inner group: footers
+    // close from the innermost outwards.
+    m_designer->selectBand(QStringLiteral("GroupHeader1"));
+    trigger(QStringLiteral("actAddBand_groupFooter"));
+    QCOMPARE(m_report.band(QStringLiteral("GroupFooter1"))->group, QStringLiteral("GroupHeader1"));
+    trigger(QStringLiteral("actAddBand_groupFooter"));
+    QCOMPARE(m_report.band(QStringLiteral("GroupFooter2"))->group, QStringLiteral("GroupHeader2"));
+    const QStringList full{"PageHeader1", "GroupHeader1", "GroupHeader2",
+                           "MasterData1", "GroupFooter2", "GroupFooter1"};
+    QCOMPARE(bandNames(), full);
+
+    // Removing a group header takes its footer along, in one undo step.
+    m_designer->selectBand(QStringLiteral("GroupHeader1"));
+    trigger(QStringLiteral("actDeleteBand"));
+    QCOMPARE(bandNames(),
+             (QStringList{"PageHeader1", "GroupHeader2", "MasterData1", "GroupFooter2"}));
+    // Delete on a selected band (no object selected) removes the band.
+    m_designer->selectBand(QStringLiteral("GroupHeader2"));
+    QTest::keyClick(m_designer->view()->viewport(), Qt::Key_Delete);
+    QCOMPARE(bandNames(), (QStringList{"PageHeader1", "MasterData1"}));
+    QCOMPARE(m_designer->scene()->bandItem(2), nullptr);
+    m_designer->undoStack()->undo();
+    m_designer->undoStack()->undo();
+    QCOMPARE(bandNames(), full);
+    QCOMPARE(m_report.band(QStringLiteral("MasterData1"))->objects.size(), 2);
+}
+
+void TestReportDesigner::paperOrientationAndMarginsFromThePanel() {
+    DesignPropertyPanel* panel = m_designer->propertyPanel();
+    // A click on the desk beside the page clears the selection: the page settings show.
+    QVERIFY(m_designer->selectObject(QStringLiteral("MemoAd")));
+    QTest::mouseClick(m_designer->view()->viewport(), Qt::LeftButton, {},
+                      m_designer->view()->mapFromScene(QPointF(-60, 150)));
+    QVERIFY(m_designer->scene()->selectedObjects().isEmpty());
+    QVERIFY(panel->orientationBox()->isVisible());
+    QCOMPARE(panel->paperBox()->currentIndex(), 0); // A4
+
+    QTest::keyClick(panel->orientationBox(), Qt::Key_Down);
+    QCOMPARE(m_report.orientation, QPageLayout::Landscape);
+    QCOMPARE(m_report.pageSize(), QSizeF(2970, 2100));
+    QCOMPARE(m_designer->scene()->pageRect().width(), 2970.0);
+    // The wider page can be scrolled to its right edge.
+    QCoreApplication::processEvents();
+    QVERIFY(m_designer->view()->horizontalScrollBar()->maximum() > 0);
+    QTest::keyClick(panel->paperBox(), Qt::Key_Down); // A3
+    QCOMPARE(m_report.pageSize(), QSizeF(4200, 2970));
+    QCOMPARE(panel->paperSizeBox(1)->value(), 420.0);
+    panel->marginBox(0)->setValue(20);
+    panel->marginBox(1)->setValue(15);
+    QCOMPARE(m_report.marginLeft, 200.0);
+    QCOMPARE(m_report.marginTop, 150.0);
+    // The bands start inside the new margin.
+    QCOMPARE(m_designer->scene()->bandItem(0)->body().left(), 200.0);
+    QCOMPARE(m_designer->undoStack()->count(), 4);
+
+    m_designer->undoStack()->setIndex(0);
+    QCOMPARE(m_report.pageSize(), QSizeF(2100, 2970));
+    QCOMPARE(m_report.marginLeft, 100.0);
+    QCOMPARE(m_report.marginTop, 100.0);
+    // The panel follows the undo.
+    QCOMPARE(panel->orientationBox()->currentIndex(), 0);
+    QCOMPARE(panel->paperBox()->currentIndex(), 0);
+    QCOMPARE(panel->marginBox(0)->value(), 10.0);
+    // A paper of its own size.
+    QTest::keyClick(panel->paperBox(), Qt::Key_End);
+    QVERIFY(panel->paperSizeBox(0)->isEnabled());
+    QCOMPARE(m_designer->undoStack()->index(), 0); // nothing changed yet
+    panel->paperSizeBox(0)->setValue(240);
+    QCOMPARE(m_report.pageSize(), QSizeF(2400, 2970));
+    QCOMPARE(panel->paperBox()->currentIndex(), panel->paperBox()->count() - 1);
+}
+
+void TestReportDesigner::marginsThatLeaveNoRoomAreRefused() {
+    ScriptedDialogService dialogs;
+    m_designer->showPageSettings();
+    DesignPropertyPanel* panel = m_designer->propertyPanel();
+    panel->marginBox(0)->setValue(100);
+    QCOMPARE(m_report.marginLeft, 1000.0);
+    panel->marginBox(2)->setValue(100); // 210 - 100 - 100 leaves 1 cm
+    QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Warning), 1);
+    QCOMPARE(m_report.marginRight, 100.0);
+    QCOMPARE(panel->marginBox(2)->value(), 10.0);
+    QCOMPARE(m_designer->undoStack()->count(), 1);
+}
+
+void TestReportDesigner::designFileRoundTripAndAnotherSchoolsDesign() {
+    QTemporaryDir dir;
+    ScriptedDialogService dialogs;
+    const QString file = dir.filePath(QStringLiteral("liste.fr3"));
+    QVERIFY(m_designer->selectObject(QStringLiteral("MemoNo")));
+    m_designer->moveSelection(50, 0);
+    dialogs.queueFileName(file);
+    trigger(QStringLiteral("actSaveDesignFile"));
+    QCOMPARE(dialogs.shown().last().kind, ScriptedDialogService::Kind::SaveFile);
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    // The file is the design as the designs table stores it.
+    const QByteArray bytes = saved.readAll();
+    QCOMPARE(bytes, ReportTemplateJson::save(m_report));
+
+    // Changed since, then the file opened again: the same design, one undo step away from
+    // the change.
+    trigger(QStringLiteral("actAddBand_reportSummary"));
+    m_designer->showPageSettings();
+    QTest::keyClick(m_designer->propertyPanel()->orientationBox(), Qt::Key_Down);
+    const QByteArray changed = ReportTemplateJson::save(m_report);
+    dialogs.queueFileName(file);
+    trigger(QStringLiteral("actOpenDesignFile"));
+    QCOMPARE(ReportTemplateJson::save(m_report), bytes);
+    QCOMPARE(m_designer->scene()->bandItem(2), nullptr);
+    m_designer->undoStack()->undo();
+    QCOMPARE(ReportTemplateJson::save(m_report), changed);
+
+    // At another school: a designer on a report of another name asks first.
+    ReportTemplate other;
+    other.name = QStringLiteral("RKarne");
+    ReportDesigner there(&other, &m_data);
+    dialogs.queueAnswer(false);
+    dialogs.queueFileName(file);
+    there.findChild<QAction*>(QStringLiteral("actOpenDesignFile"))->trigger();
+    QVERIFY(dialogs.lastMessage().contains(QStringLiteral("\"Liste\"")));
+    QVERIFY(other.bands.isEmpty());
+    QCOMPARE(there.undoStack()->count(), 0);
+    dialogs.queueAnswer(true);
+    dialogs.queueFileName(file);
+    there.findChild<QAction*>(QStringLiteral("actOpenDesignFile"))->trigger();
+    QCOMPARE(other.name, QStringLiteral("RKarne")); // still the report it designs
+    other.name = QStringLiteral("Liste");
+    QCOMPARE(ReportTemplateJson::save(other), bytes);
+    QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Error), 0);
+}
+
+void TestReportDesigner::aFileThatIsNotADesignChangesNothing() {
+    QTemporaryDir dir;
+    ScriptedDialogService dialogs;
+    const QString file = dir.filePath(QStringLiteral("eski.fr3"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?><TfrxReport Version=\"4.0\"/>");
+    f.close();
+    const QByteArray before = ReportTemplateJson::save(m_report);
+    dialogs.queueFileName(file);
+    trigger(QStringLiteral("actOpenDesignFile"));
+    dialogs.queueFileName(dir.filePath(QStringLiteral("yok.fr3")));
+    trigger(QStringLiteral("actOpenDesignFile"));
+    QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Error), 2);
+    QCOMPARE(ReportTemplateJson::save(m_report), before);
+    QCOMPARE(m_designer->undoStack()->count(), 0);
+    // Saving where no file can be made is reported, not taken for done.
+    dialogs.queueFileName(dir.filePath(QStringLiteral("yok/liste.fr3")));
+    trigger(QStringLiteral("actSaveDesignFile"));
+    QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Error), 3);
+}
+
+void TestReportDesigner::logoPageHeaderOnALandscapeList() {
+    QTemporaryDir dir;
+    ScriptedDialogService dialogs;
+    // A list without a page header, as a school might start from.
+    m_designer->selectBand(QStringLiteral("PageHeader1"));
+    trigger(QStringLiteral("actDeleteBand"));
+    QCOMPARE(bandNames(), QStringList{"MasterData1"});
+
+    trigger(QStringLiteral("actAddBand_pageHeader"));
+    trigger(QStringLiteral("actAddPicture"));
+    QCOMPARE(m_report.bands[0].kind, ReportBandKind::PageHeader);
+    QCOMPARE(m_report.bands[0].objects.size(), 1);
+    QCOMPARE(m_report.bands[0].objects[0].name, QStringLiteral("Picture1"));
+    QTest::mouseClick(
+        m_designer->propertyPanel()->findChild<QWidget*>(QStringLiteral("btnSchoolLogo")),
+        Qt::LeftButton);
+    QCOMPARE(m_report.bands[0].objects[0].blobExpression, QStringLiteral("<ayar.\"Logo\">"));
+    auto* expression =
+        m_designer->propertyPanel()->findChild<QLineEdit*>(QStringLiteral("objectExpression"));
+    QCOMPARE(expression->text(), QStringLiteral("<ayar.\"Logo\">"));
+    // A picture of its own, embedded from a file, travels inside the design.
+    QImage stamp(40, 20, QImage::Format_RGB32);
+    stamp.fill(QColor(0x20, 0x60, 0xa0));
+    const QString stampFile = dir.filePath(QStringLiteral("muhur.png"));
+    QVERIFY(stamp.save(stampFile));
+    m_designer->selectBand(QStringLiteral("PageHeader1"));
+    trigger(QStringLiteral("actAddPicture"));
+    dialogs.queueFileName(stampFile);
+    QTest::mouseClick(
+        m_designer->propertyPanel()->findChild<QWidget*>(QStringLiteral("btnPictureFile")),
+        Qt::LeftButton);
+    QCOMPARE(m_report.object(QStringLiteral("Picture2"))->image.size(), QSize(40, 20));
+    ReportTemplate stored;
+    QVERIFY(ReportTemplateJson::load(ReportTemplateJson::save(m_report), &stored, nullptr));
+    QCOMPARE(stored.object(QStringLiteral("Picture2"))->image.size(), QSize(40, 20));
+
+    m_designer->showPageSettings();
+    QTest::keyClick(m_designer->propertyPanel()->orientationBox(), Qt::Key_Down);
+
+    // Printed: every landscape page carries the logo in its header.
+    std::optional<ReportTemplate> shown;
+    m_designer->setPreviewHook([&shown](const ReportTemplate& t, QWidget*) { shown = t; });
+    trigger(QStringLiteral("actPreview"));
+    QVERIFY(shown.has_value());
+    QImage logo(60, 30, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QByteArray logoBytes;
+    QBuffer buffer(&logoBytes);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    ReportDataRegistry data;
+    auto sorgu = std::make_shared<MemoryReportSource>(
+        QStringList{QStringLiteral("OgrNo"), QStringLiteral("Ad"), QStringLiteral("Soyad")});
+    for (int i = 1; i <= 60; ++i)
+        sorgu->addRow({i, QStringLiteral("Öğrenci %1").arg(i), QStringLiteral("Şahin")});
+    data.add(QStringLiteral("Sorgu"), sorgu);
+    auto ayar = std::make_shared<MemoryReportSource>(QStringList{QStringLiteral("Logo")});
+    ayar->addRow({logoBytes});
+    data.add(QStringLiteral("ayar"), ayar);
+    const PreparedReport prepared = ReportEngine::prepare(*shown, data);
+    QVERIFY2(prepared.errors.isEmpty(), qPrintable(prepared.errors.join(QLatin1Char('\n'))));
+    QVERIFY(prepared.pageCount() >= 2);
+    for (const PreparedPage& page : prepared.pages) {
+        QCOMPARE(page.size, QSizeF(2970, 2100));
+        int logos = 0;
+        for (const ReportPrimitive& p : page.primitives)
+            if (p.kind == ReportPrimitive::Kind::Image &&
+                p.objectName == QLatin1String("Picture1") &&
+                page.bands[p.band].kind == ReportBandKind::PageHeader &&
+                p.image.size() == logo.size())
+                ++logos;
+        QCOMPARE(logos, 1);
+    }
 }
 
 QTEST_MAIN(TestReportDesigner)

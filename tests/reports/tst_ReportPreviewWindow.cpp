@@ -1,9 +1,15 @@
+#include "CellTextFormatter.h"
 #include "FakePreviewDocument.h"
+#include "PreparedReportDocument.h"
+#include "PreparedReportFile.h"
 #include "PreviewPageView.h"
 #include "PrintPlan.h"
 #include "PrinterDialogs.h"
 #include "QtWarningGuard.h"
 #include "ReportDataRegistry.h"
+#include "ReportEngine.h"
+#include "ReportExporter.h"
+#include "ReportExpression.h"
 #include "ReportModuleWindows.h"
 #include "ReportPreviewWindow.h"
 #include "SampleReport.h"
@@ -18,10 +24,12 @@
 #include <QListView>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <memory>
 
 namespace {
@@ -69,6 +77,109 @@ QVector<QStringList> sampleText() {
     };
 }
 
+// The sample class list as the reports windows prepare it, with 60 students over pages.
+PreparedReport sampleReport() {
+    ReportDataRegistry data;
+    SampleReport::fillData(data, 60);
+    PreparedReport report = ReportEngine::prepare(SampleReport::makeTemplate(), data);
+    report.name = QStringLiteral("Liste");
+    return report;
+}
+
+QImage comparableImage(const QImage& image) {
+    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Every page, band and primitive alike, with the first difference named.
+QString preparedDifference(const PreparedReport& a, const PreparedReport& b) {
+    if (a.name != b.name || a.errors != b.errors || a.pageCount() != b.pageCount())
+        return QStringLiteral("report: name, errors or page count");
+    for (int i = 0; i < a.pageCount(); ++i) {
+        const PreparedPage& pa = a.pages[size_t(i)];
+        const PreparedPage& pb = b.pages[size_t(i)];
+        if (pa.size != pb.size || pa.bands.size() != pb.bands.size() ||
+            pa.primitives.size() != pb.primitives.size())
+            return QStringLiteral("page %1: size or counts").arg(i + 1);
+        for (int k = 0; k < pa.bands.size(); ++k) {
+            const PreparedBand& x = pa.bands[k];
+            const PreparedBand& y = pb.bands[k];
+            if (x.kind != y.kind || x.name != y.name || x.rect != y.rect || x.row != y.row)
+                return QStringLiteral("page %1 band %2").arg(i + 1).arg(k);
+        }
+        for (int k = 0; k < pa.primitives.size(); ++k) {
+            const ReportPrimitive& x = pa.primitives[k];
+            const ReportPrimitive& y = pb.primitives[k];
+            bool same = x.kind == y.kind && x.rect == y.rect && x.band == y.band &&
+                        x.objectName == y.objectName && x.text == y.text &&
+                        x.lines.size() == y.lines.size() && x.font == y.font &&
+                        x.textColor == y.textColor && x.alignment == y.alignment &&
+                        x.rotation == y.rotation && x.error == y.error && x.value == y.value &&
+                        x.exportable == y.exportable && x.lineColor == y.lineColor &&
+                        x.lineWidth == y.lineWidth && x.lineStyle == y.lineStyle &&
+                        x.frameLeft == y.frameLeft && x.frameTop == y.frameTop &&
+                        x.frameRight == y.frameRight && x.frameBottom == y.frameBottom &&
+                        x.fill == y.fill && x.fill2 == y.fill2 &&
+                        comparableImage(x.image) == comparableImage(y.image);
+            for (int l = 0; same && l < x.lines.size(); ++l)
+                same = x.lines[l].text == y.lines[l].text && x.lines[l].rect == y.lines[l].rect;
+            if (!same)
+                return QStringLiteral("page %1 primitive %2 (%3)").arg(i + 1).arg(k).arg(x.text);
+        }
+    }
+    return {};
+}
+
+// A member of a zip package, through the unzip program the tests already rely on.
+QByteArray zipMember(const QString& archive, const QString& member) {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
+    if (!unzip.waitForFinished(20000))
+        return {};
+    return unzip.readAllStandardOutput();
+}
+
+// The texts of the paragraphs of an OpenDocument content part, in document order.
+QStringList odfParagraphs(const QByteArray& content) {
+    QStringList out;
+    QXmlStreamReader xml(content);
+    const QString textNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.namespaceUri() != textNs ||
+            (xml.name() != QLatin1String("p") && xml.name() != QLatin1String("h")))
+            continue;
+        // Runs of spaces are kept as <text:s text:c="n"/>.
+        QString text;
+        for (int depth = 1; depth > 0 && !xml.atEnd();) {
+            xml.readNext();
+            if (xml.isCharacters()) {
+                text += xml.text();
+            } else if (xml.isStartElement()) {
+                ++depth;
+                if (xml.namespaceUri() == textNs && xml.name() == QLatin1String("s"))
+                    text +=
+                        QString(qMax(1, xml.attributes().value(textNs, QLatin1String("c")).toInt()),
+                                QLatin1Char(' '));
+            } else if (xml.isEndElement()) {
+                --depth;
+            }
+        }
+        if (!text.trimmed().isEmpty())
+            out << text.trimmed();
+    }
+    return out;
+}
+
+// The non-empty cells of the printed rows, row after row.
+QStringList printedCells(const QList<QVariantList>& rows) {
+    QStringList out;
+    for (const QVariantList& row : rows)
+        for (const QVariant& v : row)
+            if (!v.toString().isEmpty())
+                out << v.toString();
+    return out;
+}
+
 int pdfPageCount(const QString& file) {
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {file});
@@ -100,6 +211,10 @@ private slots:
     void exportWritesPdfAndPictures();
     void exportOfAKindTheReportLacksShowsItsError();
     void sampleReportPreviewsFindsAndExports();
+    void savedReportOpensLaterWithTheSamePages();
+    void damagedOrNewerReportFilesAreRefused_data();
+    void damagedOrNewerReportFilesAreRefused();
+    void openDocumentAndTextExportsReadBackAsPrinted();
 
 private:
     std::unique_ptr<ReportPreviewWindow> open(QVector<QStringList> pages = sampleText()) {
@@ -407,6 +522,200 @@ void TestReportPreviewWindow::sampleReportPreviewsFindsAndExports() {
     QVERIFY(csvFile.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(csvFile.readAll()).contains(QStringLiteral("Gülşen")));
     QVERIFY(QFileInfo(html).size() > 0);
+}
+
+void TestReportPreviewWindow::savedReportOpensLaterWithTheSamePages() {
+    QTemporaryDir dir;
+    ScriptedDialogService dialogs;
+    const PreparedReport original = sampleReport();
+    QVERIFY(original.pageCount() >= 2);
+    ReportPreviewWindow first;
+    first.setAttribute(Qt::WA_DeleteOnClose, false);
+    first.setDocument(std::make_unique<PreparedReportDocument>(original), QStringLiteral("Liste"));
+    const QString file = dir.filePath(QStringLiteral("liste.hrp"));
+    dialogs.queueFileName(file);
+    trigger(&first, "actSaveReport");
+    QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Error), 0);
+    QCOMPARE(dialogs.shown().last().text, QStringLiteral("Hazır rapor (*.hrp)"));
+
+    // Later, in a preview showing something else: the saved pages replace it.
+    auto later = open();
+    QVERIFY(!later->findChild<QAction*>(QStringLiteral("actSaveReport"))->isEnabled());
+    dialogs.queueFileName(file);
+    trigger(later.get(), "actOpenReport");
+    QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Error), 0);
+    auto* opened = dynamic_cast<const PreparedReportDocument*>(later->document());
+    QVERIFY(opened);
+    const QString difference = preparedDifference(original, opened->report());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QCOMPARE(later->pageCount(), original.pageCount());
+    QCOMPARE(later->currentPage(), 0);
+    QVERIFY(later->windowTitle().contains(QStringLiteral("liste")));
+    QVERIFY(later->findChild<QAction*>(QStringLiteral("actSaveReport"))->isEnabled());
+    // The opened report is searched like a freshly prepared one.
+    QVERIFY(later->findNext(QStringLiteral("ZEYNEP")));
+
+    // Opened from a reports window without preparing anything.
+    ReportModuleWindows windows(nullptr, nullptr);
+    dialogs.queueFileName(file);
+    std::unique_ptr<ReportPreviewWindow> fresh(windows.openSaved(nullptr));
+    QVERIFY(fresh);
+    fresh->setAttribute(Qt::WA_DeleteOnClose, false);
+    QCOMPARE(fresh->pageCount(), original.pageCount());
+    dialogs.queueFileName(dir.filePath(QStringLiteral("yok.hrp")));
+    QCOMPARE(windows.openSaved(nullptr), nullptr);
+    QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Error), 1);
+}
+
+void TestReportPreviewWindow::damagedOrNewerReportFilesAreRefused_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cut short") << "cut"
+                               << "bozuk";
+    QTest::newRow("not a report") << "other"
+                                  << "hazır rapor dosyası değil";
+    QTest::newRow("newer version") << "version"
+                                   << "tanımadığı bir sürümde (2)";
+    QTest::newRow("band index past the bands") << "band"
+                                               << "bozuk";
+    // A count no file can hold must not be believed before anything is read.
+    QTest::newRow("list count of two thousand million") << "count"
+                                                        << "bozuk";
+}
+
+void TestReportPreviewWindow::damagedOrNewerReportFilesAreRefused() {
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rapor.hrp"));
+    PreparedReport report = sampleReport();
+    if (damage == QLatin1String("band"))
+        report.pages[0].primitives[0].band = int(report.pages[0].bands.size());
+    QString error;
+    QVERIFY(PreparedReportFile::save(report, file, &error));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const int versionAt = int(QByteArray("PELMORA HAZIR RAPOR\n").size());
+    if (damage == QLatin1String("cut"))
+        bytes.truncate(bytes.size() * 2 / 3);
+    else if (damage == QLatin1String("other"))
+        bytes = "%PDF-1.4\n" + bytes.mid(40);
+    else if (damage == QLatin1String("version"))
+        bytes[versionAt + 3] = 2; // big-endian 32-bit version
+    else if (damage == QLatin1String("count")) {
+        // After the version: the name "Liste" (length, then UTF-16), then the count of the
+        // preparation errors.
+        const int countAt = versionAt + 4 + 4 + 10;
+        QCOMPARE(bytes.mid(countAt, 4), QByteArray(4, '\0'));
+        bytes.replace(countAt, 4, QByteArray("\x7f\xff\xff\xff", 4));
+    }
+    f.resize(0);
+    f.write(bytes);
+    f.close();
+
+    ScriptedDialogService dialogs;
+    auto w = open();
+    dialogs.queueFileName(file);
+    trigger(w.get(), "actOpenReport");
+    QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Error), 1);
+    QVERIFY2(dialogs.lastMessage().contains(message), qPrintable(dialogs.lastMessage()));
+    // What the window showed stays.
+    QCOMPARE(w->pageCount(), 4);
+    QVERIFY(dynamic_cast<const FakePreviewDocument*>(w->document()));
+}
+
+void TestReportPreviewWindow::openDocumentAndTextExportsReadBackAsPrinted() {
+    QTemporaryDir dir;
+    ScriptedDialogService dialogs;
+    const PreparedReport report = sampleReport();
+    ReportPreviewWindow w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.setDocument(std::make_unique<PreparedReportDocument>(report), QStringLiteral("Liste"));
+    const QString ods = dir.filePath(QStringLiteral("liste.ods"));
+    const QString odt = dir.filePath(QStringLiteral("liste.odt"));
+    const QString txt = dir.filePath(QStringLiteral("liste.txt"));
+    for (const QString& f : {ods, odt, txt})
+        dialogs.queueFileName(f);
+    trigger(&w, "actExportOds");
+    trigger(&w, "actExportOdt");
+    trigger(&w, "actExportText");
+    QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Error), 0);
+    const QList<QVariantList> values = ReportExporter::tableRows(report);
+    const QList<QVariantList> printed = ReportExporter::tableRows(report, true);
+    QVERIFY(values.size() > 60);
+
+    // The spreadsheet, read by the program's own reader: every cell where the report has
+    // it, numbers as numbers (read back without the printed "85,00" form), Turkish intact.
+    for (const QString& f : {ods, odt}) {
+        QFile package(f);
+        QVERIFY(package.open(QIODevice::ReadOnly));
+        const QByteArray head = package.read(80);
+        // Office programs know a package by its first, uncompressed member.
+        QCOMPARE(head.mid(30, 8), QByteArray("mimetype"));
+        QVERIFY(head.contains("application/vnd.oasis.opendocument."));
+    }
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    SpreadsheetReader reader(turkish);
+    reader.open(ods);
+    const CellTextFormatter format(turkish);
+    int numbers = 0;
+    for (int r = 0; r < values.size(); ++r)
+        for (int c = 0; c < values[r].size(); ++c) {
+            const QVariant& v = values[r][c];
+            QString expected = v.toString();
+            if (ReportExpression::isNumber(v)) {
+                expected = format.number(v.toDouble());
+                ++numbers;
+            }
+            QVERIFY2(reader.cellText(0, c, r) == expected,
+                     qPrintable(QStringLiteral("row %1 column %2: %3 / %4")
+                                    .arg(r)
+                                    .arg(c)
+                                    .arg(reader.cellText(0, c, r), expected)));
+        }
+    QVERIFY(numbers > 60);
+    QCOMPARE(reader.usedRange(0).rowCount(), values.size());
+
+    // The text document: every printed cell, in order, as printed.
+    const QStringList expectedCells = printedCells(printed);
+    QVERIFY(expectedCells.contains(QStringLiteral("Şükrü")) ||
+            expectedCells.join(QLatin1Char(' ')).contains(QStringLiteral("Şükrü")));
+    QCOMPARE(odfParagraphs(zipMember(odt, QStringLiteral("content.xml"))), expectedCells);
+    // Its page is the report's: a landscape list stays landscape in the word processor.
+    const QByteArray portraitStyles = zipMember(odt, QStringLiteral("styles.xml"));
+    QVERIFY(portraitStyles.contains("fo:page-width=\"210.0mm\""));
+    QVERIFY(zipMember(odt, QStringLiteral("META-INF/manifest.xml")).contains("styles.xml"));
+    PreparedReport landscape = report;
+    for (PreparedPage& page : landscape.pages)
+        page.size.transpose();
+    const QString wide = dir.filePath(QStringLiteral("yatay.odt"));
+    ReportPreviewWindow v;
+    v.setAttribute(Qt::WA_DeleteOnClose, false);
+    v.setDocument(std::make_unique<PreparedReportDocument>(landscape), QStringLiteral("Yatay"));
+    QVERIFY(v.exportTo(ReportPreviewWindow::ExportKind::Odt, wide));
+    const QByteArray wideStyles = zipMember(wide, QStringLiteral("styles.xml"));
+    QVERIFY(wideStyles.contains("fo:page-width=\"297.0mm\""));
+    QVERIFY(wideStyles.contains("style:print-orientation=\"landscape\""));
+
+    // Plain text: one line a row, the cells in columns at least two spaces apart.
+    QFile text(txt);
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(text.readAll()).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines.size(), printed.size());
+    // The list's first column is as wide as the list needs ("S.N." over the row numbers),
+    // not as wide as the totals line "Katılım 60 Öğrenci" below it.
+    const int headerLine = int(lines.indexOf(QRegularExpression(QStringLiteral("^S\\.N\\.  .*"))));
+    QVERIFY(headerLine >= 0);
+    QCOMPARE(lines[headerLine].indexOf(QStringLiteral("Öğr. No")), 6);
+    for (int r = 0; r < printed.size(); ++r) {
+        const QStringList cells = printedCells({printed[r]});
+        const QStringList got = lines[r].trimmed().split(
+            QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts);
+        QVERIFY2(cells.size() <= 1 ? lines[r] == cells.value(0) : got == cells,
+                 qPrintable(lines[r]));
+    }
 }
 
 QTEST_MAIN(TestReportPreviewWindow)
