@@ -29,4 +29,13 @@ public:
     // row the texts of one band instance in column order. Numbers stay numbers (a text
     // made of one numeric expression keeps its value).
     static QList<QVariantList> tableRows(const PreparedReport& report);
+
+    // A cell of the table with the places its number is printed with (-1: as it is).
+    struct TableCell {
+        QVariant value;
+        int decimals = -1;
+        bool grouping = false;
+    };
+    // The same rows with each number's printed places, for the spreadsheet formats.
+    static QList<QList<TableCell>> tableCells(const PreparedReport& report);
 };

@@ -58,7 +58,7 @@ private slots:
     void lessonBoxNarrowsTheExamBox();
     void typingDropsTheListDownAndBoxesClear();
     void frequencyHoldsEveryOtherAction();
-    void designButtonWaitsForAFirstPrint();
+    void designButtonOpensAtAnyTime();
     void reportsButtonOfTheMainWindowOpensIt();
 
 private:
@@ -84,12 +84,11 @@ void TestKTTRAPFrm::initTestCase() {
 void TestKTTRAPFrm::recordJobs() {
     for (const KttReportKind::Button& b : KttReportKind::buttons()) {
         const bool items = b.kind == KttReportKind::itemAnalysisKind();
-        ReportJobs::instance().add(KttReportKind::family(), b.kind,
-                                   [this, items](TDM& dm, const ReportRequest& r) {
-                                       m_requests << r;
-                                       return items ? ItemAnalysisJobs::ktt(dm, r)
-                                                    : KttReportJobs::run(dm, r);
-                                   });
+        ReportJobs::instance().add(
+            KttReportKind::family(), b.kind, [this, items](TDM& dm, const ReportRequest& r) {
+                m_requests << r;
+                return items ? ItemAnalysisJobs::ktt(dm, r) : KttReportJobs::run(dm, r);
+            });
     }
 }
 
@@ -275,26 +274,29 @@ void TestKTTRAPFrm::frequencyHoldsEveryOtherAction() {
     QVERIFY(w.close());
 }
 
-void TestKTTRAPFrm::designButtonWaitsForAFirstPrint() {
+// The design button opens the picker at any time: before a print on the window's first
+// kind, after a print on the kind printed.
+void TestKTTRAPFrm::designButtonOpensAtAnyTime() {
     TKTTRAPFrm& w = *m_window;
-    QString opened;
+    QStringList opened;
     auto closeModal = [&opened] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            opened = modal->objectName();
+            auto* kinds = modal->findChild<QComboBox*>(QStringLiteral("RaporTuru"));
+            opened << modal->objectName() << (kinds ? kinds->currentData().toString() : QString());
             modal->close();
         }
     };
     QTimer::singleShot(0, closeModal);
     QTest::mouseClick(w.designButton(), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    QVERIFY(opened.isEmpty());
+    QCOMPARE(opened, (QStringList{QStringLiteral("Rapor"), QStringLiteral("GNLListe")}));
 
+    opened.clear();
     w.lessonBox()->setValue(QStringLiteral("MATEMATİK"));
     w.examBox()->setValue(QStringLiteral("MAT-1"));
-    QTest::mouseClick(w.button(QStringLiteral("GNLListe")), Qt::LeftButton);
+    QTest::mouseClick(w.button(QStringLiteral("Karne")), Qt::LeftButton);
     QTimer::singleShot(0, closeModal);
     QTest::mouseClick(w.designButton(), Qt::LeftButton);
-    QCOMPARE(opened, QStringLiteral("Rapor"));
+    QCOMPARE(opened, (QStringList{QStringLiteral("Rapor"), QStringLiteral("Karne")}));
 }
 
 void TestKTTRAPFrm::reportsButtonOfTheMainWindowOpensIt() {

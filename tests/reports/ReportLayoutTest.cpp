@@ -1,5 +1,6 @@
 #include "MemoryReportSource.h"
 #include "QStringPrinter.h"
+#include "ReportChartRenderer.h"
 #include "ReportDataRegistry.h"
 #include "ReportEngine.h"
 #include "ReportHandlerRegistry.h"
@@ -8,6 +9,7 @@
 #include "Utf8Text.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -363,3 +365,57 @@ TEST(ReportLayoutTest, SamplePhotoComesFromAJpegBlobInProportion) {
 }
 
 } // namespace
+
+// The value axis of a bar chart: labels in the Turkish number format, zero always on it,
+// bars of negative values drawn downward from the zero line.
+TEST(ReportChartAxis, LabelsInTurkishAndNegativeBarsBelowZero) {
+    const struct {
+        QVector<double> values;
+        QStringList labels; // value axis, bottom to top
+        int below;          // bars under the zero line
+    } cases[] = {
+        {{0, 0}, {"0,0", "0,2", "0,4", "0,6", "0,8", "1,0"}, 0},
+        {{-3.5, 2}, {"-4", "-2", "0", "2"}, 1},
+        {{-12.25, -5}, {"-15", "-10", "-5", "0"}, 2},
+        {{0.35, 0.1}, {"0,0", "0,1", "0,2", "0,3", "0,4"}, 0},
+    };
+    const ReportObject chart = ReportObject::makeChart(QStringLiteral("Chart1"), QRectF(),
+                                                       QStringLiteral("<Sorgu.\"Sube\">"),
+                                                       {QStringLiteral("<Sorgu.\"N\">")});
+    for (const auto& c : cases) {
+        QList<ReportChartRow> rows;
+        for (double v : c.values)
+            rows << ReportChartRow{QStringLiteral("A"), {v}};
+        const QList<ReportPrimitive> out = ReportChartRenderer::render(
+            chart, QRectF(0, 0, 1200, 700), rows, QLocale(QLocale::Turkish, QLocale::Turkey));
+        QList<const ReportPrimitive*> labels;
+        double zeroY = -1;
+        for (const ReportPrimitive& p : out)
+            if (p.kind == ReportPrimitive::Kind::Text && (p.alignment & Qt::AlignRight)) {
+                labels << &p;
+                if (p.text == QLatin1String("0") || p.text == QLatin1String("0,0"))
+                    zeroY = p.rect.center().y();
+            }
+        std::sort(labels.begin(), labels.end(),
+                  [](const ReportPrimitive* a, const ReportPrimitive* b) {
+                      return a->rect.top() > b->rect.top();
+                  });
+        QStringList texts;
+        for (const ReportPrimitive* p : labels)
+            texts << p->text;
+        EXPECT_EQ(texts, c.labels);
+        ASSERT_GE(zeroY, 0);
+        int below = 0, bars = 0;
+        for (const ReportPrimitive& p : out)
+            if (p.kind == ReportPrimitive::Kind::Bar) {
+                ++bars;
+                if (p.rect.top() >= zeroY - 0.01)
+                    ++below;
+                else
+                    EXPECT_NEAR(p.rect.bottom(), zeroY, 0.01);
+            }
+        EXPECT_EQ(below, c.below);
+        EXPECT_EQ(bars, int(std::count_if(c.values.begin(), c.values.end(),
+                                          [](double v) { return v != 0; })));
+    }
+}
