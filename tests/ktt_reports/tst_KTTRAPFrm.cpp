@@ -13,6 +13,7 @@
 #include "Query.h"
 #include "ReportModuleWindows.h"
 #include "ScriptedDialogService.h"
+#include "ReportDesignStore.h"
 #include "TKTTRAPFrm.h"
 #include "TMain.h"
 #include "WindowCatalog.h"
@@ -278,6 +279,8 @@ void TestKTTRAPFrm::frequencyHoldsEveryOtherAction() {
 // kind, after a print on the kind printed.
 void TestKTTRAPFrm::designButtonOpensAtAnyTime() {
     TKTTRAPFrm& w = *m_window;
+    // A program that has printed nothing yet (the state is one for the whole program).
+    ReportDesignStore::shared(m_dm->TRAPOR()).setCurrentKind(QString());
     QStringList opened;
     auto closeModal = [&opened] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
