@@ -516,13 +516,15 @@ TEST(KttReportTemplates, EveryTemplatePrintsTheLongestValuesWhole) {
             }
         const PreparedReport report = fixture.prepare(registry().byKind(kind)->make());
         ASSERT_GE(report.pageCount(), 1);
-        EXPECT_EQ(longestvalues::cutTexts(report), QStringList());
+        const QStringList cut = longestvalues::cutTexts(report);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         const QString pdf = out.filePath(kind + QStringLiteral(".pdf"));
         QString error;
         ASSERT_TRUE(ReportExporter::exportPdf(report, pdf, &error)) << error.toStdString();
         const QString text = longestvalues::pdfText(pdf);
         if (!text.isEmpty()) {
-            EXPECT_EQ(longestvalues::missingInPdf(report, text), QStringList());
+            const QStringList missing = longestvalues::missingInPdf(report, text);
+            EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
         }
     }
 }

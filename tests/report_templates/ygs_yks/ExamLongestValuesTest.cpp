@@ -87,15 +87,41 @@ TEST_F(ExamLongestValues, EveryTemplatePrintsEveryValueWhole) {
             SCOPED_TRACE(c.kind.toStdString());
             const PreparedReport report = prepare(c.kind, *family, longest(*c.rows, detail));
             ASSERT_GT(report.pageCount(), 0);
-            EXPECT_EQ(cutTexts(report), QStringList());
+            const QStringList cut = cutTexts(report);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
             const QString pdf = m_dir.filePath(c.kind + QStringLiteral(".pdf"));
             QString error;
             ASSERT_TRUE(ReportExporter::exportPdf(report, pdf, &error)) << error.toStdString();
             const QString text = pdfText(pdf);
             if (!text.isEmpty()) {
-                EXPECT_EQ(missingInPdf(report, text), QStringList());
+                const QStringList missing = missingInPdf(report, text);
+                EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
             }
         }
+    }
+}
+
+// The card's answer block keeps its type size: 40 questions, ruler and key line up at the
+// size the card is made with, none of them shrunk to fit a box too narrow.
+TEST_F(ExamLongestValues, CardAnswerStringsFitAtTheirOwnSize) {
+    for (const ExamTemplateFamily* family : {&ExamTemplateFamily::ygs(), &ExamTemplateFamily::yks()}) {
+        const QString kind = family->key + QStringLiteral("K01");
+        SCOPED_TRACE(kind.toStdString());
+        const ReportTemplate t = m_templates.byKind(kind)->make();
+        const PreparedReport report = prepare(kind, *family, longest(*ExamFixtures::results(*family, 1)));
+        ASSERT_GT(report.pageCount(), 0);
+        int checked = 0;
+        for (const ReportPrimitive& p : report.pages[0].primitives) {
+            const ReportObject* o = t.object(p.objectName);
+            if (p.kind != ReportPrimitive::Kind::Text || !o ||
+                !(p.objectName.startsWith(QLatin1String("Cetvel")) ||
+                  p.objectName.endsWith(QLatin1String("Cevap"))))
+                continue;
+            ++checked;
+            EXPECT_DOUBLE_EQ(p.font.pointSizeF(), o->font.pointSizeF()) << p.objectName.toStdString();
+            ASSERT_EQ(p.lines.size(), 1) << p.objectName.toStdString();
+        }
+        EXPECT_GE(checked, 2 + 2 * int(family->cardTests.size()));
     }
 }
 
