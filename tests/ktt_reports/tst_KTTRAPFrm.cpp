@@ -24,6 +24,8 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -60,6 +62,7 @@ private slots:
     void typingDropsTheListDownAndBoxesClear();
     void frequencyHoldsEveryOtherAction();
     void designButtonOpensAtAnyTime();
+    void choosingAStudentKeepsTheReportsWindowInFront();
     void reportsButtonOfTheMainWindowOpensIt();
 
 private:
@@ -317,6 +320,45 @@ void TestKTTRAPFrm::reportsButtonOfTheMainWindowOpensIt() {
     QCOMPARE(main.openWindow(MainButton::Reports), w.data());
     qobject_cast<TKTTRAPFrm*>(w)->closeButton()->click();
     QTRY_VERIFY(w.isNull());
+}
+
+// The reports window stays the window in front after a student is chosen from the register
+// in its student box (the list opened and clicked as a user does), with the KTT definitions
+// and the KTT reading window open beside it.
+void TestKTTRAPFrm::choosingAStudentKeepsTheReportsWindowInFront() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TDM dm(dir.path() + QStringLiteral("/Data"));
+    kttreports::fillSchool(dm);
+    WindowRegistry registry;
+    WindowCatalog::fill(registry);
+    TMain main(&dm, registry, dir.path() + QLatin1Char('/'));
+    main.resize(1366, 768);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.setFamily(WindowFamily::Ktt);
+    QVERIFY(main.openWindow(MainButton::Definitions));
+    QPointer<QWidget> reading = main.openWindow(MainButton::Reading);
+    QVERIFY(reading);
+    auto* reports = qobject_cast<TKTTRAPFrm*>(main.openWindow(MainButton::Reports));
+    QVERIFY(reports);
+    QApplication::setActiveWindow(&main);
+    auto* area = main.findChild<QMdiArea*>();
+    QVERIFY(area);
+    QCOMPARE(area->activeSubWindow()->widget(), reports);
+
+    KttLookupBox* box = reports->studentBox();
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    const QModelIndex row = view->model()->index(2, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(dm.TOgrenci()->asString(QStringLiteral("OgrNo")), row.data().toString());
+    QCOMPARE(area->activeSubWindow()->widget(), reports);
+    QCOMPARE(QApplication::activeWindow(), &main);
+    if (reading)
+        reading->close();
 }
 
 QTEST_MAIN(TestKTTRAPFrm)
