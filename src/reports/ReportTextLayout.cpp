@@ -1,5 +1,6 @@
 #include "ReportTextLayout.h"
 
+#include <QRegularExpression>
 #include <QTextLayout>
 
 ReportTextLayout::ReportTextLayout() : m_device(1, 1, QImage::Format_RGB32) {
@@ -179,14 +180,26 @@ QList<ReportTextLine> ReportTextLayout::layoutWhole(const QString& text, QFont* 
     for (double s = size; s > floor + 1e-9; s -= size * 0.05)
         sizes << s;
     sizes << floor;
-    for (double s : std::as_const(sizes)) {
-        const QFont f = resized(*font, s);
-        const QStringList lines = wrapLines(text, f, innerWidth, true);
-        if (lines.size() * metrics(f).height() <= innerHeight + 0.5) {
-            *font = f;
-            return layout(text, f, boxSize, alignment, true);
+    // Lines broken between words first (a word cut in two reads badly: "Matemati k"), then
+    // anywhere.
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    const QStringList words = normalised.split(spaces, Qt::SkipEmptyParts);
+    for (bool wholeWords : {true, false})
+        for (double s : std::as_const(sizes)) {
+            const QFont f = resized(*font, s);
+            if (wholeWords) {
+                bool fits = true;
+                for (const QString& w : words)
+                    fits = fits && width(w, f, innerWidth) <= innerWidth + 0.5;
+                if (!fits)
+                    continue;
+            }
+            const QStringList lines = wrapLines(text, f, innerWidth, true);
+            if (lines.size() * metrics(f).height() <= innerHeight + 0.5) {
+                *font = f;
+                return layout(text, f, boxSize, alignment, true);
+            }
         }
-    }
     *font = resized(*font, floor);
     return layout(text, *font, boxSize, alignment, true);
 }

@@ -5,6 +5,7 @@
 #include "ReportEngine.h"
 #include "ReportHandlerRegistry.h"
 #include "ReportMemoText.h"
+#include "ReportTextLayout.h"
 #include "SampleReport.h"
 #include "Utf8Text.h"
 
@@ -417,5 +418,44 @@ TEST(ReportChartAxis, LabelsInTurkishAndNegativeBarsBelowZero) {
         EXPECT_EQ(below, c.below);
         EXPECT_EQ(bars, int(std::count_if(c.values.begin(), c.values.end(),
                                           [](double v) { return v != 0; })));
+    }
+}
+
+// A text too long for its box is never cut: a box without word wrap prints it in a smaller
+// type down to a floor, then in lines; a wrapping box keeps whole words on a line while a
+// smaller type allows it.
+TEST(ReportTextFit, LongTextsShrinkOrWrapButKeepEveryCharacter) {
+    const struct {
+        const char* text;
+        double width; // box, 0.1 mm
+        double height;
+        bool wrap;
+        bool oneLine;
+        bool smaller;
+    } cases[] = {
+        {"AD2964 SOYAD2964", 400, 50, false, true, false},
+        {"MÜŞERREFĞÜLŞEN WMMÖZ ÇAVUŞOĞLUMEMMEDOĞLUW", 650, 50, false, true, true},
+        {"MÜŞERREFĞÜLŞEN WMMÖZ ÇAVUŞOĞLUMEMMEDOĞLUW", 250, 100, false, false, true},
+        {"Matematik", 140, 120, true, true, true},
+        {"Din Kültürü ve Ahlak Bilgisi", 300, 120, true, false, false},
+    };
+    ReportTextLayout layout;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QFont font(QStringLiteral("DejaVu Sans"), 8);
+        font.setBold(true);
+        const QString text = QString::fromUtf8(c.text);
+        const QList<ReportTextLine> lines = layout.layoutWhole(
+            text, &font, QSizeF(c.width, c.height), Qt::AlignLeft | Qt::AlignVCenter, c.wrap);
+        QStringList printed;
+        for (const ReportTextLine& l : lines) {
+            printed << l.text;
+            EXPECT_LE(layout.metrics(font).horizontalAdvance(l.text), l.rect.width() + 1.0);
+        }
+        EXPECT_EQ(printed.join(QString()).remove(QLatin1Char(' ')),
+                  QString(text).remove(QLatin1Char(' ')));
+        EXPECT_EQ(lines.size() == 1, c.oneLine) << printed.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(font.pointSizeF() < 8, c.smaller) << font.pointSizeF();
+        EXPECT_GE(font.pointSizeF(), 8 * ReportTextLayout::MinShrink - 1e-9);
     }
 }
