@@ -11,9 +11,9 @@
 #include "KttReportsFixture.h"
 #include "QtWarningGuard.h"
 #include "Query.h"
+#include "ReportDesignStore.h"
 #include "ReportModuleWindows.h"
 #include "ScriptedDialogService.h"
-#include "ReportDesignStore.h"
 #include "TKTTRAPFrm.h"
 #include "TMain.h"
 #include "WindowCatalog.h"
@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -62,7 +63,7 @@ private slots:
     void typingDropsTheListDownAndBoxesClear();
     void frequencyHoldsEveryOtherAction();
     void designButtonOpensAtAnyTime();
-    void choosingAStudentKeepsTheReportsWindowInFront();
+    void closingTheRegisterGoesBackToTheReportsWindow();
     void reportsButtonOfTheMainWindowOpensIt();
 
 private:
@@ -322,10 +323,9 @@ void TestKTTRAPFrm::reportsButtonOfTheMainWindowOpensIt() {
     QTRY_VERIFY(w.isNull());
 }
 
-// The reports window stays the window in front after a student is chosen from the register
-// in its student box (the list opened and clicked as a user does), with the KTT definitions
-// and the KTT reading window open beside it.
-void TestKTTRAPFrm::choosingAStudentKeepsTheReportsWindowInFront() {
+// Choosing a student in the register opened over the reports window, then closing the
+// register, brings back the reports window, not the KTT definitions opened before it.
+void TestKTTRAPFrm::closingTheRegisterGoesBackToTheReportsWindow() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     TDM dm(dir.path() + QStringLiteral("/Data"));
@@ -338,27 +338,19 @@ void TestKTTRAPFrm::choosingAStudentKeepsTheReportsWindowInFront() {
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     main.setFamily(WindowFamily::Ktt);
     QVERIFY(main.openWindow(MainButton::Definitions));
-    QPointer<QWidget> reading = main.openWindow(MainButton::Reading);
-    QVERIFY(reading);
-    auto* reports = qobject_cast<TKTTRAPFrm*>(main.openWindow(MainButton::Reports));
-    QVERIFY(reports);
-    QApplication::setActiveWindow(&main);
+    QWidget* reports = main.openWindow(MainButton::Reports);
+    QVERIFY(qobject_cast<TKTTRAPFrm*>(reports));
+    QPointer<QWidget> students = main.openWindow(MainButton::Students);
+    QVERIFY(students);
     auto* area = main.findChild<QMdiArea*>();
-    QVERIFY(area);
+    QCOMPARE(area->activeSubWindow()->widget(), students.data());
+    auto* grid = students->findChild<QTableView*>();
+    QVERIFY(grid);
+    const QModelIndex row = grid->model()->index(3, 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(row).center());
+    QVERIFY(students->close());
+    QTRY_VERIFY(students.isNull());
     QCOMPARE(area->activeSubWindow()->widget(), reports);
-
-    KttLookupBox* box = reports->studentBox();
-    box->showPopup();
-    QAbstractItemView* view = box->view();
-    QTRY_VERIFY(view->isVisible());
-    const QModelIndex row = view->model()->index(2, 0);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
-    QTRY_VERIFY(!view->isVisible());
-    QCOMPARE(dm.TOgrenci()->asString(QStringLiteral("OgrNo")), row.data().toString());
-    QCOMPARE(area->activeSubWindow()->widget(), reports);
-    QCOMPARE(QApplication::activeWindow(), &main);
-    if (reading)
-        reading->close();
 }
 
 QTEST_MAIN(TestKTTRAPFrm)
