@@ -161,7 +161,8 @@ QList<ReportTextLine> ReportTextLayout::layoutWhole(const QString& text, QFont* 
     const double size = fontSize(*font);
     const double floor = qMin(size, qMax(MinPointSize, size * MinShrink));
     double widthNow = widest(*font);
-    if (widthNow <= innerWidth + 0.5 || size <= 0)
+    // Strictly inside: a line within the half-unit slack of a wrapping box would still break.
+    if (widthNow <= innerWidth || size <= 0)
         return layout(text, *font, boxSize, alignment, wordWrap);
     if (!wordWrap) {
         // One size step at a time: the first size at which the longest line fits.
@@ -190,7 +191,7 @@ QList<ReportTextLine> ReportTextLayout::layoutWhole(const QString& text, QFont* 
             if (wholeWords) {
                 bool fits = true;
                 for (const QString& w : words)
-                    fits = fits && width(w, f, innerWidth) <= innerWidth + 0.5;
+                    fits = fits && width(w, f, innerWidth) <= innerWidth;
                 if (!fits)
                     continue;
             }

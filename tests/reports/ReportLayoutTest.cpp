@@ -440,6 +440,19 @@ TEST(ReportTextFit, LongTextsShrinkOrWrapButKeepEveryCharacter) {
         {"Din Kültürü ve Ahlak Bilgisi", 300, 120, true, false, false},
     };
     ReportTextLayout layout;
+    QFont probe(QStringLiteral("DejaVu Sans"), 8);
+    probe.setBold(true);
+    // A word a hair wider than its wrapping box (within half a unit) stays whole too.
+    const double hair = layout.width(QStringLiteral("Matematik"), probe, 1000) +
+                        2 * ReportTextLayout::PaddingX - 0.3;
+    QList<std::tuple<QString, double, bool>> extra = {{QStringLiteral("Matematik"), hair, true}};
+    for (const auto& [text, width, wrap] : extra) {
+        QFont font = probe;
+        const QList<ReportTextLine> lines =
+            layout.layoutWhole(text, &font, QSizeF(width, 60), Qt::AlignCenter, wrap);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines.first().text, text);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         QFont font(QStringLiteral("DejaVu Sans"), 8);
