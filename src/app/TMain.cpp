@@ -112,6 +112,9 @@ TMain::TMain(TDM* dm, const WindowRegistry& registry, const QString& programDir,
     body->setSpacing(0);
     body->addWidget(buildLeftColumn());
     m_mdi = new BackgroundMdiArea(central);
+    // A window that closes gives the front back to the one used before it (closing the
+    // register returns to the reports window, not to the first window opened).
+    m_mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     body->addWidget(m_mdi, 1);
     column->addLayout(body, 1);
     setCentralWidget(central);

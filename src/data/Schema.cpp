@@ -135,7 +135,7 @@ QList<TableDef> build() {
                             "AToplam:I BToplam:I Ctoplam:I DToplam:I EToplam:I Toplam:I "
                             "BosToplam:I"),
              {{QStringLiteral("IDXFr"), {QStringLiteral("KT"), QStringLiteral("SoruNo")}}});
-    t << def(QStringLiteral("RAPOR"), QStringLiteral("REF:A AD:S45 DESIGN:B FLAG:S20"));
+    t << def(QStringLiteral("RAPOR"), QStringLiteral("REF:A AD:S45 DESIGN:B FLAG:S20 SECILI:S5"));
     t << def(QStringLiteral("YGSFORMUL"), ygsFormula);
     t << def(QStringLiteral("YGSSNV"),
              QStringLiteral("SinavKD:S30 SinavAd:S50 Ref:A SnvTar:D Sinif:SI TACevap:S40 "

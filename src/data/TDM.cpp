@@ -168,8 +168,23 @@ void TDM::upgrade() {
     } catch (const DataError&) {
     }
     m_Query1->clear();
+    addDesignChoice();
     widenLessonFields();
     enforceResultIdentities();
+}
+
+void TDM::addDesignChoice() {
+    // The design a school picked for a report kind is kept with the designs ("True" on one
+    // row of the kind), so that it is still the one printed after a restart and by
+    // print-report. A folder that cannot be changed now prints its first design, as before.
+    try {
+        m_Query1->clear();
+        m_Query1->add(QStringLiteral("Alter Table RAPOR"));
+        m_Query1->add(QStringLiteral("Add Column IF NOT EXISTS SECILI Varchar(5)"));
+        m_Query1->execute();
+    } catch (const DataError&) {
+    }
+    m_Query1->clear();
 }
 
 void TDM::widenLessonFields() {

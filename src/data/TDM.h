@@ -81,6 +81,7 @@ private:
     void createAndOpen(bool fresh);
     void upgrade();
     void enforceResultIdentities();
+    void addDesignChoice();
     void widenLessonFields();
     void seedBandPictures();
     void seedBandPicturesLogged();

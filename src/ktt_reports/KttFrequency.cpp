@@ -14,6 +14,15 @@ QChar charAt(const QString& text, int index) {
     return index < text.size() ? text.at(index) : QChar(QLatin1Char(' '));
 }
 
+// Questions of a result: its key's length. SS leaves cancelled questions out, so a key with
+// a "*" would otherwise lose its last questions; a key padded with blanks is not longer.
+int questionCount(const QString& key, int ss) {
+    qsizetype length = key.size();
+    while (length > 0 && key.at(length - 1) == QLatin1Char(' '))
+        --length;
+    return qMax(ss, int(length));
+}
+
 } // namespace
 
 QList<KttFrequency::Row> KttFrequency::count(DataSet& results, const Progress& progress) {
@@ -26,9 +35,9 @@ QList<KttFrequency::Row> KttFrequency::count(DataSet& results, const Progress& p
     const int colKey = results.fieldIndex(QStringLiteral("DCevap"));
     for (int r = 0; r < total; ++r) {
         const QString booklet = results.valueAt(r, colKt).toString();
-        const int questions = results.valueAt(r, colSs).toInt();
         const QString answers = results.valueAt(r, colAnswers).toString();
         const QString key = results.valueAt(r, colKey).toString();
+        const int questions = questionCount(key, results.valueAt(r, colSs).toInt());
         QHash<int, int>& byQuestion = where[booklet];
         for (int q = 1; q <= questions; ++q) {
             auto it = byQuestion.constFind(q);
@@ -49,8 +58,11 @@ QList<KttFrequency::Row> KttFrequency::count(DataSet& results, const Progress& p
             const QChar a = charAt(answers, q - 1).toUpper();
             const QChar k = charAt(key, q - 1).toUpper();
             // Equal characters are right, a blank under a blank key character included; a
-            // blank under a letter is wrong.
-            if (a == k)
+            // blank under a letter is wrong. A cancelled question ("*" in the key) is neither:
+            // its row shows the "*" and the letters chosen.
+            if (k == QLatin1Char('*'))
+                ;
+            else if (a == k)
                 ++row.right;
             else
                 ++row.wrong;

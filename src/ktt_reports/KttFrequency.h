@@ -27,7 +27,8 @@ public:
 
     // Counts the rows of `results` (fields KT, SS, Cevap, DCevap), in the order a booklet
     // and question first occur. A blank answer counts as wrong and under no letter; answers
-    // and keys are compared in upper case.
+    // and keys are compared in upper case. Every question of the key has its row; a
+    // cancelled one ("*") counts neither right nor wrong.
     static QList<Row> count(DataSet& results, const Progress& progress = {});
     // Replaces every record of Frekans with `rows` in one transaction.
     static void write(Database& db, const QList<Row>& rows);

@@ -305,4 +305,13 @@ void KttReportJobs::registerAll(ReportJobs& jobs) {
             continue;
         jobs.add(KttReportKind::family(), b.kind, &KttReportJobs::run);
     }
+    jobs.setInitialRequest(KttReportKind::family(), initialRequest());
+}
+
+ReportRequest KttReportJobs::initialRequest() {
+    ReportRequest r;
+    r.family = KttReportKind::family();
+    r.booklet = QStringLiteral("A");
+    r.order = KttReportOrder::defaultText();
+    return r;
 }

@@ -15,6 +15,8 @@ class KttReportJobs {
 public:
     // Adds the jobs of the family "ktt" (item analysis comes with its own registration).
     static void registerAll(ReportJobs& jobs);
+    // The selection the KTT reports window starts with.
+    static ReportRequest initialRequest();
 
     // The job of a kind; nothing for a kind of no KTT button.
     static ReportJobResult run(TDM& dm, const ReportRequest& request);

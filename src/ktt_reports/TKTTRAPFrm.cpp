@@ -58,7 +58,7 @@ QLabel* caption(const QString& text, QWidget* parent) {
 } // namespace
 
 TKTTRAPFrm::TKTTRAPFrm(TDM& dm, QWidget* parent)
-    : QWidget(parent), m_dm(dm), m_store(dm.TRAPOR(), &BuiltInTemplates::instance()),
+    : QWidget(parent), m_dm(dm), m_store(&ReportDesignStore::shared(dm.TRAPOR())),
       m_data(std::make_unique<ReportDataRegistry>()),
       m_handlers(std::make_unique<ReportHandlerRegistry>()) {
     setObjectName(objectNameText());
@@ -297,7 +297,7 @@ void TKTTRAPFrm::print(const QString& kind) {
     }
     const QString printed = result.kind.isEmpty() ? kind : result.kind;
     QString error;
-    const ReportTemplate& report = m_store.selectDesign(m_design, printed, &error);
+    const ReportTemplate& report = m_store->selectDesign(m_design, printed, &error);
     m_lastKind = printed;
     m_raporAd->setText(m_design.designName);
     if (!error.isEmpty()) {
@@ -353,9 +353,14 @@ void TKTTRAPFrm::afterRefusal(const QString& message) {
 }
 
 void TKTTRAPFrm::pickDesign() {
-    if (m_lastKind.isEmpty() || !KttReportKind::kinds().contains(m_lastKind))
-        return;
-    TRapor::pickFor(&m_store, m_windows, m_design, KttReportKind::kinds(), this);
+    // Opens at any time: on the kind printed last when it is one of this window's, else the
+    // user chooses the kind in the picker.
+    QStringList captions;
+    for (const QString& kind : KttReportKind::kinds()) {
+        const KttReportKind::Button* b = KttReportKind::byKind(kind);
+        captions << (b ? QString(b->caption).replace(QLatin1Char('\n'), QLatin1Char(' ')) : kind);
+    }
+    TRapor::pickFor(m_store, m_windows, m_design, KttReportKind::kinds(), this, captions);
     m_raporAd->setText(m_design.designName);
 }
 

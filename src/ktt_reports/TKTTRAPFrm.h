@@ -79,7 +79,8 @@ private:
     void afterRefusal(const QString& message);
 
     TDM& m_dm;
-    ReportDesignStore m_store;
+    // The program-wide design selection state (one for every reports window).
+    ReportDesignStore* m_store;
     ReportWindowDesign m_design;
     std::unique_ptr<ReportDataRegistry> m_data;
     std::unique_ptr<ReportHandlerRegistry> m_handlers;

@@ -19,6 +19,13 @@ QSizeF AnswerSheetDocument::pageSize(int) const {
     return AnswerSheetPages::paperSize() * kTenthMmPerUnit;
 }
 
+QMarginsF AnswerSheetDocument::pageMargins(int) const {
+    // 10 mm at the sides; the 25-question sheets start 15 mm from the top.
+    const bool small =
+        m_pages.kind() == AnswerSheetKind::Kodsuz25 || m_pages.kind() == AnswerSheetKind::Kodlu25;
+    return QMarginsF(100, small ? 150 : 100, 100, 100);
+}
+
 void AnswerSheetDocument::paintPage(QPainter& painter, int page, const QRectF& target) const {
     m_pages.paintPage(painter, page, target);
 }

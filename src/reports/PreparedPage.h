@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QMarginsF>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -35,7 +36,10 @@ struct ReportPrimitive {
     int alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int rotation = 0;
     bool error = false;     // printed an error marker
-    QVariant value;         // raw value when the text is one expression alone (exports)
+    QVariant value;         // value when the text is one expression alone (exports), rounded
+                            // as shown when its format shows a number
+    int decimals = -1;      // places the text shows of `value`; -1: not a formatted number
+    bool grouping = false;  // the text groups thousands
     bool exportable = true; // false for chart labels: not part of the printed rows
 
     // Line: from rect.topLeft() to rect.bottomRight(). Rect/Bar/Text: frame and fill.
@@ -58,7 +62,8 @@ struct PreparedBand {
 };
 
 struct PreparedPage {
-    QSizeF size; // 0.1 mm
+    QSizeF size;       // 0.1 mm
+    QMarginsF margins; // 0.1 mm, as the template lays the page out
     QList<PreparedBand> bands;
     QList<ReportPrimitive> primitives;
 

@@ -21,6 +21,10 @@ QSizeF PreparedReportDocument::pageSize(int page) const {
     return m_report.pages[size_t(page)].size;
 }
 
+QMarginsF PreparedReportDocument::pageMargins(int page) const {
+    return m_report.pages[size_t(page)].margins;
+}
+
 void PreparedReportDocument::paintPage(QPainter& painter, int page, const QRectF& target) const {
     ReportPainter::paintPage(painter, m_report.pages[size_t(page)], target);
 }

@@ -13,6 +13,7 @@ public:
 
     int pageCount() const override;
     QSizeF pageSize(int page) const override;
+    QMarginsF pageMargins(int page) const override;
     void paintPage(QPainter& painter, int page, const QRectF& target) const override;
     QList<QRectF> find(int page, const QString& text) const override;
     QString exportTo(PreviewExportKind kind, const QString& fileName) const override;

@@ -103,6 +103,8 @@ void writePrimitive(QDataStream& out, const ReportPrimitive& p) {
     writePreparedValue(out, p.value);
     out << p.exportable << p.lineColor << p.lineWidth << qint32(p.lineStyle) << p.frameLeft
         << p.frameTop << p.frameRight << p.frameBottom << p.fill << p.fill2;
+    // The places the text shows, so a reopened report exports the numbers as printed.
+    out << qint32(p.decimals) << p.grouping;
     writePreparedImage(out, p.image);
 }
 
@@ -124,6 +126,9 @@ ReportPrimitive readPrimitive(QDataStream& in) {
     p.value = readPreparedValue(in);
     in >> p.exportable >> p.lineColor >> p.lineWidth >> lineStyle >> p.frameLeft >> p.frameTop >>
         p.frameRight >> p.frameBottom >> p.fill >> p.fill2;
+    qint32 decimals = -1;
+    in >> decimals >> p.grouping;
+    p.decimals = qBound(-1, int(decimals), 15);
     p.alignment = alignment;
     p.rotation = rotation;
     p.lineStyle = Qt::PenStyle(qBound(0, int(lineStyle), int(Qt::DashDotDotLine)));
@@ -148,7 +153,7 @@ bool PreparedReportFile::save(const PreparedReport& report, const QString& path,
         writeStrings(out, report.errors);
         out << quint32(report.pages.size());
         for (const PreparedPage& page : report.pages) {
-            out << page.size << quint32(page.bands.size());
+            out << page.size << page.margins << quint32(page.bands.size());
             for (const PreparedBand& b : page.bands)
                 out << qint32(b.kind) << b.name << b.rect << qint32(b.row);
             out << quint32(page.primitives.size());
@@ -192,7 +197,7 @@ bool PreparedReportFile::load(const QString& path, PreparedReport* report, QStri
         const quint32 pages = readCount(in, kMostPages);
         for (quint32 i = 0; i < pages; ++i) {
             PreparedPage page;
-            in >> page.size;
+            in >> page.size >> page.margins;
             const quint32 bands = readCount(in, kMostItems);
             for (quint32 b = 0; b < bands; ++b) {
                 PreparedBand band;

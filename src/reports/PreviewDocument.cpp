@@ -34,6 +34,10 @@ constexpr int kPictureDpi = 150;
 
 PreviewDocument::~PreviewDocument() = default;
 
+QMarginsF PreviewDocument::pageMargins(int) const {
+    return {};
+}
+
 QString PreviewDocument::pageFileName(const QString& fileName, int page, int pageCount) {
     if (pageCount <= 1)
         return fileName;

@@ -3,6 +3,7 @@
 #include "PreviewExportKind.h"
 
 #include <QList>
+#include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -18,6 +19,9 @@ public:
 
     virtual int pageCount() const = 0;
     virtual QSizeF pageSize(int page) const = 0;
+    // The margins the page was laid out with (left, top, right, bottom), shown by the page
+    // setup; the page is printed whole, margins included.
+    virtual QMarginsF pageMargins(int page) const;
     // Paints the whole page scaled into `target` (device units of the painter).
     virtual void paintPage(QPainter& painter, int page, const QRectF& target) const = 0;
     // Boxes (page units) of the texts of the page that contain `text`, in reading order;

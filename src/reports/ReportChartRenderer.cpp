@@ -62,30 +62,44 @@ QList<ReportPrimitive> ReportChartRenderer::render(const ReportObject& chart, co
     if (right - left < 50 || bottom - top < 50)
         return out;
 
+    // The value axis always holds zero; values below it get their part of the axis, so a
+    // chart of negative nets draws its bars downward from the zero line.
     double maxValue = 0, minValue = 0;
     for (const ReportChartRow& r : rows)
         for (double v : r.values) {
+            if (!std::isfinite(v))
+                continue;
             maxValue = qMax(maxValue, v);
             minValue = qMin(minValue, v);
         }
     const int steps = 5;
-    const double step = niceStep(qMax(maxValue, 1e-9), steps);
-    const double axisMax = qMax(step, std::ceil(maxValue / step) * step);
-    const double scale = (bottom - top) / axisMax;
+    const double span = maxValue - minValue;
+    // Nothing but zeros: an axis from 0 to 1, not one of a billionth.
+    const double step = span > 0 ? niceStep(span, steps) : 0.2;
+    double axisMax = std::ceil(maxValue / step - 1e-9) * step;
+    const double axisMin = std::floor(minValue / step + 1e-9) * step;
+    if (axisMax - axisMin < step / 2)
+        axisMax = axisMin + (span > 0 ? step : 1.0);
+    const double scale = (bottom - top) / (axisMax - axisMin);
+    const double zeroY = bottom + axisMin * scale;
+    // As many places as the step has, in the report's (Turkish) number format.
+    const int places = qMax(0, int(-std::floor(std::log10(step) + 1e-9)));
 
-    QLocale l = locale;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
     // Value axis with grid labels.
-    for (int i = 0; i * step <= axisMax + 1e-9; ++i) {
-        const double y = bottom - i * step * scale;
+    const int ticks = int(std::lround((axisMax - axisMin) / step));
+    for (int i = 0; i <= ticks; ++i) {
+        double value = axisMin + i * step;
+        if (std::fabs(value) < step / 1000)
+            value = 0; // never "-0"
+        const double y = zeroY - value * scale;
         out << line(QPointF(left - 10, y), QPointF(left, y));
-        if (i > 0)
+        if (value != 0)
             out << line(QPointF(left, y), QPointF(right, y), QColor(0xd8, 0xd8, 0xd8));
         out << text(QRectF(box.left(), y - 20, left - box.left() - 15, 40),
-                    l.toString(i * step, 'g', 6), Qt::AlignRight | Qt::AlignVCenter);
+                    locale.toString(value, 'f', places), Qt::AlignRight | Qt::AlignVCenter);
     }
     out << line(QPointF(left, top), QPointF(left, bottom));
-    out << line(QPointF(left, bottom), QPointF(right, bottom));
+    out << line(QPointF(left, zeroY), QPointF(right, zeroY));
 
     const int n = int(rows.size());
     if (n > 0) {
@@ -97,12 +111,13 @@ QList<ReportPrimitive> ReportChartRenderer::render(const ReportObject& chart, co
         for (int i = 0; i < n; ++i) {
             const double x0 = left + i * slot + (slot - groupWidth) / 2;
             for (int s = 0; s < series && s < rows[i].values.size(); ++s) {
-                const double v = qMax(0.0, rows[i].values[s]);
-                if (v <= 0)
+                const double v = rows[i].values[s];
+                if (v == 0 || !std::isfinite(v))
                     continue;
                 ReportPrimitive bar;
                 bar.kind = ReportPrimitive::Kind::Bar;
-                bar.rect = QRectF(x0 + s * barWidth, bottom - v * scale, barWidth, v * scale);
+                bar.rect = v > 0 ? QRectF(x0 + s * barWidth, zeroY - v * scale, barWidth, v * scale)
+                                 : QRectF(x0 + s * barWidth, zeroY, barWidth, -v * scale);
                 bar.fill = series == 1 && chart.barColor.isValid()
                                ? chart.barColor
                                : kPalette[s % int(std::size(kPalette))];

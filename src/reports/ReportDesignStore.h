@@ -19,9 +19,16 @@ struct ReportWindowDesign {
 // The stored designs (table RAPOR: REF, AD, DESIGN, FLAG) and the program-wide state
 // around them: the current report kind, the picker mode and the "picked" flag, and the
 // templates in memory, one per kind, which the designs are loaded into.
+//
+// The program has one store per data module's RAPOR table (shared()): every reports window
+// and the picker work on the same kind printed last, so that a window whose own mark still
+// says "loaded" notices that another window has printed another kind since.
 class ReportDesignStore {
 public:
     explicit ReportDesignStore(Table* rapor, const BuiltInTemplates* builtIns = nullptr);
+
+    // The program-wide store of `rapor` (made on first use, gone with the table).
+    static ReportDesignStore& shared(Table* rapor);
 
     Table* table() const { return m_table; }
 
@@ -64,10 +71,20 @@ public:
     // Before the picker opens from a reports window offering `windowKinds`: shows the
     // designs of the current kind when it is one of them, and sets the picker mode.
     void preparePicker(const QStringList& windowKinds);
-    // The user picked the current design (double click or Enter in picker mode).
-    void pick() { m_picked = true; }
-    // After the picker closed: a picked design's name goes into the window's design box.
+    // The user picked the current design (double click or Enter in picker mode): it becomes
+    // the design of its kind, also for later runs of the program and for print-report.
+    void pick();
+    // After the picker closed: a picked design's name goes into the window's design box,
+    // and it is the design the next print of its kind loads.
     void pickerClosed(ReportWindowDesign& window);
+
+    // Shows the designs of `kind` and makes it the current kind, seeding it from its
+    // built-in template when none is stored (so the picker can offer it before any print).
+    void chooseKind(const QString& kind);
+    // Puts the table on the design of `kind` named `name`; false when there is none.
+    bool locateDesign(const QString& kind, const QString& name);
+    // Names of the stored designs of `kind`, in table order.
+    QStringList designNames(const QString& kind);
 
     // Loads the current record's design into the template of the current kind.
     bool loadCurrent(QString* error = nullptr);
@@ -87,6 +104,9 @@ public:
 
 private:
     void appendRecord(const QString& name, const QByteArray& design, const QString& kind);
+    // Filters on `kind` and puts the table on its picked design, else on its first.
+    void showKind(const QString& kind, bool switchOffFirst);
+    bool currentIsOfKind(const QString& kind) const;
 
     Table* m_table;
     const BuiltInTemplates* m_builtIns;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageWriter>
 #include <QMap>
 #include <QPainter>
@@ -40,6 +41,12 @@ QString cantWrite(const QString& path, const QString& reason = {}) {
 
 bool isNumberCell(const QVariant& v) {
     return ReportExpression::isNumber(v);
+}
+
+QLocale plainNumber(const QLocale& locale) {
+    QLocale l = locale;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l;
 }
 
 QString cellText(const QVariant& v, const QLocale& locale) {
@@ -167,10 +174,22 @@ bool ReportExporter::exportImages(const PreparedReport& report, const QString& p
 }
 
 QList<QVariantList> ReportExporter::tableRows(const PreparedReport& report, bool printedTexts) {
+    QList<QVariantList> out;
+    for (const QList<TableCell>& cells : tableCells(report, printedTexts)) {
+        QVariantList row;
+        for (const TableCell& c : cells)
+            row << c.value;
+        out << row;
+    }
+    return out;
+}
+
+QList<QList<ReportExporter::TableCell>> ReportExporter::tableCells(const PreparedReport& report,
+                                                                   bool printedTexts) {
     struct Cell {
         double x;
         double y;
-        QVariant value;
+        TableCell cell;
     };
     QList<QList<Cell>> rows;
     QSet<int> columns;
@@ -181,9 +200,9 @@ QList<QVariantList> ReportExporter::tableRows(const PreparedReport& report, bool
             if (p.kind != ReportPrimitive::Kind::Text || !p.exportable || p.band < 0 ||
                 p.text.trimmed().isEmpty())
                 continue;
-            const QVariant v = isNumberCell(p.value) && !p.error && !printedTexts
-                                   ? p.value
-                                   : QVariant(p.text.trimmed());
+            const bool number = isNumberCell(p.value) && !p.error && !printedTexts;
+            const TableCell v = number ? TableCell{p.value, p.decimals, p.grouping}
+                                       : TableCell{QVariant(p.text.trimmed()), -1, false};
             bandCells[p.band] << Cell{p.rect.left(), p.rect.top(), v};
         }
         for (int b = 0; b < page.bands.size(); ++b) {
@@ -220,17 +239,18 @@ QList<QVariantList> ReportExporter::tableRows(const PreparedReport& report, bool
     QHash<int, int> columnOf;
     for (int i = 0; i < sorted.size(); ++i)
         columnOf.insert(sorted[i], i);
-    QList<QVariantList> out;
+    QList<QList<TableCell>> out;
     for (const QList<Cell>& cells : rows) {
-        QVariantList row(sorted.size());
+        QList<TableCell> row(sorted.size());
         for (const Cell& c : cells) {
-            QVariant& slot = row[columnOf.value(qRound(c.x / 10.0))];
-            if (slot.isNull())
-                slot = c.value;
+            TableCell& slot = row[columnOf.value(qRound(c.x / 10.0))];
+            if (slot.value.isNull())
+                slot = c.cell;
             else
-                slot = slot.toString() + QLatin1Char(' ') + c.value.toString();
+                slot = {slot.value.toString() + QLatin1Char(' ') + c.cell.value.toString(), -1,
+                        false};
         }
-        while (!row.isEmpty() && row.last().isNull())
+        while (!row.isEmpty() && row.last().value.isNull())
             row.removeLast();
         out << row;
     }
@@ -244,10 +264,13 @@ bool ReportExporter::exportCsv(const PreparedReport& report, const QString& path
         return false;
     const QLocale locale(QLocale::Turkish, QLocale::Turkey);
     QByteArray data("\xEF\xBB\xBF"); // spreadsheet programs read the Turkish letters as UTF-8
-    for (const QVariantList& row : tableRows(report)) {
+    for (const QList<TableCell>& row : tableCells(report)) {
         QStringList cells;
-        for (const QVariant& v : row) {
-            QString t = cellText(v, locale);
+        for (const TableCell& c : row) {
+            // A printed number as printed: its places, the Turkish comma, no grouping.
+            QString t = c.decimals >= 0 && isNumberCell(c.value)
+                            ? plainNumber(locale).toString(c.value.toDouble(), 'f', c.decimals)
+                            : cellText(c.value, locale);
             if (t.contains(separator) || t.contains(QLatin1Char('"')) ||
                 t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r'))) {
                 t.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -273,14 +296,31 @@ bool ReportExporter::exportXlsx(const PreparedReport& report, const QString& pat
     if (!workbook)
         return fail(error, cantWrite(path));
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Rapor");
-    const QList<QVariantList> rows = tableRows(report);
+    const QList<QList<TableCell>> rows = tableCells(report);
+    // One cell format per number format printed ("0.00", "#,##0.0", ...).
+    QHash<QString, lxw_format*> formats;
+    auto formatOf = [&](const TableCell& cell) -> lxw_format* {
+        if (cell.decimals < 0)
+            return nullptr;
+        QString code = cell.grouping ? QStringLiteral("#,##0") : QStringLiteral("0");
+        if (cell.decimals > 0)
+            code += QLatin1Char('.') + QString(cell.decimals, QLatin1Char('0'));
+        auto it = formats.find(code);
+        if (it == formats.end()) {
+            lxw_format* f = workbook_add_format(workbook);
+            format_set_num_format(f, code.toUtf8().constData());
+            it = formats.insert(code, f);
+        }
+        return *it;
+    };
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
-            const QVariant& v = rows[r][c];
+            const QVariant& v = rows[r][c].value;
             if (v.isNull())
                 continue;
             if (isNumberCell(v)) {
-                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
+                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), v.toDouble(),
+                                       formatOf(rows[r][c]));
             } else {
                 const QByteArray text = v.toString().toUtf8();
                 worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(),

@@ -30,4 +30,14 @@ public:
     // made of one numeric expression keeps its value); with `printedTexts` every cell is
     // the text as printed ("85,00"), in the same rows and columns.
     static QList<QVariantList> tableRows(const PreparedReport& report, bool printedTexts = false);
+
+    // A cell of the table with the places its number is printed with (-1: as it is).
+    struct TableCell {
+        QVariant value;
+        int decimals = -1;
+        bool grouping = false;
+    };
+    // The same rows with each number's printed places, for the spreadsheet formats.
+    static QList<QList<TableCell>> tableCells(const PreparedReport& report,
+                                              bool printedTexts = false);
 };

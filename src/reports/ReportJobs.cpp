@@ -31,6 +31,26 @@ QStringList ReportJobs::kinds(const QString& family) const {
     return out;
 }
 
+void ReportJobs::setInitialRequest(const QString& family, const ReportRequest& request) {
+    ReportRequest r = request;
+    r.family = family;
+    for (ReportRequest& e : m_initial)
+        if (e.family == family) {
+            e = r;
+            return;
+        }
+    m_initial.append(r);
+}
+
+ReportRequest ReportJobs::initialRequest(const QString& family) const {
+    for (const ReportRequest& e : m_initial)
+        if (e.family == family)
+            return e;
+    ReportRequest r;
+    r.family = family;
+    return r;
+}
+
 void ReportJobResult::applyMemos(ReportTemplate& report) const {
     for (const auto& memo : memos)
         SetFrMemo(report, memo.first, memo.second);

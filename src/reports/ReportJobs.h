@@ -45,6 +45,12 @@ public:
     const ReportJob* find(const QString& family, const QString& kind) const;
     QStringList kinds(const QString& family) const;
 
+    // The selection a family's reports window starts with (booklet, sort order, test, ...).
+    // A print-report option left out takes its value from here, so the same report comes
+    // out of both.
+    void setInitialRequest(const QString& family, const ReportRequest& request);
+    ReportRequest initialRequest(const QString& family) const;
+
 private:
     struct Entry {
         QString family;
@@ -52,4 +58,5 @@ private:
         ReportJob job;
     };
     QList<Entry> m_entries;
+    QList<ReportRequest> m_initial;
 };

@@ -1,8 +1,10 @@
 #include "ReportLayoutRun.h"
-#include "ReportText.h"
 
 #include "ReportDataRegistry.h"
+#include "ReportExpression.h"
 #include "ReportHandlerRegistry.h"
+#include "ReportText.h"
+#include "ReportValueFormatter.h"
 
 #include <QDateTime>
 
@@ -401,6 +403,14 @@ void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o
         p.rotation = o.rotation == 90 ? 90 : 0;
         p.error = r.hasError;
         p.value = r.soleValue;
+        if (ReportExpression::isNumber(p.value)) {
+            // The exports carry the number as printed: rounded the same way, with the same
+            // places.
+            p.decimals = ReportValueFormatter::shownDecimals(o.displayFormat, &p.grouping);
+            if (p.decimals >= 0)
+                p.value = ReportValueFormatter::roundHalfAway(ReportExpression::toNumber(p.value),
+                                                              p.decimals);
+        }
         if (o.stretch && p.rotation == 0) {
             const double need = m_layout.neededHeight(r.text, o.font, o.rect.width(), o.wordWrap);
             if (need > p.rect.height())
@@ -408,7 +418,7 @@ void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o
         }
         const QSizeF box =
             p.rotation == 90 ? QSizeF(p.rect.height(), p.rect.width()) : p.rect.size();
-        p.lines = m_layout.layout(r.text, o.font, box, o.alignment, o.wordWrap);
+        p.lines = m_layout.layoutWhole(r.text, &p.font, box, o.alignment, o.wordWrap);
         p.frameLeft = o.frame.left;
         p.frameTop = o.frame.top;
         p.frameRight = o.frame.right;
@@ -578,6 +588,8 @@ void ReportLayoutRun::placeBand(int bandIndex, int row) {
 void ReportLayoutRun::startPage() {
     PreparedPage page;
     page.size = m_report.pageSize();
+    page.margins = QMarginsF(m_report.marginLeft, m_report.marginTop, m_report.marginRight,
+                             m_report.marginBottom);
     m_out.pages.push_back(page);
     ++m_pageNo;
     m_y = m_report.printableRect().top();

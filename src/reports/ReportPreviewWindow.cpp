@@ -437,9 +437,12 @@ QPrinter& ReportPreviewWindow::printer() {
             const QSizeF paper = m_document->pageSize(0) / 10.0;
             const bool landscape = paper.width() > paper.height();
             const QSizeF portrait = landscape ? paper.transposed() : paper;
+            // The margins the report was laid out with: the page setup shows them (the page
+            // itself prints whole, margins included).
             m_printer->setPageLayout(QPageLayout(
                 QPageSize(portrait, QPageSize::Millimeter),
-                landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+                landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                m_document->pageMargins(0) / 10.0, QPageLayout::Millimeter, QMarginsF()));
         }
     }
     return *m_printer;

@@ -1,5 +1,6 @@
 #include "ReportTextLayout.h"
 
+#include <QRegularExpression>
 #include <QTextLayout>
 
 ReportTextLayout::ReportTextLayout() : m_device(1, 1, QImage::Format_RGB32) {
@@ -122,6 +123,86 @@ QList<ReportTextLine> ReportTextLayout::layout(const QString& text, const QFont&
         y += lineHeight;
     }
     return out;
+}
+
+namespace {
+
+double fontSize(const QFont& font) {
+    return font.pointSizeF() > 0 ? font.pointSizeF() : double(font.pixelSize());
+}
+
+QFont resized(const QFont& font, double size) {
+    QFont f = font;
+    if (font.pointSizeF() > 0)
+        f.setPointSizeF(size);
+    else
+        f.setPixelSize(qMax(1, qRound(size)));
+    return f;
+}
+
+} // namespace
+
+QList<ReportTextLine> ReportTextLayout::layoutWhole(const QString& text, QFont* font,
+                                                    const QSizeF& boxSize, Qt::Alignment alignment,
+                                                    bool wordWrap) {
+    if (text.isEmpty())
+        return {};
+    const double innerWidth = qMax(1.0, boxSize.width() - 2 * PaddingX);
+    const double innerHeight = boxSize.height() - 2 * PaddingY;
+    QString normalised = text;
+    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    auto widest = [&](const QFont& f) {
+        double w = 0;
+        for (const QString& para : normalised.split(QLatin1Char('\n')))
+            w = qMax(w, para.isEmpty() ? 0.0 : width(para, f, innerWidth));
+        return w;
+    };
+    const double size = fontSize(*font);
+    const double floor = qMin(size, qMax(MinPointSize, size * MinShrink));
+    double widthNow = widest(*font);
+    // Strictly inside: a line within the half-unit slack of a wrapping box would still break.
+    if (widthNow <= innerWidth || size <= 0)
+        return layout(text, *font, boxSize, alignment, wordWrap);
+    if (!wordWrap) {
+        // One size step at a time: the first size at which the longest line fits.
+        double s = size * innerWidth / widthNow;
+        for (int tries = 0; tries < 8 && s >= floor; ++tries) {
+            const QFont f = resized(*font, s);
+            if (widest(f) <= innerWidth + 0.5) {
+                *font = f;
+                return layout(text, f, boxSize, alignment, false);
+            }
+            s -= size * 0.02;
+        }
+    }
+    // Broken into lines: the largest size whose lines fit the box's height.
+    QList<double> sizes;
+    for (double s = size; s > floor + 1e-9; s -= size * 0.05)
+        sizes << s;
+    sizes << floor;
+    // Lines broken between words first (a word cut in two reads badly: "Matemati k"), then
+    // anywhere.
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    const QStringList words = normalised.split(spaces, Qt::SkipEmptyParts);
+    for (bool wholeWords : {true, false})
+        for (double s : std::as_const(sizes)) {
+            const QFont f = resized(*font, s);
+            if (wholeWords) {
+                bool fits = true;
+                for (const QString& w : words)
+                    fits = fits && width(w, f, innerWidth) <= innerWidth;
+                if (!fits)
+                    continue;
+            }
+            const QStringList lines = wrapLines(text, f, innerWidth, true);
+            if (lines.size() * metrics(f).height() <= innerHeight + 0.5) {
+                *font = f;
+                return layout(text, f, boxSize, alignment, true);
+            }
+        }
+    *font = resized(*font, floor);
+    return layout(text, *font, boxSize, alignment, true);
 }
 
 double ReportTextLayout::neededHeight(const QString& text, const QFont& font, double width,

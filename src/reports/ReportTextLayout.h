@@ -30,6 +30,15 @@ public:
     // broken at word boundaries (wrap).
     QList<ReportTextLine> layout(const QString& text, const QFont& font, const QSizeF& boxSize,
                                  Qt::Alignment alignment, bool wordWrap);
+    // As layout(), but a text never loses characters: a line too long for a box without word
+    // wrap is printed in a smaller font, down to MinShrink of the font's size (and never
+    // below MinPointSize); what still does not fit is broken into lines in the largest size
+    // whose lines fit the box's height, else in the smallest. `font` becomes the font used.
+    QList<ReportTextLine> layoutWhole(const QString& text, QFont* font, const QSizeF& boxSize,
+                                      Qt::Alignment alignment, bool wordWrap);
+    static constexpr double MinShrink = 0.55;
+    static constexpr double MinPointSize = 4.5;
+
     // Height needed by `text` wrapped in `width` (padding included).
     double neededHeight(const QString& text, const QFont& font, double width, bool wordWrap);
 

@@ -100,14 +100,14 @@ QString ReportValueFormatter::formatPercent(const QString& format, const QVarian
         const double v = ReportExpression::toNumber(value, &numOk);
         switch (type.unicode()) {
         case 'f':
-            text = numOk ? plainLocale(locale, false).toString(v, 'f', prec < 0 ? 2 : prec)
-                         : ReportExpression::toText(value, locale);
-            break;
         case 'n':
-        case 'm':
-            text = numOk ? plainLocale(locale, true).toString(v, 'f', prec < 0 ? 2 : prec)
+        case 'm': {
+            const int places = prec < 0 ? 2 : prec;
+            text = numOk ? plainLocale(locale, type != QLatin1Char('f'))
+                               .toString(roundHalfAway(v, places), 'f', places)
                          : ReportExpression::toText(value, locale);
             break;
+        }
         case 'd':
         case 'u':
             text = numOk ? QString::number(qint64(std::trunc(v)))
@@ -136,6 +136,78 @@ QString ReportValueFormatter::formatPercent(const QString& format, const QVarian
         out += pad(text, width, left);
     }
     return out;
+}
+
+double ReportValueFormatter::roundHalfAway(double value, int decimals) {
+    if (!std::isfinite(value) || value == 0 || decimals < 0 || decimals > 15)
+        return value;
+    // d.dddddddddddddde±x: the 15 significant digits the value was written with.
+    const QString e = QString::number(std::fabs(value), 'e', 14);
+    const int ePos = int(e.indexOf(QLatin1Char('e')));
+    QString digits = e.left(ePos);
+    digits.remove(QLatin1Char('.'));
+    int point = e.mid(ePos + 1).toInt() + 1; // digits before the decimal point
+    if (point <= 0) {
+        digits.prepend(QString(-point, QLatin1Char('0')));
+        point = 0;
+    } else if (point > digits.size()) {
+        digits.append(QString(point - int(digits.size()), QLatin1Char('0')));
+    }
+    const int keep = point + decimals;
+    if (keep >= digits.size())
+        return value;
+    QString kept = digits.left(keep);
+    if (digits.at(keep) >= QLatin1Char('5')) {
+        int i = int(kept.size()) - 1;
+        while (i >= 0 && kept.at(i) == QLatin1Char('9'))
+            kept[i--] = QLatin1Char('0');
+        if (i < 0) {
+            kept.prepend(QLatin1Char('1'));
+            ++point;
+        } else {
+            kept[i] = QChar(kept.at(i).unicode() + 1);
+        }
+    }
+    const QString intPart = point > 0 ? kept.left(point) : QStringLiteral("0");
+    const double rounded =
+        (intPart + QLatin1Char('.') + kept.mid(point) + QLatin1Char('0')).toDouble();
+    if (rounded == 0)
+        return 0.0; // never "-0,00"
+    return value < 0 ? -rounded : rounded;
+}
+
+int ReportValueFormatter::shownDecimals(const QString& displayFormat, bool* grouping) {
+    if (grouping)
+        *grouping = false;
+    if (displayFormat.isEmpty())
+        return -1;
+    const int percent = int(displayFormat.indexOf(QLatin1Char('%')));
+    if (percent >= 0) {
+        bool left;
+        int width, prec;
+        QChar type;
+        if (!percentSpec(displayFormat, percent, &left, &width, &prec, &type))
+            return -1;
+        if (type == QLatin1Char('d') || type == QLatin1Char('u'))
+            return 0;
+        if (type == QLatin1Char('f') || type == QLatin1Char('n') || type == QLatin1Char('m')) {
+            if (grouping)
+                *grouping = type != QLatin1Char('f');
+            return prec < 0 ? 2 : prec;
+        }
+        return -1;
+    }
+    // A FormatFloat picture: its first section's places after the point.
+    const QString section = displayFormat.split(QLatin1Char(';')).value(0);
+    static const QRegularExpression picture(
+        QStringLiteral("[#0,]*0[#0,]*(\\.[0#]*)?|[#,]+(\\.[0#]+)"));
+    const QRegularExpressionMatch m = picture.match(section);
+    if (!m.hasMatch())
+        return -1;
+    if (grouping)
+        *grouping = m.captured(0).contains(QLatin1Char(','));
+    const int dot = int(m.captured(0).indexOf(QLatin1Char('.')));
+    return dot < 0 ? 0 : int(m.captured(0).size()) - dot - 1;
 }
 
 QString ReportValueFormatter::formatFloat(const QString& pattern, double value,
@@ -194,7 +266,8 @@ QString ReportValueFormatter::formatFloat(const QString& pattern, double value,
     const int maxFrac = minFrac + int(fracPart.count(QLatin1Char('#')));
 
     const double absValue = negativeSection ? std::fabs(value) : value;
-    QString text = plainLocale(locale, false).toString(std::fabs(absValue), 'f', maxFrac);
+    QString text = plainLocale(locale, false)
+                       .toString(std::fabs(roundHalfAway(absValue, maxFrac)), 'f', maxFrac);
     const QChar dec = locale.decimalPoint().at(0);
     QString intDigits = text, fracDigits;
     const int decPos = text.indexOf(dec);

@@ -17,6 +17,15 @@ public:
                                  const QLocale& locale);
     // Delphi FormatFloat ("0.00", "#,##0.##", "0").
     static QString formatFloat(const QString& pattern, double value, const QLocale& locale);
+    // `value` rounded half away from zero to `decimals` places, in decimal: the stored value
+    // is read as the decimal it was written as (15 significant digits), so 136.475 becomes
+    // 136.48 although its binary double lies just below. Every printed and exported number
+    // goes through this one rule.
+    static double roundHalfAway(double value, int decimals);
+    // Decimal places a display format shows for a number ("%2.2f" 2, "%d" 0, "0.0#" 2,
+    // "#,##0" 0); -1 for no format or a format that does not show numbers. `grouping`: the
+    // format groups thousands.
+    static int shownDecimals(const QString& displayFormat, bool* grouping = nullptr);
     // Delphi FormatDateTime ("dd.mm.yyyy hh:nn:ss").
     static QString formatDateTime(const QString& pattern, const QDateTime& value);
 };

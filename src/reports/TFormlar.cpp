@@ -105,18 +105,13 @@ void TFormlar::buildLayout() {
     left->addStretch(1);
     left->addWidget(m_closeButton);
 
-    m_model1 = new TableModel(m_dm.QOgrenci(), this);
-    m_model2 = new TableModel(m_dm.QOgrenci(), this);
-    m_grid1 = makeGrid(m_model1);
-    m_grid2 = makeGrid(m_model2);
-    auto* grids = new QSplitter(Qt::Horizontal);
-    grids->addWidget(m_grid1);
-    grids->addWidget(m_grid2);
-    grids->setChildrenCollapsible(false);
+    // One list: a second grid of the same query showed the same rows twice.
+    m_model = new TableModel(m_dm.QOgrenci(), this);
+    m_grid = makeGrid(m_model);
 
     auto* main = new QHBoxLayout(this);
     main->addLayout(left, 0);
-    main->addWidget(grids, 1);
+    main->addWidget(m_grid, 1);
 
     connect(m_listButton, &QPushButton::clicked, this,
             ActionGuard::wrap(this, [this] { listStudents(); }));
@@ -128,16 +123,19 @@ void TFormlar::buildLayout() {
 
 QTableView* TFormlar::makeGrid(TableModel* model) {
     model->setColumns({QStringLiteral("OgrNo"), QStringLiteral("Sinif"), QStringLiteral("Sube"),
-                       QStringLiteral("Ad"), QStringLiteral("Soyad")});
+                       QStringLiteral("Ad"), QStringLiteral("Soyad"), QStringLiteral("VeliTel")});
     model->setColumnTitle(QStringLiteral("OgrNo"), QStringLiteral("Numara"));
     model->setColumnTitle(QStringLiteral("Sinif"), QStringLiteral("Sınıf"));
     model->setColumnTitle(QStringLiteral("Sube"), QStringLiteral("Şube"));
+    model->setColumnTitle(QStringLiteral("VeliTel"), QStringLiteral("Veli Tel"));
     auto* grid = new QTableView;
+    grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setModel(model);
     grid->setSelectionModel(model->selectionModel());
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->setDefaultSectionSize(22);
+    // The last column takes what room is left, never less than its longest value.
     grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
@@ -160,8 +158,7 @@ void TFormlar::listStudents() {
         StudentListQuery::list(*students, UpperCaseValidator::toUpper(m_class->text().trimmed()),
                                UpperCaseValidator::toUpper(m_branch->text().trimmed()));
     // Whole names and numbers, however long the longest of the list.
-    for (QTableView* grid : {m_grid1, m_grid2})
-        grid->resizeColumnsToContents();
+    m_grid->resizeColumnsToContents();
 }
 
 void TFormlar::printForm() {

@@ -41,7 +41,7 @@ public:
     QRadioButton* radio(AnswerSheetKind kind) const { return m_radios.value(kind); }
     QLineEdit* classBox() const { return m_class; }
     QLineEdit* branchBox() const { return m_branch; }
-    QTableView* grid(int index) const { return index == 0 ? m_grid1 : m_grid2; }
+    QTableView* grid() const { return m_grid; }
     QPushButton* listButton() const { return m_listButton; }
     QPushButton* printButton() const { return m_printButton; }
     QPushButton* closeButton() const { return m_closeButton; }
@@ -62,10 +62,8 @@ private:
     QMap<AnswerSheetKind, QRadioButton*> m_radios;
     QLineEdit* m_class = nullptr;
     QLineEdit* m_branch = nullptr;
-    QTableView* m_grid1 = nullptr;
-    QTableView* m_grid2 = nullptr;
-    TableModel* m_model1 = nullptr;
-    TableModel* m_model2 = nullptr;
+    QTableView* m_grid = nullptr;
+    TableModel* m_model = nullptr;
     QPushButton* m_listButton = nullptr;
     QPushButton* m_printButton = nullptr;
     QPushButton* m_closeButton = nullptr;

@@ -8,9 +8,11 @@
 #include "Table.h"
 #include "TableModel.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -69,8 +71,25 @@ TRapor::TRapor(ReportDesignStore* store, ReportModuleWindows* windows, QWidget* 
     connect(m_grid, &QTableView::doubleClicked, this,
             ActionGuard::wrap(this, [this] { choose(); }));
 
+    m_kindBox = new QComboBox(this);
+    m_kindBox->setObjectName(QStringLiteral("RaporTuru"));
+    m_kindBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* kindLabel = new QLabel(QStringLiteral("Rapor Türü:"), this);
+    kindLabel->setObjectName(QStringLiteral("RaporTuruLabel"));
+    auto* kindRow = new QHBoxLayout;
+    kindRow->addWidget(kindLabel);
+    kindRow->addWidget(m_kindBox, 1);
+    m_kindBox->hide();
+    kindLabel->hide();
+    connect(m_kindBox, &QComboBox::currentIndexChanged, this, ActionGuard::wrap(this, [this] {
+                const QString kind = m_kindBox->currentData().toString();
+                if (!kind.isEmpty() && kind != m_store->currentKind())
+                    m_store->chooseKind(kind);
+            }));
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
+    layout->addLayout(kindRow);
     layout->addWidget(m_grid, 1);
     resize(560, 380);
 }
@@ -91,10 +110,31 @@ bool TRapor::hasDesigns() const {
     return m_store->table()->recordCount() > 0;
 }
 
+void TRapor::setKinds(const QStringList& kinds, const QStringList& captions) {
+    const QSignalBlocker block(m_kindBox);
+    m_kindBox->clear();
+    for (int i = 0; i < kinds.size(); ++i)
+        m_kindBox->addItem(i < captions.size() ? captions.at(i) : kinds.at(i), kinds.at(i));
+    const bool shown = !kinds.isEmpty();
+    m_kindBox->setVisible(shown);
+    findChild<QLabel*>(QStringLiteral("RaporTuruLabel"))->setVisible(shown);
+    if (!shown)
+        return;
+    int at = m_kindBox->findData(m_store->currentKind());
+    if (at < 0) {
+        // No kind of this window printed yet: the designs of its first report.
+        at = 0;
+        m_store->chooseKind(kinds.first());
+    }
+    m_kindBox->setCurrentIndex(at);
+}
+
 bool TRapor::pickFor(ReportDesignStore* store, ReportModuleWindows* windows,
-                     ReportWindowDesign& window, const QStringList& windowKinds, QWidget* parent) {
+                     ReportWindowDesign& window, const QStringList& windowKinds, QWidget* parent,
+                     const QStringList& captions) {
     store->preparePicker(windowKinds);
     TRapor picker(store, windows, parent);
+    picker.setKinds(windowKinds, captions);
     picker.exec();
     store->pickerClosed(window);
     return store->picked();

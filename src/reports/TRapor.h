@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QComboBox;
 class QTableView;
 class QToolButton;
 class ReportDesignStore;
@@ -27,9 +28,16 @@ public:
     // The design box button of a reports window: shows the designs of the current kind
     // when it is one of `windowKinds`, runs the picker modally and, once a design has been
     // picked, puts the current design's name into the window's box. Returns the picked flag.
+    // The picker opens at any time: with a kind of the window printed last it shows that
+    // kind's designs, else the window's first kind; its "Rapor Türü" list (the kinds by
+    // `captions`, the window's button texts) changes the kind shown.
     static bool pickFor(ReportDesignStore* store, ReportModuleWindows* windows,
-                        ReportWindowDesign& window, const QStringList& windowKinds,
-                        QWidget* parent);
+                        ReportWindowDesign& window, const QStringList& windowKinds, QWidget* parent,
+                        const QStringList& captions = {});
+
+    // The kinds offered by the "Rapor Türü" list; none: the list stays hidden.
+    void setKinds(const QStringList& kinds, const QStringList& captions);
+    QComboBox* kindBox() const { return m_kindBox; }
 
     // Actions of the buttons (run through the general error handler).
     void newDesign();
@@ -55,4 +63,5 @@ private:
     ReportModuleWindows* m_windows;
     TableModel* m_model = nullptr;
     QTableView* m_grid = nullptr;
+    QComboBox* m_kindBox = nullptr;
 };

@@ -61,7 +61,9 @@ QString ReportPrintCommand::usage() {
     return QStringLiteral(
         "Kullanım: print-report --data KLASÖR [--family ktt|ygs|yks] --kind TÜR [--lesson DERS] "
         "[--exam SINAV] [--class SINIF] [--branch ŞUBE] [--student NO] [--booklet KİTAPÇIK] "
-        "[--test TEST] [--order SIRA] --out DOSYA.pdf|.xlsx|.csv\n");
+        "[--test TEST] [--order SIRA] [--design TASARIM] --out DOSYA.pdf|.xlsx|.csv\n"
+        "Verilmeyen seçenekler raporlar penceresinin açılıştaki değerlerini alır; tasarım "
+        "verilmezse pencerenin kullanacağı (seçilmiş) tasarım basılır.\n");
 }
 
 std::optional<ReportPrintCommand::Options> ReportPrintCommand::parse(const QStringList& args,
@@ -76,10 +78,14 @@ std::optional<ReportPrintCommand::Options> ReportPrintCommand::parse(const QStri
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         QString* target = requestField(o.request, a);
+        if (target)
+            o.given << a;
         if (a == QLatin1String("--data"))
             target = &o.dataDir;
         else if (a == QLatin1String("--out"))
             target = &o.out;
+        else if (a == QLatin1String("--design"))
+            target = &o.design;
         if (!target)
             return fail(QStringLiteral("bilinmeyen seçenek: ") + a);
         if (i + 1 >= args.size())
@@ -97,6 +103,10 @@ std::optional<ReportPrintCommand::Options> ReportPrintCommand::parse(const QStri
     if (ext != QLatin1String("pdf") && ext != QLatin1String("xlsx") && ext != QLatin1String("csv"))
         return fail(QStringLiteral("--out .pdf, .xlsx ya da .csv ile bitmeli"));
     return o;
+}
+
+QString ReportPrintCommand::unknownDesignText(const QString& name, const QString& kind) {
+    return QStringLiteral("Bu rapor türünde böyle bir tasarım yok: %1 (%2)").arg(name, kind);
 }
 
 QString ReportPrintCommand::noResultsText() {
@@ -122,9 +132,32 @@ bool selectsNothing(const ReportTemplate& report, const ReportDataRegistry& data
     return walks;
 }
 
+} // namespace
+
+// The options left out take the values the family's reports window starts with.
+ReportRequest ReportPrintCommand::completedRequest(const Options& options) {
+    ReportRequest r = options.request;
+    const ReportRequest initial = ReportJobs::instance().initialRequest(r.family);
+    const struct {
+        const char* option;
+        QString ReportRequest::*field;
+    } fields[] = {
+        {"--lesson", &ReportRequest::lesson},   {"--exam", &ReportRequest::exam},
+        {"--class", &ReportRequest::classText}, {"--branch", &ReportRequest::branch},
+        {"--student", &ReportRequest::student}, {"--booklet", &ReportRequest::booklet},
+        {"--order", &ReportRequest::order},     {"--test", &ReportRequest::test},
+    };
+    for (const auto& f : fields)
+        if (!options.given.contains(QLatin1String(f.option)))
+            r.*f.field = initial.*f.field;
+    return r;
+}
+
+namespace {
+
 int printReport(const ReportPrintCommand::Options& options, const ReportJob& job, TDM& dm,
                 QTextStream& out, QTextStream& err) {
-    const ReportRequest& request = options.request;
+    const ReportRequest request = ReportPrintCommand::completedRequest(options);
     const ReportJobResult result = job(dm, request);
     if (!result.refusal.isEmpty()) {
         err << result.refusal << Qt::endl;
@@ -145,6 +178,20 @@ int printReport(const ReportPrintCommand::Options& options, const ReportJob& job
         design.designName = builtIn ? builtIn->seedName : kind;
     } else {
         report = &store.selectDesign(design, kind, &error);
+    }
+    if (error.isEmpty() && !options.design.isEmpty()) {
+        // Another stored design of the kind, by name, for this print only.
+        if (!store.locateDesign(kind, options.design)) {
+            err << ReportPrintCommand::unknownDesignText(options.design, kind) << Qt::endl;
+            const QStringList names = store.designNames(kind);
+            if (!names.isEmpty())
+                err << "Tasarımlar: " << names.join(QStringLiteral(", ")) << Qt::endl;
+            return 2;
+        }
+        report = &store.memoryTemplate(kind);
+        ReportDesignStore::LoadReportFromBlobField(store.table(), QStringLiteral("DESIGN"), report,
+                                                   &error);
+        design.designName = store.currentDesignName();
     }
     if (!error.isEmpty()) {
         err << error << Qt::endl;

@@ -52,6 +52,16 @@ void ExamReportJobs::registerFamily(ReportJobs& jobs, const ExamReportFamily& fa
             return run(dm, *f, *k, request);
         });
     }
+    jobs.setInitialRequest(family.key, initialRequest(family));
+}
+
+ReportRequest ExamReportJobs::initialRequest(const ExamReportFamily& family) {
+    ReportRequest r;
+    r.family = family.key;
+    r.booklet = QStringLiteral("A");
+    r.order = family.orders.isEmpty() ? QString() : family.orders.first().text;
+    r.test = QStringLiteral("0");
+    return r;
 }
 
 void YgsReportJobs::registerAll(ReportJobs& jobs) {

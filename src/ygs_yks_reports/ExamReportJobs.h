@@ -11,6 +11,9 @@ public:
     static void registerFamily(ReportJobs& jobs, const ExamReportFamily& family);
     static ReportJobResult run(TDM& dm, const ExamReportFamily& family, const ExamReportKind& kind,
                                const ReportRequest& request);
+    // The selection the family's reports window starts with: booklet "A", the first sort
+    // order, no test.
+    static ReportRequest initialRequest(const ExamReportFamily& family);
 };
 
 class YgsReportJobs {

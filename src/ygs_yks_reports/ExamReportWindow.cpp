@@ -79,8 +79,7 @@ ExamReportWindow::ExamReportWindow(TDM& dm, const ExamReportFamily& family, QWid
     m_ownHandlers = std::make_unique<ReportHandlerRegistry>();
     ReportModuleSetup::registerHandlers(dm, *m_ownHandlers);
     m_ownWindows = std::make_unique<ReportModuleWindows>(m_ownData.get(), m_ownHandlers.get());
-    m_ownStore = std::make_unique<ReportDesignStore>(dm.TRAPOR(), &BuiltInTemplates::instance());
-    m_store = m_ownStore.get();
+    m_store = &ReportDesignStore::shared(dm.TRAPOR());
     m_windows = m_ownWindows.get();
 
     buildUi();
@@ -90,7 +89,7 @@ ExamReportWindow::ExamReportWindow(TDM& dm, const ExamReportFamily& family, QWid
 ExamReportWindow::~ExamReportWindow() = default;
 
 void ExamReportWindow::setReportModule(ReportDesignStore* store, ReportModuleWindows* windows) {
-    m_store = store ? store : m_ownStore.get();
+    m_store = store ? store : &ReportDesignStore::shared(m_dm.TRAPOR());
     m_windows = windows ? windows : m_ownWindows.get();
     m_design = {};
 }
@@ -296,11 +295,16 @@ void ExamReportWindow::print(const QString& kind) {
 }
 
 void ExamReportWindow::pickDesign() {
-    // Nothing to choose from before one of this window's reports has printed.
-    const QStringList kinds = m_family.kindKeys() << itemAnalysisKind();
-    if (!kinds.contains(m_store->currentKind()))
-        return;
-    TRapor::pickFor(m_store, m_windows, m_design, kinds, this);
+    // Opens at any time: on the kind printed last when it is one of this window's, else the
+    // user chooses the kind in the picker.
+    QStringList kinds, captions;
+    for (const ExamReportKind& k : m_family.kinds) {
+        kinds << k.kind;
+        captions << QString(k.caption).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    kinds << itemAnalysisKind();
+    captions << QStringLiteral("MADDE ANALİZİ (SEÇİLEN TEST)");
+    TRapor::pickFor(m_store, m_windows, m_design, kinds, this, captions);
     m_raporAd->setText(m_design.designName);
 }
 

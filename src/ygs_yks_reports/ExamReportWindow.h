@@ -76,7 +76,6 @@ private:
     std::unique_ptr<ReportDataRegistry> m_ownData;
     std::unique_ptr<ReportHandlerRegistry> m_ownHandlers;
     std::unique_ptr<ReportModuleWindows> m_ownWindows;
-    std::unique_ptr<ReportDesignStore> m_ownStore;
     ReportDesignStore* m_store = nullptr;
     ReportModuleWindows* m_windows = nullptr;
     ReportWindowDesign m_design;

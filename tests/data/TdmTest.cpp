@@ -61,7 +61,7 @@ QList<QPair<QString, QStringList>> expectedTables() {
         {"ilkod", words("ilceadi ilKd ilcekd ilAdi")},
         {"Frekans", words("Ref KT SoruNo DogruCevap DogruToplam YanlisToplam AToplam BToplam "
                           "Ctoplam DToplam EToplam Toplam BosToplam")},
-        {"RAPOR", words("REF AD DESIGN FLAG")},
+        {"RAPOR", words("REF AD DESIGN FLAG SECILI")},
         {"YGSFORMUL", words(ygsFormula)},
         {"YGSSNV", words("SinavKD SinavAd Ref SnvTar Sinif TACevap TBCevap SACevap SBCevap MACevap "
                          "MBCevap FACevap FBCevap DilAnlatimSS EdebiyatSS TarihSS CogSS FelsefeSS "
@@ -123,7 +123,8 @@ protected:
     }
 
     // A data folder as an older version left it: SnvSonuc still with VeliAdi, the YGS tables
-    // without the Din fields, none of the SMS and YKS tables.
+    // without the Din fields, RAPOR without the picked-design mark, none of the SMS and YKS
+    // tables.
     void makeOldFolder(bool snvSonucAsView = false) {
         Database db;
         db.open(dataDir());
@@ -135,6 +136,7 @@ protected:
                 if (def.name.startsWith(QLatin1String("YGS")))
                     def.fields.removeIf(
                         [&](const FieldDef& f) { return f.name == QLatin1String(din); });
+            def.fields.removeIf([](const FieldDef& f) { return f.name == QLatin1String("SECILI"); });
             if (def.name == QLatin1String("SnvSonuc")) {
                 FieldDef veli;
                 veli.name = QStringLiteral("VeliAdi");
@@ -309,6 +311,8 @@ TEST_F(TdmTest, OldFolderIsUpgradedOnceAndKeepsItsRows) {
             EXPECT_EQ(columnsOf(dm->database(), QString::fromUtf8(t)).last(),
                       QStringLiteral("DinSS"))
                 << t;
+        EXPECT_EQ(columnsOf(dm->database(), QStringLiteral("RAPOR")),
+                  words("REF AD DESIGN FLAG SECILI"));
         Table* sonuc = dm->TSnvSonuc();
         ASSERT_EQ(sonuc->recordCount(), 1);
         EXPECT_EQ(sonuc->asInteger(QStringLiteral("OgrNo")), 42);

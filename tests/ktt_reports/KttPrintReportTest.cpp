@@ -8,13 +8,16 @@
 #include "KttReportKind.h"
 #include "KttReportTemplates.h"
 #include "KttReportsFixture.h"
+#include "ReportDesignStore.h"
 #include "ReportJobs.h"
+#include "ReportTemplate.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
@@ -350,4 +353,98 @@ TEST_F(KttPrintReport, AReadOnlyDataFolderPrintsWithTheBuiltInDesigns) {
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("ORJ")));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
     EXPECT_EQ(fileBytes(school.dir.filePath(Database::fileName())), before);
+}
+
+namespace {
+
+// Student numbers of the fixture (101..112) in the order the PDF prints them.
+QList<int> printedNumbers(const QString& text) {
+    QList<int> out;
+    static const QRegularExpression number(QStringLiteral("\\b1[01][0-9]\\b"));
+    for (auto it = number.globalMatch(text); it.hasNext();)
+        out << it.next().captured().toInt();
+    return out;
+}
+
+} // namespace
+
+TEST_F(KttPrintReport, LeftOutOptionsTakeTheWindowsInitialValues) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QStringList list = {QStringLiteral("--kind"),   QStringLiteral("GNLListe"),
+                              QStringLiteral("--lesson"), QStringLiteral("MATEMATİK"),
+                              QStringLiteral("--exam"),   QStringLiteral("MAT-1")};
+    const struct {
+        const char* order; // nullptr: --order left out
+        const char* file;
+    } cases[] = {{nullptr, "bos.pdf"},
+                 {"Öğrenci Puan Sıralı Liste", "puan.pdf"},
+                 {"Öğrenci Numara Sıralı Liste", "numara.pdf"}};
+    QList<QList<int>> orders;
+    for (const auto& c : cases) {
+        QStringList options = list;
+        if (c.order)
+            options << QStringLiteral("--order") << QString::fromUtf8(c.order);
+        const QString pdf = m_out.filePath(QString::fromLatin1(c.file));
+        const Printed p = print(options, pdf);
+        ASSERT_EQ(p.status, 0) << p.err.toStdString();
+        orders << printedNumbers(pdfText(pdf));
+        ASSERT_FALSE(orders.last().isEmpty());
+    }
+    // The window starts on "Öğrenci Puan Sıralı Liste": its list, not the number order.
+    EXPECT_EQ(orders[0], orders[1]);
+    EXPECT_NE(orders[0], orders[2]);
+}
+
+TEST_F(KttPrintReport, PrintsThePickedDesignAndDesignChoosesAnother) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    FreshSchool school;
+    {
+        TDM dm(school.path());
+        KttReportTemplates::registerAll(BuiltInTemplates::instance());
+        ReportDesignStore store(dm.TRAPOR());
+        ReportWindowDesign window;
+        store.selectDesign(window, QStringLiteral("GNLListe"));
+        ReportTemplate& report = store.memoryTemplate(QStringLiteral("GNLListe"));
+        ASSERT_TRUE(SetFrMemo(report, QStringLiteral("Baslik2"), QStringLiteral("OKUL LİSTESİ")));
+        store.appendDesign(QStringLiteral("Okulun Listesi"));
+        store.pick();
+    }
+    const struct {
+        const char* design; // nullptr: --design left out
+        int status;
+        const char* printed; // in the PDF (status 0) or the error (status 2)
+        const char* name;    // design named on the output line
+    } cases[] = {
+        {nullptr, 0, "OKUL LİSTESİ", "(Okulun Listesi)"},
+        {"ORJ GNL Liste", 0, "GENEL DERECE LİSTESİ", "(ORJ GNL Liste)"},
+        {"Yok Böyle", 2, "böyle bir tasarım yok: Yok Böyle", ""},
+    };
+    for (const auto& c : cases) {
+        const QString pdf = m_out.filePath(QStringLiteral("tasarim.pdf"));
+        QFile::remove(pdf);
+        QStringList args = generalList(school.path(), pdf);
+        if (c.design)
+            args << QStringLiteral("--design") << QString::fromUtf8(c.design);
+        QProcess p;
+        p.start(QStringLiteral(PRINT_REPORT_EXE), args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        ASSERT_EQ(p.exitCode(), c.status) << err.toStdString();
+        if (c.status == 0) {
+            EXPECT_TRUE(out.contains(QString::fromUtf8(c.name))) << out.toStdString();
+            EXPECT_TRUE(pdfText(pdf).contains(QString::fromUtf8(c.printed))) << c.printed;
+        } else {
+            EXPECT_TRUE(err.contains(QString::fromUtf8(c.printed))) << err.toStdString();
+            EXPECT_TRUE(err.contains(QStringLiteral("Okulun Listesi"))) << err.toStdString();
+        }
+    }
+    // --design prints once: the picked design stays the kind's design.
+    const QString pdf = m_out.filePath(QStringLiteral("yine.pdf"));
+    QProcess p;
+    p.start(QStringLiteral(PRINT_REPORT_EXE), generalList(school.path(), pdf));
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("OKUL LİSTESİ")));
 }

@@ -338,6 +338,32 @@ TEST_F(KttJobs, FrequencyCountsEqualCharactersAsRightABlankKeyIncluded) {
     }
 }
 
+TEST_F(KttJobs, FrequencyListsEveryQuestionOfTheKeyWhenOneIsCancelled) {
+    // KT-25 with question 7 cancelled: the scorer stores SS 24, the key keeps 25 letters.
+    const QString key = QStringLiteral("ABCDEA*CDEABCDEABCDEABCDE");
+    const QString answers = QStringLiteral("ABCDEABCDEABCDEABCDEABCDE");
+    for (int no : {1, 2})
+        addResult(dm(), {QStringLiteral("E3"), QStringLiteral("MAT"), no, "10", "A", 50,
+                         QStringLiteral("A"), answers, key});
+    dm().database()->exec(QStringLiteral("UPDATE SnvSonuc SET SS = 24"));
+    ReportRequest r =
+        req(QStringLiteral("SoruAnaliz"), QStringLiteral("MAT"), QStringLiteral("E3"));
+    ASSERT_TRUE(run(r).refusal.isEmpty());
+    Query& f = *dm().QFrekans();
+    ASSERT_EQ(f.recordCount(), 25);
+    f.moveTo(24);
+    EXPECT_EQ(f.asInteger(QStringLiteral("SoruNo")), 25);
+    EXPECT_EQ(f.asString(QStringLiteral("DogruCevap")), QStringLiteral("E"));
+    EXPECT_EQ(f.asInteger(QStringLiteral("DogruToplam")), 2);
+    // The cancelled question: marked by its key character, counted neither right nor wrong,
+    // the letters chosen still listed.
+    f.moveTo(6);
+    EXPECT_EQ(f.asString(QStringLiteral("DogruCevap")), QStringLiteral("*"));
+    EXPECT_EQ(f.asInteger(QStringLiteral("DogruToplam")), 0);
+    EXPECT_EQ(f.asInteger(QStringLiteral("YanlisToplam")), 0);
+    EXPECT_EQ(f.asInteger(QStringLiteral("BToplam")), 2);
+}
+
 TEST_F(KttJobs, RegisteredForEveryButtonButItemAnalysis) {
     ReportJobs jobs;
     KttReportJobs::registerAll(jobs);

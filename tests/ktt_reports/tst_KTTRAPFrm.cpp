@@ -11,6 +11,7 @@
 #include "KttReportsFixture.h"
 #include "QtWarningGuard.h"
 #include "Query.h"
+#include "ReportDesignStore.h"
 #include "ReportModuleWindows.h"
 #include "ScriptedDialogService.h"
 #include "TKTTRAPFrm.h"
@@ -23,8 +24,11 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -58,7 +62,8 @@ private slots:
     void lessonBoxNarrowsTheExamBox();
     void typingDropsTheListDownAndBoxesClear();
     void frequencyHoldsEveryOtherAction();
-    void designButtonWaitsForAFirstPrint();
+    void designButtonOpensAtAnyTime();
+    void closingTheRegisterGoesBackToTheReportsWindow();
     void reportsButtonOfTheMainWindowOpensIt();
 
 private:
@@ -84,12 +89,11 @@ void TestKTTRAPFrm::initTestCase() {
 void TestKTTRAPFrm::recordJobs() {
     for (const KttReportKind::Button& b : KttReportKind::buttons()) {
         const bool items = b.kind == KttReportKind::itemAnalysisKind();
-        ReportJobs::instance().add(KttReportKind::family(), b.kind,
-                                   [this, items](TDM& dm, const ReportRequest& r) {
-                                       m_requests << r;
-                                       return items ? ItemAnalysisJobs::ktt(dm, r)
-                                                    : KttReportJobs::run(dm, r);
-                                   });
+        ReportJobs::instance().add(
+            KttReportKind::family(), b.kind, [this, items](TDM& dm, const ReportRequest& r) {
+                m_requests << r;
+                return items ? ItemAnalysisJobs::ktt(dm, r) : KttReportJobs::run(dm, r);
+            });
     }
 }
 
@@ -275,26 +279,31 @@ void TestKTTRAPFrm::frequencyHoldsEveryOtherAction() {
     QVERIFY(w.close());
 }
 
-void TestKTTRAPFrm::designButtonWaitsForAFirstPrint() {
+// The design button opens the picker at any time: before a print on the window's first
+// kind, after a print on the kind printed.
+void TestKTTRAPFrm::designButtonOpensAtAnyTime() {
     TKTTRAPFrm& w = *m_window;
-    QString opened;
+    // A program that has printed nothing yet (the state is one for the whole program).
+    ReportDesignStore::shared(m_dm->TRAPOR()).setCurrentKind(QString());
+    QStringList opened;
     auto closeModal = [&opened] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            opened = modal->objectName();
+            auto* kinds = modal->findChild<QComboBox*>(QStringLiteral("RaporTuru"));
+            opened << modal->objectName() << (kinds ? kinds->currentData().toString() : QString());
             modal->close();
         }
     };
     QTimer::singleShot(0, closeModal);
     QTest::mouseClick(w.designButton(), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    QVERIFY(opened.isEmpty());
+    QCOMPARE(opened, (QStringList{QStringLiteral("Rapor"), QStringLiteral("GNLListe")}));
 
+    opened.clear();
     w.lessonBox()->setValue(QStringLiteral("MATEMATİK"));
     w.examBox()->setValue(QStringLiteral("MAT-1"));
-    QTest::mouseClick(w.button(QStringLiteral("GNLListe")), Qt::LeftButton);
+    QTest::mouseClick(w.button(QStringLiteral("Karne")), Qt::LeftButton);
     QTimer::singleShot(0, closeModal);
     QTest::mouseClick(w.designButton(), Qt::LeftButton);
-    QCOMPARE(opened, QStringLiteral("Rapor"));
+    QCOMPARE(opened, (QStringList{QStringLiteral("Rapor"), QStringLiteral("Karne")}));
 }
 
 void TestKTTRAPFrm::reportsButtonOfTheMainWindowOpensIt() {
@@ -312,6 +321,36 @@ void TestKTTRAPFrm::reportsButtonOfTheMainWindowOpensIt() {
     QCOMPARE(main.openWindow(MainButton::Reports), w.data());
     qobject_cast<TKTTRAPFrm*>(w)->closeButton()->click();
     QTRY_VERIFY(w.isNull());
+}
+
+// Choosing a student in the register opened over the reports window, then closing the
+// register, brings back the reports window, not the KTT definitions opened before it.
+void TestKTTRAPFrm::closingTheRegisterGoesBackToTheReportsWindow() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TDM dm(dir.path() + QStringLiteral("/Data"));
+    kttreports::fillSchool(dm);
+    WindowRegistry registry;
+    WindowCatalog::fill(registry);
+    TMain main(&dm, registry, dir.path() + QLatin1Char('/'));
+    main.resize(1366, 768);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.setFamily(WindowFamily::Ktt);
+    QVERIFY(main.openWindow(MainButton::Definitions));
+    QWidget* reports = main.openWindow(MainButton::Reports);
+    QVERIFY(qobject_cast<TKTTRAPFrm*>(reports));
+    QPointer<QWidget> students = main.openWindow(MainButton::Students);
+    QVERIFY(students);
+    auto* area = main.findChild<QMdiArea*>();
+    QCOMPARE(area->activeSubWindow()->widget(), students.data());
+    auto* grid = students->findChild<QTableView*>();
+    QVERIFY(grid);
+    const QModelIndex row = grid->model()->index(3, 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(row).center());
+    QVERIFY(students->close());
+    QTRY_VERIFY(students.isNull());
+    QCOMPARE(area->activeSubWindow()->widget(), reports);
 }
 
 QTEST_MAIN(TestKTTRAPFrm)

@@ -94,12 +94,35 @@ TEST_F(ReportDesignStoreTest, FirstPrintSeedsTheKindOnceAndAPickedCopyIsUsedNext
     EXPECT_EQ(printed.name, u("Değiştirilmiş liste"));
     EXPECT_EQ(rowsOfKind(QStringLiteral("GNLListe")), 2);
 
-    // Another kind in between: the first kind starts again from its first stored design.
+    // Another kind in between: the picked design stays the design of its kind, also for a
+    // later run of the program (a new store on the same table).
     m_store->selectDesign(window, QStringLiteral("Karne"), &error);
     EXPECT_EQ(rowsOfKind(QStringLiteral("Karne")), 1);
     EXPECT_EQ(window.designName, u("ORJ Öğrenci Karnesi"));
     const ReportTemplate& again = m_store->selectDesign(window, QStringLiteral("GNLListe"), &error);
-    EXPECT_EQ(again.name, u("RGNLListe"));
+    EXPECT_EQ(again.name, u("Değiştirilmiş liste"));
+    EXPECT_EQ(window.designName, u("KopyaORJ GNL Liste"));
+    ReportDesignStore restarted(rapor(), &m_builtIns);
+    ReportWindowDesign fresh;
+    EXPECT_EQ(restarted.selectDesign(fresh, QStringLiteral("GNLListe"), &error).name,
+              u("Değiştirilmiş liste"));
+    EXPECT_EQ(fresh.designName, u("KopyaORJ GNL Liste"));
+}
+
+// A design is only ever loaded into the template of its own kind: a table left standing on
+// another kind's design (another window filtered it) is filtered again before loading.
+TEST_F(ReportDesignStoreTest, ADesignIsOnlyLoadedIntoItsOwnKind) {
+    ReportWindowDesign window;
+    QString error;
+    m_store->selectDesign(window, QStringLiteral("GNLListe"), &error);
+    ReportDesignStore other(rapor(), &m_builtIns);
+    ReportWindowDesign otherWindow;
+    other.selectDesign(otherWindow, QStringLiteral("Karne"), &error);
+    EXPECT_EQ(rapor()->asString(QStringLiteral("FLAG")), QStringLiteral("Karne"));
+    const ReportTemplate& printed =
+        m_store->selectDesign(window, QStringLiteral("GNLListe"), &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(printed.name, u("RGNLListe"));
     EXPECT_EQ(window.designName, u("ORJ GNL Liste"));
 }
 

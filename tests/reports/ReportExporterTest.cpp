@@ -1,9 +1,11 @@
 #include "ReportExporter.h"
 
+#include "MemoryReportSource.h"
 #include "QStringPrinter.h"
 #include "ReportDataRegistry.h"
 #include "ReportEngine.h"
 #include "ReportPainter.h"
+#include "ReportTemplate.h"
 #include "SampleReport.h"
 #include "SpreadsheetReader.h"
 #include "Utf8Text.h"
@@ -252,6 +254,92 @@ TEST_F(ReportExporterTest, UnwritablePlaceGivesATurkishMessage) {
     EXPECT_FALSE(ReportExporter::exportImages(*s_report, missing + QStringLiteral(".png"), "png",
                                               30, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// One row per value: the value printed with `format`, alone in its cell.
+PreparedReport numbersReport(const QList<double>& values, const QString& format) {
+    ReportTemplate t;
+    t.name = QStringLiteral("Yuvarlama");
+    ReportBand rows;
+    rows.kind = ReportBandKind::MasterData;
+    rows.name = QStringLiteral("MasterData1");
+    rows.dataSet = QStringLiteral("Sorgu");
+    rows.height = 50;
+    ReportObject cell = ReportObject::makeText(QStringLiteral("Deger"), QRectF(0, 0, 400, 50),
+                                               QStringLiteral("[<Sorgu.\"V\">]"));
+    cell.displayFormat = format;
+    rows.objects << cell;
+    t.bands << rows;
+    auto source = std::make_shared<MemoryReportSource>(QStringList{QStringLiteral("V")});
+    for (double v : values)
+        source->addRow({v});
+    ReportDataRegistry data;
+    data.add(QStringLiteral("Sorgu"), source);
+    return ReportEngine::prepare(t, data);
+}
+
+// One rounding rule for the page, the workbook and the CSV: the stored value rounded half
+// away from zero in decimal to the places shown (136.475 lies just below in binary).
+TEST_F(ReportExporterTest, PrintedAndExportedNumbersShareOneRoundingRule) {
+    const struct {
+        double stored;
+        const char* format;
+        const char* shown;
+        double cell;
+        const char* numberFormat;
+    } cases[] = {
+        {136.475, "%2.2f", "136,48", 136.48, "0.00"},
+        {138.025, "%2.2f", "138,03", 138.03, "0.00"},
+        {9.111111, "%2.2f", "9,11", 9.11, "0.00"},
+        {-2.345, "%2.2f", "-2,35", -2.35, "0.00"},
+        {-0.004, "%2.2f", "0,00", 0.0, "0.00"},
+        {2.5, "%.0f", "3", 3.0, "0"},
+        {1234.5651, "%2.2n", "1.234,57", 1234.57, "#,##0.00"},
+        {0.045, "0.0#", "0,05", 0.05, "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const PreparedReport report = numbersReport({c.stored}, QString::fromLatin1(c.format));
+        ASSERT_EQ(report.pageCount(), 1);
+        const ReportPrimitive& p = report.pages[0].primitives.first();
+        EXPECT_EQ(p.text, u(c.shown));
+
+        const QString xlsx = m_dir.filePath(QStringLiteral("sayi.xlsx"));
+        QString error;
+        ASSERT_TRUE(ReportExporter::exportXlsx(report, xlsx, &error)) << error.toStdString();
+        SpreadsheetReader reader(QLocale::c());
+        reader.open(xlsx);
+        EXPECT_DOUBLE_EQ(reader.sheet(0).cellText(0, 0).toDouble(), c.cell);
+        if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
+            QProcess unzip;
+            unzip.start(QStringLiteral("unzip"),
+                        {QStringLiteral("-p"), xlsx, QStringLiteral("xl/styles.xml")});
+            unzip.waitForFinished(30000);
+            const QString styles = QString::fromUtf8(unzip.readAllStandardOutput());
+            // Built-in formats ("0", "0.00", "#,##0.00") are referred to by number.
+            const bool builtIn = QByteArray(c.numberFormat) == "0" ||
+                                 QByteArray(c.numberFormat) == "0.00" ||
+                                 QByteArray(c.numberFormat) == "#,##0.00";
+            if (!builtIn) {
+                EXPECT_TRUE(styles.contains(QLatin1String(c.numberFormat))) << styles.toStdString();
+            }
+            EXPECT_TRUE(styles.contains(QLatin1String("numFmtId=\"")) &&
+                        !styles.contains(QLatin1String("<cellXfs count=\"1\"")))
+                << styles.toStdString();
+        }
+
+        const QString csv = m_dir.filePath(QStringLiteral("sayi.csv"));
+        ASSERT_TRUE(ReportExporter::exportCsv(report, csv, &error)) << error.toStdString();
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString shownInCsv = u(c.shown);
+        shownInCsv.remove(QLatin1Char('.')); // the CSV groups no thousands
+        EXPECT_EQ(QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).trimmed(), shownInCsv);
+    }
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 #include "MemoryReportSource.h"
 #include "QStringPrinter.h"
+#include "ReportChartRenderer.h"
 #include "ReportDataRegistry.h"
 #include "ReportEngine.h"
 #include "ReportHandlerRegistry.h"
 #include "ReportMemoText.h"
+#include "ReportTextLayout.h"
 #include "SampleReport.h"
 #include "Utf8Text.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -363,3 +366,109 @@ TEST(ReportLayoutTest, SamplePhotoComesFromAJpegBlobInProportion) {
 }
 
 } // namespace
+
+// The value axis of a bar chart: labels in the Turkish number format, zero always on it,
+// bars of negative values drawn downward from the zero line.
+TEST(ReportChartAxis, LabelsInTurkishAndNegativeBarsBelowZero) {
+    const struct {
+        QVector<double> values;
+        QStringList labels; // value axis, bottom to top
+        int below;          // bars under the zero line
+    } cases[] = {
+        {{0, 0}, {"0,0", "0,2", "0,4", "0,6", "0,8", "1,0"}, 0},
+        {{-3.5, 2}, {"-4", "-2", "0", "2"}, 1},
+        {{-12.25, -5}, {"-15", "-10", "-5", "0"}, 2},
+        {{0.35, 0.1}, {"0,0", "0,1", "0,2", "0,3", "0,4"}, 0},
+    };
+    const ReportObject chart = ReportObject::makeChart(QStringLiteral("Chart1"), QRectF(),
+                                                       QStringLiteral("<Sorgu.\"Sube\">"),
+                                                       {QStringLiteral("<Sorgu.\"N\">")});
+    for (const auto& c : cases) {
+        QList<ReportChartRow> rows;
+        for (double v : c.values)
+            rows << ReportChartRow{QStringLiteral("A"), {v}};
+        const QList<ReportPrimitive> out = ReportChartRenderer::render(
+            chart, QRectF(0, 0, 1200, 700), rows, QLocale(QLocale::Turkish, QLocale::Turkey));
+        QList<const ReportPrimitive*> labels;
+        double zeroY = -1;
+        for (const ReportPrimitive& p : out)
+            if (p.kind == ReportPrimitive::Kind::Text && (p.alignment & Qt::AlignRight)) {
+                labels << &p;
+                if (p.text == QLatin1String("0") || p.text == QLatin1String("0,0"))
+                    zeroY = p.rect.center().y();
+            }
+        std::sort(labels.begin(), labels.end(),
+                  [](const ReportPrimitive* a, const ReportPrimitive* b) {
+                      return a->rect.top() > b->rect.top();
+                  });
+        QStringList texts;
+        for (const ReportPrimitive* p : labels)
+            texts << p->text;
+        EXPECT_EQ(texts, c.labels);
+        ASSERT_GE(zeroY, 0);
+        int below = 0, bars = 0;
+        for (const ReportPrimitive& p : out)
+            if (p.kind == ReportPrimitive::Kind::Bar) {
+                ++bars;
+                if (p.rect.top() >= zeroY - 0.01)
+                    ++below;
+                else
+                    EXPECT_NEAR(p.rect.bottom(), zeroY, 0.01);
+            }
+        EXPECT_EQ(below, c.below);
+        EXPECT_EQ(bars, int(std::count_if(c.values.begin(), c.values.end(),
+                                          [](double v) { return v != 0; })));
+    }
+}
+
+// A text too long for its box is never cut: a box without word wrap prints it in a smaller
+// type down to a floor, then in lines; a wrapping box keeps whole words on a line while a
+// smaller type allows it.
+TEST(ReportTextFit, LongTextsShrinkOrWrapButKeepEveryCharacter) {
+    const struct {
+        const char* text;
+        double width; // box, 0.1 mm
+        double height;
+        bool wrap;
+        bool oneLine;
+        bool smaller;
+    } cases[] = {
+        {"AD2964 SOYAD2964", 400, 50, false, true, false},
+        {"MÜŞERREFĞÜLŞEN WMMÖZ ÇAVUŞOĞLUMEMMEDOĞLUW", 650, 50, false, true, true},
+        {"MÜŞERREFĞÜLŞEN WMMÖZ ÇAVUŞOĞLUMEMMEDOĞLUW", 250, 100, false, false, true},
+        {"Matematik", 140, 120, true, true, true},
+        {"Din Kültürü ve Ahlak Bilgisi", 300, 120, true, false, false},
+    };
+    ReportTextLayout layout;
+    QFont probe(QStringLiteral("DejaVu Sans"), 8);
+    probe.setBold(true);
+    // A word a hair wider than its wrapping box (within half a unit) stays whole too.
+    const double hair = layout.width(QStringLiteral("Matematik"), probe, 1000) +
+                        2 * ReportTextLayout::PaddingX - 0.3;
+    QList<std::tuple<QString, double, bool>> extra = {{QStringLiteral("Matematik"), hair, true}};
+    for (const auto& [text, width, wrap] : extra) {
+        QFont font = probe;
+        const QList<ReportTextLine> lines =
+            layout.layoutWhole(text, &font, QSizeF(width, 60), Qt::AlignCenter, wrap);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines.first().text, text);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QFont font(QStringLiteral("DejaVu Sans"), 8);
+        font.setBold(true);
+        const QString text = QString::fromUtf8(c.text);
+        const QList<ReportTextLine> lines = layout.layoutWhole(
+            text, &font, QSizeF(c.width, c.height), Qt::AlignLeft | Qt::AlignVCenter, c.wrap);
+        QStringList printed;
+        for (const ReportTextLine& l : lines) {
+            printed << l.text;
+            EXPECT_LE(layout.metrics(font).horizontalAdvance(l.text), l.rect.width() + 1.0);
+        }
+        EXPECT_EQ(printed.join(QString()).remove(QLatin1Char(' ')),
+                  QString(text).remove(QLatin1Char(' ')));
+        EXPECT_EQ(lines.size() == 1, c.oneLine) << printed.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(font.pointSizeF() < 8, c.smaller) << font.pointSizeF();
+        EXPECT_GE(font.pointSizeF(), 8 * ReportTextLayout::MinShrink - 1e-9);
+    }
+}

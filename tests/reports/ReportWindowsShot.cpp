@@ -123,6 +123,10 @@ int main(int argc, char** argv) {
         store.appendDesign(QStringLiteral("Okul Listesi (renkli)"));
         ReportModuleWindows windows(&data, nullptr);
         TRapor picker(&store, &windows);
+        // Opened from a reports window: its kinds in the "Rapor Türü" list.
+        picker.setKinds({QStringLiteral("GNLListe"), QStringLiteral("Karne")},
+                        {QStringLiteral("GENEL DERECE LİSTESİ"),
+                         QStringLiteral("ÖĞRENCİ SINAV SONUÇ KARNESİ")});
         picker.show();
         save(&picker, out.filePath(QStringLiteral("picker.png")));
     }

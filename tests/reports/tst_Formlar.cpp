@@ -39,6 +39,9 @@ private slots:
     void ygsOpensTheShippedFileOrNothing();
     void closeClosesTheStudentList();
     void mainWindowOpensItWithTheWholeList();
+    void longestValuesShowWholeAt1366x768();
+    void pageSetupShowsTheMarginsTheSheetsArePrintedWith_data();
+    void pageSetupShowsTheMarginsTheSheetsArePrintedWith();
 
 private:
     void addStudent(int number, const QString& sinif, const QString& sube);
@@ -93,9 +96,10 @@ void TestFormlar::addStudent(int number, const QString& sinif, const QString& su
 }
 
 int TestFormlar::gridRows() const {
-    const int rows = m_window->grid(0)->model()->rowCount();
-    // Both grids show the same list.
-    return rows == m_window->grid(1)->model()->rowCount() ? rows : -1;
+    // One list: the window shows its students once.
+    if (m_window->findChildren<QTableView*>().size() != 1)
+        return -1;
+    return m_window->grid()->model()->rowCount();
 }
 
 void TestFormlar::choicesAndStartingChoice() {
@@ -118,10 +122,11 @@ void TestFormlar::choicesAndStartingChoice() {
     QCOMPARE(m_window->printButton()->text(), QStringLiteral("Formu Yazdır"));
     QCOMPARE(m_window->closeButton()->text(), QStringLiteral("Kapat"));
     const QStringList titles = {QStringLiteral("Numara"), QStringLiteral("Sınıf"),
-                                QStringLiteral("Şube"), QStringLiteral("Ad"),
-                                QStringLiteral("Soyad")};
+                                QStringLiteral("Şube"),   QStringLiteral("Ad"),
+                                QStringLiteral("Soyad"),  QStringLiteral("Veli Tel")};
+    QCOMPARE(m_window->grid()->model()->columnCount(), int(titles.size()));
     for (int c = 0; c < titles.size(); ++c)
-        QCOMPARE(m_window->grid(0)->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+        QCOMPARE(m_window->grid()->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
     QCOMPARE(gridRows(), 10);
 }
 
@@ -266,8 +271,60 @@ void TestFormlar::mainWindowOpensItWithTheWholeList() {
     QCOMPARE(forms->objectName(), QStringLiteral("Formlar"));
     QVERIFY(m_dm->QOgrenci()->isOpen());
     QCOMPARE(m_dm->QOgrenci()->recordCount(), 10);
-    QCOMPARE(forms->grid(0)->model()->rowCount(), 10);
+    QCOMPARE(forms->grid()->model()->rowCount(), 10);
     QCOMPARE(main.openWindow(MainButton::AnswerForms), opened);
+}
+
+// A student with the longest name and parent's number the register holds: after "Listele"
+// every column is as wide as its longest text and the list fits the window at 1366x768.
+void TestFormlar::longestValuesShowWholeAt1366x768() {
+    Table* t = m_dm->TOgrenci();
+    t->append();
+    t->setValue(QStringLiteral("OgrNo"), 99999);
+    t->setAsString(QStringLiteral("Ad"), QStringLiteral("MÜŞERREFĞÜLŞEN WMMÖZ"));
+    t->setAsString(QStringLiteral("Soyad"), QStringLiteral("ÇAVUŞOĞLUMEMMEDOĞLUW"));
+    t->setAsString(QStringLiteral("Sinif"), QStringLiteral("12"));
+    t->setAsString(QStringLiteral("Sube"), QStringLiteral("A"));
+    t->setAsString(QStringLiteral("VeliTel"), QStringLiteral("0532 111 22 07"));
+    t->post();
+    m_window->resize(1366, 700);
+    QTest::mouseClick(m_window->listButton(), Qt::LeftButton);
+    QTableView* grid = m_window->grid();
+    const int row =
+        int(grid->model()
+                ->match(grid->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("99999"))
+                .value(0)
+                .row());
+    QVERIFY(row >= 0);
+    int total = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const QString text = grid->model()->index(row, c).data().toString();
+        const int needed = grid->fontMetrics().horizontalAdvance(text);
+        QVERIFY2(grid->columnWidth(c) >= needed, qPrintable(text));
+        total += grid->columnWidth(c);
+    }
+    QVERIFY(total <= grid->viewport()->width());
+    QCOMPARE(grid->model()->index(row, 5).data().toString(), QStringLiteral("0532 111 22 07"));
+}
+
+void TestFormlar::pageSetupShowsTheMarginsTheSheetsArePrintedWith_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("top");
+    QTest::newRow("25 soru") << int(AnswerSheetKind::Kodsuz25) << 15.0;
+    QTest::newRow("100 soru") << int(AnswerSheetKind::Kodsuz100) << 10.0;
+    QTest::newRow("YKS") << int(AnswerSheetKind::Yks1) << 10.0;
+}
+
+void TestFormlar::pageSetupShowsTheMarginsTheSheetsArePrintedWith() {
+    QFETCH(int, kind);
+    QFETCH(double, top);
+    QTest::mouseClick(m_window->radio(AnswerSheetKind(kind)), Qt::LeftButton);
+    QTest::mouseClick(m_window->printButton(), Qt::LeftButton);
+    QVERIFY(m_window->preview());
+    const QMarginsF margins = m_window->preview()->pageLayout().margins(QPageLayout::Millimeter);
+    QCOMPARE(margins.left(), 10.0);
+    QCOMPARE(margins.right(), 10.0);
+    QCOMPARE(margins.top(), top);
 }
 
 QTEST_MAIN(TestFormlar)

@@ -97,7 +97,7 @@ QString preparedDifference(const PreparedReport& a, const PreparedReport& b) {
     for (int i = 0; i < a.pageCount(); ++i) {
         const PreparedPage& pa = a.pages[size_t(i)];
         const PreparedPage& pb = b.pages[size_t(i)];
-        if (pa.size != pb.size || pa.bands.size() != pb.bands.size() ||
+        if (pa.size != pb.size || pa.margins != pb.margins || pa.bands.size() != pb.bands.size() ||
             pa.primitives.size() != pb.primitives.size())
             return QStringLiteral("page %1: size or counts").arg(i + 1);
         for (int k = 0; k < pa.bands.size(); ++k) {
@@ -118,7 +118,8 @@ QString preparedDifference(const PreparedReport& a, const PreparedReport& b) {
                         x.lineWidth == y.lineWidth && x.lineStyle == y.lineStyle &&
                         x.frameLeft == y.frameLeft && x.frameTop == y.frameTop &&
                         x.frameRight == y.frameRight && x.frameBottom == y.frameBottom &&
-                        x.fill == y.fill && x.fill2 == y.fill2 &&
+                        x.fill == y.fill && x.fill2 == y.fill2 && x.decimals == y.decimals &&
+                        x.grouping == y.grouping &&
                         comparableImage(x.image) == comparableImage(y.image);
             for (int l = 0; same && l < x.lines.size(); ++l)
                 same = x.lines[l].text == y.lines[l].text && x.lines[l].rect == y.lines[l].rect;

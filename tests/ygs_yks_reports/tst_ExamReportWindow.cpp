@@ -21,11 +21,14 @@
 #include "WindowCatalog.h"
 #include "WindowRegistry.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -137,7 +140,9 @@ private slots:
     void buttonsPrintWhatPrintReportPrints();
     void designIsSeededOnceAndShownInTheBox();
     void classFiltersAreLiftedOnClose();
-    void designButtonWaitsForAPrint();
+    void designButtonOpensAtAnyTimeOnTheChosenKind();
+    void designStateIsOneForAllWindows();
+    void leftOutPrintReportOptionsAreTheWindowsInitialValues();
     void itemAnalysisRunsItsJobForTheChosenTest();
 
 private:
@@ -467,30 +472,109 @@ void TestExamReportWindow::classFiltersAreLiftedOnClose() {
 
 // "(...)" does nothing before one of the window's reports has printed; afterwards it opens
 // the design picker on that report's designs.
-void TestExamReportWindow::designButtonWaitsForAPrint() {
+// The "(...)" button opens the picker at any time. Before anything was printed it shows
+// the designs of the window's first report (seeded from its template); its "Rapor Türü"
+// list, opened and clicked as a user does, shows another kind's designs, and the design
+// double-clicked there is the one the next print of that kind uses.
+void TestExamReportWindow::designButtonOpensAtAnyTimeOnTheChosenKind() {
     auto w = open(QStringLiteral("ygs"));
-    QStringList modals;
-    auto closeNextModal = [&modals] {
-        QTimer::singleShot(0, [&modals] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                modals << modal->objectName();
-                modal->close();
-            }
-        });
-    };
-    closeNextModal();
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* picker = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(picker);
+        auto* kinds = child<QComboBox>(picker, "RaporTuru");
+        auto* grid = child<QTableView>(picker, "DBGrid1");
+        QVERIFY(kinds->isVisible());
+        seen << kinds->currentText() << grid->model()->index(0, 0).data().toString();
+        // The user opens the list and clicks "ŞUBELERİN KARŞILAŞTIRILMASI".
+        kinds->showPopup();
+        QAbstractItemView* view = kinds->view();
+        const int row = kinds->findData(QStringLiteral("YGSSNFTS1"));
+        QVERIFY(row >= 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 0)).center());
+        seen << kinds->currentText() << grid->model()->index(0, 0).data().toString();
+        QCOMPARE(grid->model()->rowCount(), 1);
+        const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    });
     child<QToolButton>(w.get(), "RaporAdButton")->click();
-    QApplication::processEvents();
-    QVERIFY(modals.isEmpty());
+    QCOMPARE(seen, (QStringList{QStringLiteral("GENEL DERECE LİSTESİ (BÖLÜMLERE GÖRE)"),
+                                QStringLiteral("ORJ YGS Liste -1-"),
+                                QStringLiteral("ŞUBELERİN KARŞILAŞTIRILMASI"),
+                                QStringLiteral("ORJ YGS ÖĞR SINAV KARŞILAŞTIRMA-1-")}));
+    QCOMPARE(child<QLineEdit>(w.get(), "RaporAd")->text(),
+             QStringLiteral("ORJ YGS ÖĞR SINAV KARŞILAŞTIRMA-1-"));
 
+    // The kind's design was seeded by the picker: printing it adds no second one.
+    Table& rapor = *m_dm->TRAPOR();
     chooseData(w.get(), "SinifCombo", 10);
     chooseData(w.get(), "Sinavkd", "Y1");
     child<QToolButton>(w.get(), "RzToolButton5")->click();
-    closeNextModal();
-    child<QToolButton>(w.get(), "RaporAdButton")->click();
-    QCOMPARE(modals, QStringList{QStringLiteral("Rapor")});
-    QCOMPARE(child<QLineEdit>(w.get(), "RaporAd")->text(),
-             QStringLiteral("ORJ YGS ÖĞR SINAV KARŞILAŞTIRMA-1-"));
+    QCOMPARE(m_windows->shown.size(), 1);
+    QCOMPARE(m_windows->shown.last().templateName, QStringLiteral("RYGSSNFTS1"));
+    rapor.setFiltered(false);
+    QCOMPARE(rapor.recordCount(), 2);
+}
+
+// The design selection is one state for the whole program: printing a kind in the YKS
+// window between two prints in the YGS window never leaves the YGS window printing with
+// the YKS design, and the box shows the design of the kind printed.
+void TestExamReportWindow::designStateIsOneForAllWindows() {
+    // Both windows on the program's own store, as the main window opens them.
+    for (const ExamReportFamily* f : {&ExamReportFamily::ygs(), &ExamReportFamily::yks()})
+        for (const ExamReportKind& k : f->kinds)
+            if (const BuiltInTemplate* b = m_builtIns->byKind(k.kind))
+                BuiltInTemplates::instance().add(*b);
+    auto ygs = open(QStringLiteral("ygs"));
+    auto yks = open(QStringLiteral("yks"));
+    ygs->setReportModule(nullptr, m_windows.get());
+    yks->setReportModule(nullptr, m_windows.get());
+    QCOMPARE(ygs->designStore(), yks->designStore());
+    chooseData(ygs.get(), "SinifCombo", 10);
+    chooseData(ygs.get(), "Sinavkd", "Y1");
+    chooseData(yks.get(), "SinifCombo", 12);
+    chooseData(yks.get(), "Sinavkd", "K1");
+    const struct {
+        ExamReportWindow* window;
+        const char* templateName;
+        const char* design;
+    } steps[] = {
+        {ygs.get(), "RYGSL1", "ORJ YGS Liste -1-"},
+        {yks.get(), "RYKSL1", "ORJ YKS Liste -1-"},
+        {ygs.get(), "RYGSL1", "ORJ YGS Liste -1-"},
+        {yks.get(), "RYKSL1", "ORJ YKS Liste -1-"},
+    };
+    for (const auto& s : steps) {
+        child<QToolButton>(s.window, "RzToolButton1")->click();
+        QCOMPARE(m_windows->shown.last().templateName, QLatin1String(s.templateName));
+        QCOMPARE(child<QLineEdit>(s.window, "RaporAd")->text(), QString::fromUtf8(s.design));
+    }
+    QCOMPARE(m_windows->shown.size(), 4);
+}
+
+// A print-report run that leaves options out prints what a press of the button in a window
+// just opened prints: the same booklet, sort order and test.
+void TestExamReportWindow::leftOutPrintReportOptionsAreTheWindowsInitialValues() {
+    for (const QString family : {QStringLiteral("ygs"), QStringLiteral("yks")}) {
+        auto w = open(family);
+        const QString kind = ExamReportFamily::byKey(family)->kinds.first().kind;
+        QString error;
+        const auto options = ReportPrintCommand::parse(
+            {QStringLiteral("--data"), m_dir->path(), QStringLiteral("--family"), family,
+             QStringLiteral("--kind"), kind, QStringLiteral("--out"), QStringLiteral("r.pdf")},
+            &error);
+        QVERIFY2(options, qPrintable(error));
+        const ReportRequest printed = ReportPrintCommand::completedRequest(*options);
+        const ReportRequest window = w->request(kind);
+        QCOMPARE(printed.order, window.order);
+        QCOMPARE(printed.booklet, window.booklet);
+        QCOMPARE(printed.test, window.test);
+        QCOMPARE(printed.classText, window.classText);
+        QCOMPARE(printed.branch, window.branch);
+        QVERIFY(!printed.order.isEmpty());
+    }
 }
 
 // The item statistics button runs the report module's job of the family for the test

@@ -71,8 +71,8 @@ double addTests(ReportBand& card, const ExamTemplateFamily& family, double top, 
         card.objects.last().rect = QRectF(x, top - (hh - h), column, hh);
         for (int r = 0; r < 4; ++r) {
             const QString name = test.prefix + QLatin1String(suffixes[r]);
-            card.objects << K::cell(name, QRectF(x, top + h * (r + 1), column, h), K::field(name), 8,
-                                    K::Center, r == 3 ? QStringLiteral("%2.2f") : QString());
+            card.objects << K::cell(name, QRectF(x, top + h * (r + 1), column, h), K::field(name),
+                                    8, K::Center, r == 3 ? QStringLiteral("%2.2f") : QString());
         }
         ReportObject percent = K::cell(QStringLiteral("Yuzde") + test.prefix,
                                        QRectF(x, top + h * 5, column, h), QString(), 8, K::Center);
@@ -98,7 +98,8 @@ void addScores(ReportBand& card, const ExamTemplateFamily& family, const QRectF&
     }
 }
 
-void addSubjects(ReportBand& card, const ExamTemplateFamily& family, const QRectF& box, double rowHeight) {
+void addSubjects(ReportBand& card, const ExamTemplateFamily& family, const QRectF& box,
+                 double rowHeight) {
     const double nameWidth = box.width() * 0.34;
     const double column = (box.width() - nameWidth) / 4;
     const char* captions[] = {"Soru S.", "Doğru", "Yanlış", "Net"};
@@ -211,8 +212,10 @@ ReportTemplate ExamCardTemplate::make(const ExamTemplateFamily& family) {
     const double testsWidth = yks ? 1290 : 790;
     const double testsBottom = addTests(card, family, 245, testsWidth);
     addScores(card, family, QRectF(testsWidth + 40, 245, width - testsWidth - 40, 137));
-    const double answersWidth = yks ? 880 : 1010;
-    const double subjectsX = answersWidth + (yks ? 120 : 50);
+    // Wide enough for 40 fixed-pitch characters and the box's padding: 40 x 0.6 em at
+    // 7.5 pt is 63.5 mm, so the YGS strings need 64.5 mm beside their labels.
+    const double answersWidth = yks ? 880 : 1045;
+    const double subjectsX = answersWidth + (yks ? 120 : 35);
     const double subjectsTop = yks ? testsBottom + 25 : 410;
     addSubjects(card, family, QRectF(subjectsX, subjectsTop, width - subjectsX, 0), yks ? 36 : 38);
     addAnswers(card, family, QRectF(0, testsBottom + 25, answersWidth, 0));

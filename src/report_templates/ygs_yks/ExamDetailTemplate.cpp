@@ -18,8 +18,8 @@ ReportTemplate fromKtt(const QString& name, const QString& dataSet, const QStrin
                  {"SinavKd", "Sınav Kodu  : ", codeField}};
     for (const auto& l : lines)
         if (ReportObject* o = t.object(QString::fromLatin1(l.object)))
-            o->text = QString::fromUtf8(l.caption) +
-                      QStringLiteral("[%1.\"%2\"]").arg(dataSet, l.field);
+            o->text =
+                QString::fromUtf8(l.caption) + QStringLiteral("[%1.\"%2\"]").arg(dataSet, l.field);
     return t;
 }
 
@@ -31,8 +31,8 @@ ReportTemplate ExamDetailTemplate::ygs() {
 }
 
 ReportTemplate ExamDetailTemplate::yks() {
-    ReportTemplate t =
-        fromKtt(QStringLiteral("RYKSDetay"), QStringLiteral("YKS_SINAV"), QStringLiteral("SinavKD"));
+    ReportTemplate t = fromKtt(QStringLiteral("RYKSDetay"), QStringLiteral("YKS_SINAV"),
+                               QStringLiteral("SinavKD"));
     // The YKS sheet's second half is read by field: the document names it under the exam.
     if (const ReportObject* code = t.object(QStringLiteral("SinavKd"))) {
         ReportObject section = *code;
@@ -44,6 +44,14 @@ ReportTemplate ExamDetailTemplate::yks() {
                 band.objects << section;
                 break;
             }
+        // Four lines where the KTT document has three: closer together, so that the last
+        // ends above the question numbers of the table header.
+        const QString names[] = {QStringLiteral("SinavAdi"), QStringLiteral("SinavTar"),
+                                 QStringLiteral("SinavKd"), QStringLiteral("BolumAdi")};
+        const double top = 5, lineHeight = 42;
+        for (int i = 0; i < 4; ++i)
+            if (ReportObject* o = t.object(names[i]))
+                o->rect = QRectF(o->rect.x(), top + i * lineHeight, o->rect.width(), lineHeight);
     }
     return t;
 }

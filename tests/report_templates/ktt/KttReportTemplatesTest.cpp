@@ -2,6 +2,7 @@
 
 #include "BuiltInTemplates.h"
 #include "KttReportFixture.h"
+#include "LongestValues.h"
 #include "Query.h"
 #include "ReportExporter.h"
 #include "ReportTemplateJson.h"
@@ -494,4 +495,36 @@ TEST(KttReportTemplates, BranchAndClassComparisons) {
     EXPECT_GT(ten, nine);
     EXPECT_EQ(KttReportFixture::pageTexts(classes, ten, QStringLiteral("SinifBaslik")),
               QStringList{u("Sınıf : 10")});
+}
+
+// Every KTT template printed with the longest values its fields can hold (names, exam codes
+// and names, lesson names, answer strings): no text object loses a character or runs out of
+// its box, and the PDF's text carries every value whole.
+TEST(KttReportTemplates, EveryTemplatePrintsTheLongestValuesWhole) {
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    for (const QString& kind : registry().kinds()) {
+        SCOPED_TRACE(kind.toStdString());
+        KttReportFixture fixture;
+        fixture.loadSample(kind);
+        for (const QString& name : {QStringLiteral("Sorgu"), u("Sınav Tanımları")})
+            if (ReportDataSource* rows = fixture.data().find(name)) {
+                const int at = rows->currentRow();
+                auto copy = longestvalues::longest(*rows);
+                copy->moveTo(qMax(0, at));
+                fixture.data().add(name, copy);
+            }
+        const PreparedReport report = fixture.prepare(registry().byKind(kind)->make());
+        ASSERT_GE(report.pageCount(), 1);
+        const QStringList cut = longestvalues::cutTexts(report);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        const QString pdf = out.filePath(kind + QStringLiteral(".pdf"));
+        QString error;
+        ASSERT_TRUE(ReportExporter::exportPdf(report, pdf, &error)) << error.toStdString();
+        const QString text = longestvalues::pdfText(pdf);
+        if (!text.isEmpty()) {
+            const QStringList missing = longestvalues::missingInPdf(report, text);
+            EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+        }
+    }
 }
