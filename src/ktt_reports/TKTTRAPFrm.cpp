@@ -104,6 +104,15 @@ void TKTTRAPFrm::buildLayout() {
     f.setBold(true);
     title->setFont(f);
     barRow->addWidget(title, 1);
+    // A report prepared and saved earlier (from the preview) opens here without preparing
+    // anything, so the office can reprint last week's lists.
+    m_openSavedButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton),
+                                        QStringLiteral("Kayıtlı Rapor Aç"), bar);
+    m_openSavedButton->setObjectName(QStringLiteral("KayitliRaporAc"));
+    m_openSavedButton->setMinimumSize(90, 32);
+    barRow->addWidget(m_openSavedButton);
+    connect(m_openSavedButton, &QPushButton::clicked, this,
+            ActionGuard::wrap(this, [this] { m_windows->openSaved(this); }));
     m_closeButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
                                     QStringLiteral("ÇIKIŞ"), bar);
     m_closeButton->setObjectName(QStringLiteral("RzToolButton7"));
@@ -340,6 +349,7 @@ void TKTTRAPFrm::setControlsEnabled(bool on) {
     for (QPushButton* b : std::as_const(m_buttons))
         b->setEnabled(on);
     m_closeButton->setEnabled(on);
+    m_openSavedButton->setEnabled(on);
     m_designButton->setEnabled(on);
 }
 

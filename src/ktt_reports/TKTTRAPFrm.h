@@ -100,5 +100,6 @@ private:
     QToolButton* m_designButton = nullptr;
     QMap<QString, QPushButton*> m_buttons;
     QPushButton* m_closeButton = nullptr;
+    QPushButton* m_openSavedButton = nullptr;
     QProgressBar* m_gauge = nullptr;
 };

@@ -230,6 +230,17 @@ QWidget* ExamReportWindow::buildButtons() {
     grid->addWidget(items, i / 2, i % 2);
     ++i;
 
+    // A report prepared and saved earlier (from the preview) opens without preparing it again.
+    auto* openSaved = new QToolButton;
+    openSaved->setObjectName(QStringLiteral("KayitliRaporAc"));
+    openSaved->setText(QStringLiteral("KAYITLI RAPOR AÇ"));
+    openSaved->setProperty("report", true);
+    openSaved->setMinimumSize(250, 48);
+    openSaved->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(openSaved, &QToolButton::clicked, this,
+            ActionGuard::wrap(this, [this] { m_windows->openSaved(this); }));
+    grid->addWidget(openSaved, (i + 1) / 2, 0);
+
     auto* exit = new QToolButton;
     exit->setObjectName(QStringLiteral("Cikis"));
     exit->setText(QStringLiteral("ÇIKIŞ"));
@@ -237,7 +248,7 @@ QWidget* ExamReportWindow::buildButtons() {
     exit->setMinimumSize(250, 48);
     exit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
-    grid->addWidget(exit, (i + 1) / 2, 0, 1, 2);
+    grid->addWidget(exit, (i + 1) / 2, 1);
     grid->setRowStretch((i + 1) / 2 + 1, 1);
     return panel;
 }

@@ -13,6 +13,7 @@
 #include "Query.h"
 #include "ReportDesignStore.h"
 #include "ReportModuleWindows.h"
+#include "SavedReportFixture.h"
 #include "ScriptedDialogService.h"
 #include "TKTTRAPFrm.h"
 #include "TMain.h"
@@ -63,6 +64,7 @@ private slots:
     void typingDropsTheListDownAndBoxesClear();
     void frequencyHoldsEveryOtherAction();
     void designButtonOpensAtAnyTime();
+    void savedReportOpensFromTheWindow();
     void closingTheRegisterGoesBackToTheReportsWindow();
     void reportsButtonOfTheMainWindowOpensIt();
 
@@ -281,6 +283,27 @@ void TestKTTRAPFrm::frequencyHoldsEveryOtherAction() {
 
 // The design button opens the picker at any time: before a print on the window's first
 // kind, after a print on the kind printed.
+// A report saved from the preview last week opens here without preparing anything; choosing
+// no file opens nothing.
+void TestKTTRAPFrm::savedReportOpensFromTheWindow() {
+    const QString file = m_dir.filePath(QStringLiteral("liste.hrp"));
+    QVERIFY(savedreport::write(file, 2));
+    auto* button = m_window->findChild<QPushButton*>(QStringLiteral("KayitliRaporAc"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Kayıtlı Rapor Aç"));
+    m_dialogs->queueFileName(QString());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(savedreport::openPreviews().isEmpty());
+    m_dialogs->queueFileName(file);
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QList<ReportPreviewWindow*> previews = savedreport::openPreviews();
+    QCOMPARE(previews.size(), 1);
+    QCOMPARE(previews.first()->pageCount(), 2);
+    QVERIFY2(m_dialogs->messages().isEmpty(), qPrintable(m_dialogs->messages().join('|')));
+    QCOMPARE(m_requests.size(), 0);
+    delete previews.first();
+}
+
 void TestKTTRAPFrm::designButtonOpensAtAnyTime() {
     TKTTRAPFrm& w = *m_window;
     // A program that has printed nothing yet (the state is one for the whole program).

@@ -12,6 +12,7 @@
 #include "ReportJobs.h"
 #include "ReportModuleWindows.h"
 #include "ReportPrintCommand.h"
+#include "SavedReportFixture.h"
 #include "ScriptedDialogService.h"
 #include "TDM.h"
 #include "TMain.h"
@@ -144,6 +145,7 @@ private slots:
     void designStateIsOneForAllWindows();
     void leftOutPrintReportOptionsAreTheWindowsInitialValues();
     void itemAnalysisRunsItsJobForTheChosenTest();
+    void savedReportOpensFromTheWindow();
 
 private:
     std::unique_ptr<ExamReportWindow> open(const QString& family);
@@ -602,6 +604,30 @@ void TestExamReportWindow::itemAnalysisRunsItsJobForTheChosenTest() {
     QCOMPARE(seen[0].booklet, QStringLiteral("B"));
     QCOMPARE(m_windows->shown.size(), 1);
     QCOMPARE(m_windows->shown[0].templateName, QStringLiteral("RMaddeAnaliz"));
+}
+
+// A report saved from the preview opens from either family's window without preparing
+// anything; choosing no file opens nothing.
+void TestExamReportWindow::savedReportOpensFromTheWindow() {
+    const QString file = m_dir->filePath(QStringLiteral("liste.hrp"));
+    QVERIFY(savedreport::write(file, 3));
+    for (const QString family : {QStringLiteral("ygs"), QStringLiteral("yks")}) {
+        auto w = open(family);
+        w->show();
+        auto* button = w->findChild<QToolButton*>(QStringLiteral("KayitliRaporAc"));
+        QVERIFY(button);
+        m_dialogs->queueFileName(QString());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(savedreport::openPreviews().isEmpty());
+        m_dialogs->queueFileName(file);
+        QTest::mouseClick(button, Qt::LeftButton);
+        const QList<ReportPreviewWindow*> previews = savedreport::openPreviews();
+        QCOMPARE(previews.size(), 1);
+        QCOMPARE(previews.first()->pageCount(), 3);
+        QVERIFY2(m_dialogs->messages().isEmpty(), qPrintable(m_dialogs->messages().join('|')));
+        QVERIFY(m_windows->shown.isEmpty());
+        delete previews.first();
+    }
 }
 
 QTEST_MAIN(TestExamReportWindow)
