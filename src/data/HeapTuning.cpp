@@ -1,0 +1,12 @@
+#include "HeapTuning.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void HeapTuning::keepFreedMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
