@@ -20,8 +20,8 @@
 
 #include <QBuffer>
 #include <QDate>
-#include <QImage>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -157,7 +157,11 @@ void BM_ReportCardsOf10000Students(benchmark::State& state) {
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_ReportCardsOf10000Students)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportCardsOf10000Students)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_FrequencyOf1000ResultsOf100Questions(benchmark::State& state) {
     QTemporaryDir dir;

@@ -4,10 +4,9 @@
 class HeapTuning {
 public:
     // Writing a PDF compresses every page through a fresh zlib stream of a few hundred KB.
-    // With the allocator's defaults each of those is handed back to the system when freed
+    // With the allocator's defaults the freed stream is handed back to the system at once
     // and asked for again, zeroed, for the next page: for 2,500 pages of report cards that
-    // churn cost as much as the compression itself. Keeping up to 64 MB of freed memory in
-    // the process (and serving blocks under 4 MB from it) ends the churn; the peak a report
-    // needs stays what it was.
+    // churn cost as much as the compression itself. Keeping up to 8 MB of freed memory in
+    // the process ends it and adds at most that much to the peak.
     static void keepFreedMemory();
 };

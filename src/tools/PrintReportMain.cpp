@@ -1,7 +1,7 @@
 #include "BuiltInTemplates.h"
 #include "ExamReportSetup.h"
-#include "HeapTuning.h"
 #include "ExamReportTemplates.h"
+#include "HeapTuning.h"
 #include "ItemAnalysisJobs.h"
 #include "KttReportJobs.h"
 #include "KttReportTemplates.h"

@@ -4,8 +4,9 @@
 #include "Table.h"
 
 ReadingStudents::ReadingStudents(TDM& dm, QObject* parent)
-    : QObject(parent), m_dm(dm),
-      m_table(new Table(dm.database(), dm.TOgrenci()->definition(), this)) {
+    : QObject(parent), m_table(new Table(dm.database(), dm.TOgrenci()->definition(), this)) {
+    // Compared as the shared table compares them (Turkish letters folded), as before.
+    m_table->setFilterCaseInsensitive(dm.TOgrenci()->filterCaseInsensitive());
     // The register writes through the shared table; a student it adds must be found by the
     // next sheet without restarting the scan.
     connect(dm.TOgrenci(), &DataSet::rowsChanged, this, [this] {

@@ -21,6 +21,5 @@ public:
     Table* table() const { return m_table; }
 
 private:
-    TDM& m_dm;
     Table* m_table;
 };

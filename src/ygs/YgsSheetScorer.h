@@ -29,8 +29,8 @@ struct YgsStoreResult {
 // Looks up the student of a decoded YGS sheet and appends or overwrites the one result
 // record per exam, class and student. Shared by the reading window and the batch reader.
 // Students are looked up within the filter on the student table given by setStudents() (the
-// caller restricts them to the class and branch); the result is found by its identity across the whole table
-// and written under the write lock, waiting at most writeBudgetMs for another station.
+// caller restricts them to the class and branch); the result is found by its identity across the
+// whole table and written under the write lock, waiting at most writeBudgetMs for another station.
 class YgsSheetScorer {
 public:
     explicit YgsSheetScorer(TDM& dm, int writeBudgetMs = 30000);

@@ -34,10 +34,10 @@ struct YksStoreResult {
 // answers, the other session's tests keep what was stored when its sheet was read, and the
 // whole row is scored again. Shared by the reading window and the batch reader.
 //
-// Students are looked up within the filter on the student table given by setStudents() (the caller restricts
-// them to the class and branch). The row is read, scored and written in one write transaction
-// (BEGIN IMMEDIATE), so two stations storing the two sheets of one student at the same moment
-// never lose one of them; a lock held elsewhere is waited for up to writeBudgetMs.
+// Students are looked up within the filter on the student table given by setStudents() (the caller
+// restricts them to the class and branch). The row is read, scored and written in one write
+// transaction (BEGIN IMMEDIATE), so two stations storing the two sheets of one student at the same
+// moment never lose one of them; a lock held elsewhere is waited for up to writeBudgetMs.
 class YksSheetScorer {
 public:
     explicit YksSheetScorer(TDM& dm, int writeBudgetMs = 30000);

@@ -312,8 +312,8 @@ void TestYGSOku::evaluationAfterACorrectedKey() {
     QCOMPARE(label("LOgrNo")->text(), QStringLiteral("103"));
     button("btnDegerlendir")->click();
     // Each row was shown re-scored with the corrected key ...
-    QCOMPARE(shown, (QStringList{QStringLiteral("39/") + corrected,
-                                 QStringLiteral("30/") + corrected}));
+    QCOMPARE(shown,
+             (QStringList{QStringLiteral("39/") + corrected, QStringLiteral("30/") + corrected}));
     // ... and the window ends on the operator's row.
     QCOMPARE(label("LOgrNo")->text(), QStringLiteral("103"));
     QVERIFY(sawBar);
