@@ -98,7 +98,7 @@ void setIdentities(QList<TableDef>& tables) {
             t.identity = {QStringLiteral("SinavKd"), QStringLiteral("Sinif"),
                           QStringLiteral("OgrNo")};
         else if (t.name == QLatin1String("Ogrenci"))
-            t.lookups = {QStringLiteral("OgrNo")};
+            t.lookups = {{QStringLiteral("OgrNo"), QStringLiteral("REF")}}; // shown by IDXRef
     }
 }
 

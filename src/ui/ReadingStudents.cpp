@@ -7,6 +7,8 @@ ReadingStudents::ReadingStudents(TDM& dm, QObject* parent)
     : QObject(parent), m_table(new Table(dm.database(), dm.TOgrenci()->definition(), this)) {
     // Compared as the shared table compares them (Turkish letters folded), as before.
     m_table->setFilterCaseInsensitive(dm.TOgrenci()->filterCaseInsensitive());
+    // The first student of a number in the shared table's order, as before.
+    m_table->setIndexName(dm.TOgrenci()->indexName());
     // The register writes through the shared table; a student it adds must be found by the
     // next sheet without restarting the scan.
     connect(dm.TOgrenci(), &DataSet::rowsChanged, this, [this] {

@@ -328,10 +328,12 @@ TEST_F(TdmTest, OldFolderIsUpgradedOnceAndKeepsItsRows) {
         QString plan;
         QSqlQuery q = dm->database()->exec(
             QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid FROM Ogrenci WHERE OgrNo = 42 "
-                           "ORDER BY rowid LIMIT 1"));
+                           "ORDER BY REF, rowid LIMIT 1"));
         while (q.next())
-            plan += q.value(3).toString();
-        EXPECT_TRUE(plan.contains(QStringLiteral("Ogrenci_OgrNo_lookup"))) << plan.toStdString();
+            plan += q.value(3).toString() + QLatin1Char('\n');
+        EXPECT_TRUE(plan.contains(QStringLiteral("Ogrenci_OgrNo_REF_lookup")))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
         afterFirst = snapshot(dm->database());
     }
     auto dm = start();
