@@ -4,6 +4,7 @@
 #include "ExamReportSetup.h"
 #include "ExamReportTemplates.h"
 #include "ExamReportTestData.h"
+#include "HeapTuning.h"
 #include "ReportPrintCommand.h"
 #include "TDM.h"
 
@@ -50,6 +51,7 @@ BENCHMARK(BM_YksGeneralListOf1000StudentsToPdf)->Unit(benchmark::kMillisecond)->
 } // namespace
 
 int main(int argc, char** argv) {
+    HeapTuning::keepFreedMemory(); // as print-report and the program do
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ExamReportTemplates::registerAll(BuiltInTemplates::instance());

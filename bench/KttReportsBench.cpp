@@ -3,6 +3,7 @@
 // frequency of 1,000 results of 100 questions into the scratch table.
 #include "BuiltInTemplates.h"
 #include "Database.h"
+#include "HeapTuning.h"
 #include "KttReportJobs.h"
 #include "KttReportTemplates.h"
 #include "PreparedReport.h"
@@ -17,8 +18,10 @@
 #include "Table.h"
 #include "TransactionGuard.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -91,6 +94,75 @@ void BM_GeneralListOf1000StudentsToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_GeneralListOf1000StudentsToPdf)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The register behind the results: one student a result, numbers as fillExam gives them.
+void fillStudents(TDM& dm, int students) {
+    Database& db = *dm.database();
+    TransactionGuard t(db);
+    for (int i = 0; i < students; ++i)
+        db.exec(QStringLiteral("INSERT INTO Ogrenci (Sinif, Sube, OgrNo, Ad, Soyad, VeliTel) "
+                               "VALUES (?, ?, ?, ?, ?, ?)"),
+                {QString::number(9 + i % 4), QString(QChar(u'A' + i % 6)), 1000 + i,
+                 QStringLiteral("Öğrenci%1").arg(i), QStringLiteral("Soyadı%1").arg(i),
+                 QStringLiteral("532%1").arg(1000000 + i)});
+    t.commit();
+    dm.TOgrenci()->refresh();
+}
+
+// Report cards of 10,000 students (2,500 pages): the card handler finds each student in the
+// register, and the school's logo stands on every card. Arg 0 prepares only; arg 1 prepares
+// and writes the PDF.
+void BM_ReportCardsOf10000Students(benchmark::State& state) {
+    KttReportTemplates::registerAll(BuiltInTemplates::instance());
+    QTemporaryDir dir;
+    TDM dm(dir.path());
+    fillExam(dm, 10000, 25);
+    fillStudents(dm, 10000);
+    {
+        QImage logo(180, 180, QImage::Format_RGB32);
+        logo.fill(QColor(30, 90, 160));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        logo.save(&buffer, "JPG");
+        Table& ayar = *dm.TAyar();
+        ayar.first();
+        ayar.edit();
+        ayar.setAsBlob(QStringLiteral("logo"), jpeg);
+        ayar.post();
+    }
+    ReportDesignStore store(dm.TRAPOR(), &BuiltInTemplates::instance());
+    ReportWindowDesign design;
+    ReportDataRegistry data;
+    ReportModuleSetup::registerAdapters(dm, data);
+    ReportHandlerRegistry handlers;
+    ReportModuleSetup::registerHandlers(dm, handlers);
+    ReportPrepareOptions options;
+    options.handlers = &handlers;
+    ReportRequest request;
+    request.family = QStringLiteral("ktt");
+    request.kind = QStringLiteral("Karne");
+    request.lesson = QStringLiteral("MATEMATİK");
+    request.exam = QStringLiteral("E1");
+    const bool writePdf = state.range(0) == 1;
+    const QString path = dir.filePath(QStringLiteral("karne.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        const ReportJobResult result = KttReportJobs::run(dm, request);
+        const ReportTemplate& report = store.selectDesign(design, result.kind);
+        const PreparedReport prepared = ReportEngine::prepare(report, data, options);
+        QString error;
+        if (writePdf && !ReportExporter::exportPdf(prepared, path, &error))
+            state.SkipWithError(error.toUtf8().constData());
+        pages = prepared.pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ReportCardsOf10000Students)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 void BM_FrequencyOf1000ResultsOf100Questions(benchmark::State& state) {
     QTemporaryDir dir;
     TDM dm(dir.path());
@@ -114,6 +186,7 @@ BENCHMARK(BM_FrequencyOf1000ResultsOf100Questions)->Unit(benchmark::kMillisecond
 } // namespace
 
 int main(int argc, char** argv) {
+    HeapTuning::keepFreedMemory(); // as print-report and the program do
     // PDF text needs the font database of a GUI application, never a screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -5,6 +5,7 @@
 #include "CameraFrameSource.h"
 #include "DialogService.h"
 #include "GuardedApplication.h"
+#include "HeapTuning.h"
 #include "ProgramLocale.h"
 #include "QtTurkishTranslator.h"
 #include "ReportRegistration.h"
@@ -91,6 +92,7 @@ int StartUp::run(int argc, char** argv) {
         return 2;
     }
 
+    HeapTuning::keepFreedMemory(); // reports and their exports
     ProgramLocale::prepareEnvironment();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelmoralise"));

@@ -97,6 +97,8 @@ void setIdentities(QList<TableDef>& tables) {
         else if (t.name == QLatin1String("YGSSONUC") || t.name == QLatin1String("YKSSONUC"))
             t.identity = {QStringLiteral("SinavKd"), QStringLiteral("Sinif"),
                           QStringLiteral("OgrNo")};
+        else if (t.name == QLatin1String("Ogrenci"))
+            t.lookups = {{QStringLiteral("OgrNo"), QStringLiteral("REF")}}; // shown by IDXRef
     }
 }
 

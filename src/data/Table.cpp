@@ -158,6 +158,7 @@ void Table::close() {
     m_buffer.clear();
     m_modified.clear();
     m_rowIds.clear();
+    m_rowIndex.clear();
     m_cache.clear();
     m_row = -1;
     resetCursorFlags();
@@ -244,7 +245,19 @@ void Table::loadRowIds() {
     while (q.next())
         ids.append(q.value(0).toLongLong());
     m_rowIds = std::move(ids);
+    m_rowIndex.clear();
     m_cache.clear();
+}
+
+int Table::rowOf(qint64 rowId) const {
+    // Built on the first look-up after the rows changed: a report that finds each of 10,000
+    // students in turn would otherwise walk the row list once per student.
+    if (m_rowIndex.isEmpty() && !m_rowIds.isEmpty()) {
+        m_rowIndex.reserve(m_rowIds.size());
+        for (int i = 0; i < int(m_rowIds.size()); ++i)
+            m_rowIndex.insert(m_rowIds[i], i);
+    }
+    return m_rowIndex.value(rowId, -1);
 }
 
 void Table::reload(qint64 keepRowId, int fallbackRow) {
@@ -463,6 +476,7 @@ void Table::remove() {
         guard.commit();
     }
     m_rowIds.removeAt(m_row);
+    m_rowIndex.clear();
     m_cache.remove(id);
     const int n = int(m_rowIds.size());
     m_row = n == 0 ? -1 : qMin(m_row, n - 1);
@@ -646,7 +660,7 @@ bool Table::locate(const QString& fields, const QVariantList& values) {
                      binds);
     if (found.isNull())
         return false;
-    const int idx = int(m_rowIds.indexOf(found.toLongLong()));
+    const int idx = rowOf(found.toLongLong());
     if (idx < 0)
         return false; // added behind our back; visible after refresh()
     moveTo(idx);

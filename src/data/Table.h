@@ -99,6 +99,8 @@ private:
     void requireOpen() const;
     void checkBrowseMode();
     void loadRowIds();
+    // Position of a row id among the visible rows, -1 when it is not visible.
+    int rowOf(qint64 rowId) const;
     void reload(qint64 keepRowId, int fallbackRow);
     const QVector<QVariant>* rowValues(int row) const;
     QVariant normalise(const FieldDef& def, const QVariant& v) const;
@@ -123,6 +125,7 @@ private:
     QVariantList m_whereValues;
 
     QVector<qint64> m_rowIds;
+    mutable QHash<qint64, int> m_rowIndex; // row id -> position in m_rowIds; empty = not built
     int m_row = -1;
     mutable QHash<qint64, QVector<QVariant>> m_cache;
 

@@ -36,6 +36,16 @@ QStringList TableDef::supportSql() const {
                    "0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
                    .arg(Database::quoteIdentifier(base + QStringLiteral("_fill")), table, col);
     }
+    for (const QStringList& fields : lookups) {
+        QStringList cols;
+        for (const QString& f : fields)
+            cols << Database::quoteIdentifier(f);
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                   .arg(Database::quoteIdentifier(name + QLatin1Char('_') +
+                                                  fields.join(QLatin1Char('_')) +
+                                                  QStringLiteral("_lookup")),
+                        table, cols.join(QStringLiteral(", ")));
+    }
     // Texts written by statements are cut at the field's size like those written by a Table,
     // so every window shows the same stored value whichever way it was written.
     QStringList tooLong, cuts;

@@ -15,6 +15,11 @@ struct TableDef {
     // Fields that name one record of the table (a result: exam, lesson or class, student).
     // Backed by a unique index, so no writer, however it races another, can store it twice.
     QStringList identity;
+    // Fields that records are looked up by one at a time (a student by number for every sheet
+    // read and every report card printed), each list followed by the fields of the order the
+    // table is shown in: each list gets a plain index, so a look-up neither reads the whole
+    // table nor sorts what it found.
+    QList<QStringList> lookups;
 
     QString createSql() const;
     // Statements that keep the field rules for rows written by any SQL statement: autoinc

@@ -9,14 +9,15 @@
 #include "KttSheetReader.h"
 #include "ListRefresher.h"
 #include "Query.h"
+#include "ReadingStudents.h"
 #include "ReadingWindowKit.h"
 #include "ScanSession.h"
 #include "SoundPlayer.h"
 #include "StatusLamp.h"
 #include "StudentWhereabouts.h"
-#include "TDM.h"
 #include "Table.h"
 #include "TableModel.h"
+#include "TDM.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,7 +59,8 @@ QString caption(const char* text) {
 } // namespace
 
 TKTTOkuFrm::TKTTOkuFrm(TDM& dm, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm, kTickWriteBudgetMs) {
+    : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm, kTickWriteBudgetMs),
+      m_students(new ReadingStudents(dm, this)) {
     setObjectName(QStringLiteral("KTTOkuFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("KTT Optik Form Okuma"));
@@ -529,14 +531,12 @@ bool TKTTOkuFrm::prepareScan() {
     } else {
         message(kNoKey);
     }
-    Table& students = *m_dm.TOgrenci();
+    QString studentFilter;
     if (hasBranch()) {
         const QStringList b = m_sube->currentData().toStringList();
-        students.setFilter(KttFilters::branchStudents(b.at(0), b.at(1)));
-        students.setFiltered(true);
-    } else {
-        students.setFiltered(false);
+        studentFilter = KttFilters::branchStudents(b.at(0), b.at(1));
     }
+    m_scorer.setStudents(m_students->prepare(studentFilter));
     applyResultFilter();
     return true;
 }
@@ -772,8 +772,7 @@ void TKTTOkuFrm::closeEvent(QCloseEvent* event) {
     }
     ActionGuard::run(this, [this] {
         m_session->shutdown();
-        // This window's filters; the shared tables go back to showing every row.
-        m_dm.TOgrenci()->setFiltered(false);
+        // This window's filter on the results; the shared table goes back to showing every row.
         m_dm.TSnvSonuc()->setFiltered(false);
     });
     event->accept();

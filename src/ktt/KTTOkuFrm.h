@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class ReadingStudents;
 class QTableView;
 class QToolButton;
 class ScanSession;
@@ -97,6 +98,7 @@ private:
 
     TDM& m_dm;
     KttSheetScorer m_scorer;
+    ReadingStudents* m_students; // the window's own cursor on the students
     std::optional<KttExam> m_exam;
     KttStoreResult m_last;
     QString m_programDir;

@@ -20,7 +20,7 @@ KttStoreResult KttSheetScorer::store(const QString& decodedNumber, const QString
     const int number = numberFromDecoded(decodedNumber);
     r.numberText = QString::number(number);
 
-    Table& students = *m_dm.TOgrenci();
+    Table& students = m_students ? *m_students : *m_dm.TOgrenci();
     if (!students.locate(QStringLiteral("OgrNo"), {number})) {
         r.status = KttStoreResult::Status::StudentNotFound;
         return r;

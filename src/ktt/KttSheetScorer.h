@@ -8,6 +8,7 @@
 #include <functional>
 
 class TDM;
+class Table;
 struct KttExam;
 
 // What happened to one decoded sheet.
@@ -30,8 +31,8 @@ struct KttStoreResult {
 
 // Looks up the student of a decoded sheet and appends or overwrites the one result record
 // per lesson, exam and student. Shared by the reading window and the batch reader so both
-// store exactly the same thing. The student is looked up within the filter currently on the
-// shared student table (the caller sets the branch filter when a branch is chosen).
+// store exactly the same thing. The student is looked up within the filter on the student
+// table given by setStudents() (the caller sets the branch filter when a branch is chosen).
 //
 // The result is found by lesson, exam and student in the whole table, not only among the rows
 // the results' filter shows, and written in one write transaction begun with BEGIN IMMEDIATE
@@ -42,6 +43,10 @@ struct KttStoreResult {
 class KttSheetScorer {
 public:
     explicit KttSheetScorer(TDM& dm, int writeBudgetMs = 30000);
+
+    // The table students are looked up in, within its filter: a reading window passes its own
+    // cursor; by default the shared student table (the batch reader filters that one).
+    void setStudents(Table* students) { m_students = students; }
 
     // Told before each pause while another station holds the lock.
     void setRetryObserver(std::function<void(int attempt, qint64 elapsedMs)> observer) {
@@ -56,6 +61,7 @@ public:
 
 private:
     TDM& m_dm;
+    Table* m_students = nullptr;
     int m_writeBudgetMs;
     std::function<void(int, qint64)> m_observer;
 };

@@ -355,6 +355,22 @@ ReportLayoutRun::RenderedBand ReportLayoutRun::renderBand(int bandIndex) {
     return out;
 }
 
+QImage ReportLayoutRun::picture(const QByteArray& bytes) {
+    for (const DecodedPicture& p : m_pictures)
+        if (p.bytes == bytes)
+            return p.image;
+    QImage image;
+    if (!image.loadFromData(bytes))
+        return QImage();
+    // A handful is enough for the pictures that repeat on a page; each student's photo is new
+    // anyway and would only fill the list.
+    constexpr size_t kKeptPictures = 4;
+    if (m_pictures.size() >= kKeptPictures)
+        m_pictures.erase(m_pictures.begin());
+    m_pictures.push_back({bytes, image});
+    return image;
+}
+
 void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o,
                                    RenderedBand* out) {
     Q_UNUSED(band);
@@ -441,9 +457,12 @@ void ReportLayoutRun::renderObject(const ReportBand& band, const ReportObject& o
             }
             const QByteArray bytes = v.value.toByteArray();
             image = QImage();
-            if (!bytes.isEmpty() && !image.loadFromData(bytes)) {
-                errorText(tr("Resim okunamadı"));
-                break;
+            if (!bytes.isEmpty()) {
+                image = picture(bytes);
+                if (image.isNull()) {
+                    errorText(tr("Resim okunamadı"));
+                    break;
+                }
             }
         }
         if (image.isNull())

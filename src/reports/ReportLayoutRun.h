@@ -76,6 +76,10 @@ private:
     RenderedBand renderBand(int bandIndex);
     void renderObject(const ReportBand& band, const ReportObject& object, RenderedBand* out);
     void callHandlers(const ReportBand& band, ReportObject* object, bool* visible);
+    // The picture stored in `bytes`, decoded once for as long as it keeps coming back (the
+    // school's logo on every report card), so every card shares one image: no decoding per
+    // card, and a PDF holds the picture once. A null image when the bytes are no picture.
+    QImage picture(const QByteArray& bytes);
 
     void startPage();
     void endPage();
@@ -99,6 +103,11 @@ private:
     ReportTextLayout m_layout;
     QHash<QString, ReportMemoText> m_memos;
     QHash<QString, ReportExpression> m_expressions;
+    struct DecodedPicture {
+        QByteArray bytes;
+        QImage image;
+    };
+    std::vector<DecodedPicture> m_pictures; // the few last decoded, newest last
     std::vector<Accumulator> m_accumulators;
     QHash<const ReportAggregateCall*, int> m_accumulatorIndex;
     std::vector<ChartCollector> m_charts;

@@ -95,11 +95,11 @@ void ReportPainter::paintPage(QPainter& painter, const PreparedPage& page, const
                         painter.drawText(l.rect, flags, l.text);
                     painter.restore();
                 } else {
-                    painter.save();
-                    painter.translate(p.rect.topLeft());
+                    // Moved by hand rather than by a saved and restored painter: on a PDF each
+                    // save and restore writes the whole painter state again, for every cell.
+                    const QPointF at = p.rect.topLeft();
                     for (const ReportTextLine& l : p.lines)
-                        painter.drawText(l.rect, flags, l.text);
-                    painter.restore();
+                        painter.drawText(l.rect.translated(at), flags, l.text);
                 }
             }
             paintFrame(painter, p);

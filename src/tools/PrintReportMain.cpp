@@ -1,6 +1,7 @@
 #include "BuiltInTemplates.h"
 #include "ExamReportSetup.h"
 #include "ExamReportTemplates.h"
+#include "HeapTuning.h"
 #include "ItemAnalysisJobs.h"
 #include "KttReportJobs.h"
 #include "KttReportTemplates.h"
@@ -36,6 +37,7 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    HeapTuning::keepFreedMemory();
     // Drawing into PDF needs the font database of a GUI application, never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,13 +2,14 @@
 
 #include "ActionGuard.h"
 #include "ExamSelectors.h"
+#include "ReadingStudents.h"
 #include "ReadingWindowKit.h"
 #include "ReadingWindowLayout.h"
 #include "ReadingWindowParts.h"
 #include "ScanSession.h"
 #include "StatusLamp.h"
-#include "TDM.h"
 #include "Table.h"
+#include "TDM.h"
 #include "YgsEvaluator.h"
 #include "YgsFilters.h"
 #include "YgsFormulas.h"
@@ -44,7 +45,8 @@ QString caption(const char* text) {
 } // namespace
 
 TYGSOku::TYGSOku(TDM& dm, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm, kTickWriteBudgetMs) {
+    : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm, kTickWriteBudgetMs),
+      m_students(new ReadingStudents(dm, this)) {
     setObjectName(QStringLiteral("YGSOku"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("YGS SINAVLARI OKUMA ÖLÇME ve DEĞERLENDİRME EKRANI"));
@@ -283,9 +285,7 @@ YgsExam TYGSOku::currentExam() {
 bool TYGSOku::prepareScan() {
     if (!checkClassAndExam())
         return false;
-    Table& students = *m_dm.TOgrenci();
-    students.setFilter(YgsFilters::classStudents(classValue(), branch()));
-    students.setFiltered(true);
+    m_scorer.setStudents(m_students->prepare(YgsFilters::classStudents(classValue(), branch())));
     applyResultFilter();
     return true;
 }
@@ -478,9 +478,8 @@ void TYGSOku::closeEvent(QCloseEvent* event) {
     }
     ActionGuard::run(this, [this] {
         m_session->shutdown();
-        // This window's filters; the shared tables go back to showing every row.
-        for (Table* t : {m_dm.TOgrenci(), m_dm.TYGSSONUC()})
-            t->setFiltered(false);
+        // This window's filter on the results; the shared table goes back to showing every row.
+        m_dm.TYGSSONUC()->setFiltered(false);
     });
     event->accept();
 }

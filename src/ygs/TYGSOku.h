@@ -15,6 +15,7 @@ class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class ReadingStudents;
 class QTableView;
 class ExamSelectors;
 class ScanSession;
@@ -85,6 +86,7 @@ private:
     ScanSession* m_session = nullptr;
     std::unique_ptr<ExamSelectors> m_selectors;
     YgsSheetScorer m_scorer;
+    ReadingStudents* m_students; // the window's own cursor on the students
     std::optional<YgsExam> m_exam;
     YgsStoreResult m_last;
     YgsSheetRead::Status m_lastStatus = YgsSheetRead::Status::NoSheet;

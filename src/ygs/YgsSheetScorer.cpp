@@ -18,7 +18,7 @@ YgsStoreResult YgsSheetScorer::store(const QString& decodedNumber, const QString
     const int number = MarkReader::studentNumber(decodedNumber);
     r.numberText = QString::number(number);
 
-    Table& students = *m_dm.TOgrenci();
+    Table& students = m_students ? *m_students : *m_dm.TOgrenci();
     if (!students.locate(QStringLiteral("OgrNo"), {number})) {
         r.status = YgsStoreResult::Status::StudentNotFound;
         return r;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class TDM;
+class Table;
 struct YgsExam;
 struct YgsFormulas;
 
@@ -27,12 +28,16 @@ struct YgsStoreResult {
 
 // Looks up the student of a decoded YGS sheet and appends or overwrites the one result
 // record per exam, class and student. Shared by the reading window and the batch reader.
-// Students are looked up within the filter on the shared student table (the caller restricts
-// them to the class and branch); the result is found by its identity across the whole table
-// and written under the write lock, waiting at most writeBudgetMs for another station.
+// Students are looked up within the filter on the student table given by setStudents() (the
+// caller restricts them to the class and branch); the result is found by its identity across the
+// whole table and written under the write lock, waiting at most writeBudgetMs for another station.
 class YgsSheetScorer {
 public:
     explicit YgsSheetScorer(TDM& dm, int writeBudgetMs = 30000);
+
+    // The table students are looked up in, within its filter: a reading window passes its own
+    // cursor; by default the shared student table (the batch reader filters that one).
+    void setStudents(Table* students) { m_students = students; }
 
     YgsStoreResult store(const QString& decodedNumber, const QString& decodedBooklet,
                          const QStringList& answers, const YgsExam& exam,
@@ -40,5 +45,6 @@ public:
 
 private:
     TDM& m_dm;
+    Table* m_students = nullptr;
     int m_writeBudgetMs;
 };

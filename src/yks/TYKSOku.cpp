@@ -3,13 +3,14 @@
 #include "ActionGuard.h"
 #include "ExamFilters.h"
 #include "ExamSelectors.h"
+#include "ReadingStudents.h"
 #include "ReadingWindowKit.h"
 #include "ReadingWindowLayout.h"
 #include "ReadingWindowParts.h"
 #include "ScanSession.h"
 #include "StatusLamp.h"
-#include "TDM.h"
 #include "Table.h"
+#include "TDM.h"
 #include "YksEvaluator.h"
 #include "YksResultRow.h"
 
@@ -40,7 +41,8 @@ QString scoreText(const std::optional<double>& v) {
 } // namespace
 
 TYKSOku::TYKSOku(TDM& dm, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm, kTickWriteBudgetMs) {
+    : QWidget(parent, Qt::Window), m_dm(dm), m_scorer(dm, kTickWriteBudgetMs),
+      m_students(new ReadingStudents(dm, this)) {
     setObjectName(QStringLiteral("YKSOku"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kTitle);
@@ -279,9 +281,7 @@ YksExam TYKSOku::currentExam() {
 bool TYKSOku::prepareScan() {
     if (!checkClassAndExam())
         return false;
-    Table& students = *m_dm.TOgrenci();
-    students.setFilter(ExamFilters::classStudents(classValue(), branch()));
-    students.setFiltered(true);
+    m_scorer.setStudents(m_students->prepare(ExamFilters::classStudents(classValue(), branch())));
     applyResultFilter();
     return true;
 }
@@ -471,9 +471,8 @@ void TYKSOku::closeEvent(QCloseEvent* event) {
     }
     ActionGuard::run(this, [this] {
         m_session->shutdown();
-        // This window's filters; the shared tables go back to showing every row.
-        for (Table* t : {m_dm.TOgrenci(), m_dm.TYKSSONUC()})
-            t->setFiltered(false);
+        // This window's filter on the results; the shared table goes back to showing every row.
+        m_dm.TYKSSONUC()->setFiltered(false);
     });
     event->accept();
 }

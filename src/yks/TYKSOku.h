@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class ReadingStudents;
 class QTableView;
 class ScanSession;
 class TDM;
@@ -82,6 +83,7 @@ private:
     ScanSession* m_session = nullptr;
     std::unique_ptr<ExamSelectors> m_selectors;
     YksSheetScorer m_scorer;
+    ReadingStudents* m_students; // the window's own cursor on the students
     std::optional<YksExam> m_exam;
     YksStoreResult m_last;
     YksSheetRead::Status m_lastStatus = YksSheetRead::Status::NoSheet;

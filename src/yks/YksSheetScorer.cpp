@@ -23,7 +23,7 @@ YksStoreResult YksSheetScorer::store(const QString& decodedNumber, const QString
     r.numberText = QString::number(number);
     r.tyt = mark.trimmed() != QLatin1String("2");
 
-    Table& students = *m_dm.TOgrenci();
+    Table& students = m_students ? *m_students : *m_dm.TOgrenci();
     if (!students.locate(QStringLiteral("OgrNo"), {number})) {
         r.status = YksStoreResult::Status::StudentNotFound;
         return r;

@@ -8,6 +8,7 @@
 #include <functional>
 
 class TDM;
+class Table;
 struct YksExam;
 
 // What happened to one decoded YKS sheet.
@@ -33,13 +34,17 @@ struct YksStoreResult {
 // answers, the other session's tests keep what was stored when its sheet was read, and the
 // whole row is scored again. Shared by the reading window and the batch reader.
 //
-// Students are looked up within the filter on the shared student table (the caller restricts
-// them to the class and branch). The row is read, scored and written in one write transaction
-// (BEGIN IMMEDIATE), so two stations storing the two sheets of one student at the same moment
-// never lose one of them; a lock held elsewhere is waited for up to writeBudgetMs.
+// Students are looked up within the filter on the student table given by setStudents() (the caller
+// restricts them to the class and branch). The row is read, scored and written in one write
+// transaction (BEGIN IMMEDIATE), so two stations storing the two sheets of one student at the same
+// moment never lose one of them; a lock held elsewhere is waited for up to writeBudgetMs.
 class YksSheetScorer {
 public:
     explicit YksSheetScorer(TDM& dm, int writeBudgetMs = 30000);
+
+    // The table students are looked up in, within its filter: a reading window passes its own
+    // cursor; by default the shared student table (the batch reader filters that one).
+    void setStudents(Table* students) { m_students = students; }
 
     void setRetryObserver(std::function<void(int attempt, qint64 elapsedMs)> observer) {
         m_observer = std::move(observer);
@@ -52,6 +57,7 @@ public:
 
 private:
     TDM& m_dm;
+    Table* m_students = nullptr;
     int m_writeBudgetMs;
     std::function<void(int, qint64)> m_observer;
 };

@@ -17,11 +17,15 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -66,6 +70,8 @@ private slots:
     void smsSendWithEmptyAccountShowsOnlyTheMessage();
     void backupFlow_data();
     void backupFlow();
+    void backupShowsItsProgressAndCanBeCancelled_data();
+    void backupShowsItsProgressAndCanBeCancelled();
     void bannerShowsPageOrTheProgramsOwnLineSilently();
     void helpWithoutABrowserSaysWhereThePageIs_data();
     void helpWithoutABrowserSaysWhereThePageIs();
@@ -336,6 +342,69 @@ void TestMainWindow::backupFlow() {
             QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(names, QStringList{QStringLiteral("Data/pelmora.db")});
     }
+}
+
+void TestMainWindow::backupShowsItsProgressAndCanBeCancelled_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("to the end") << false;
+    QTest::newRow("cancelled midway") << true;
+}
+
+void TestMainWindow::backupShowsItsProgressAndCanBeCancelled() {
+    QFETCH(bool, cancel);
+    QTemporaryDir work, out;
+    // A folder big enough for the archive to report its progress many times; random bytes
+    // do not compress, so the archive takes its time over them.
+    QDir(work.path()).mkpath(QStringLiteral("Data"));
+    for (int i = 0; i < 8; ++i) {
+        QFile f(work.filePath(QStringLiteral("Data/resim%1.jpg").arg(i)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray bytes(256 * 1024, Qt::Uninitialized);
+        QRandomGenerator gen(quint32(i + 1));
+        gen.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+        f.write(bytes);
+    }
+    QVERIFY(QDir::setCurrent(work.path()));
+    const QString target = out.filePath(QStringLiteral("yedek.zip"));
+
+    // Looks at the progress window whenever the backup lets events run, as a user would.
+    QList<int> values;
+    bool visible = false;
+    QString label;
+    QTimer watcher;
+    watcher.setInterval(0);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        auto* progress = m_main->findChild<QProgressDialog*>(QStringLiteral("YedekIlerleme"));
+        if (!progress)
+            return;
+        visible = visible || progress->isVisible();
+        if (progress->isVisible())
+            label = progress->labelText();
+        // A cancelled dialog resets its bar; only the bar's run up to then counts.
+        if (!progress->wasCanceled() && (values.isEmpty() || values.last() != progress->value()))
+            values << progress->value();
+        if (cancel && progress->value() > 0 && !progress->wasCanceled())
+            progress->cancel();
+    });
+    watcher.start();
+    m_dialogs->queueAnswer(true);
+    m_dialogs->queueFileName(target);
+    m_main->backup();
+    watcher.stop();
+
+    QVERIFY(visible);
+    QCOMPARE(label, QStringLiteral("Yedek alınıyor..."));
+    // The bar moved while the files were written, never backwards.
+    QVERIFY2(values.size() >= (cancel ? 1 : 3), qPrintable(QString::number(values.size())));
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
+    QVERIFY(!m_main->findChild<QProgressDialog*>(QStringLiteral("YedekIlerleme")));
+    const QStringList shown = m_dialogs->messages();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(1), cancel ? QStringLiteral("Yedekleme iptal edildi.")
+                                 : QStringLiteral("Yedekleme işlemi başarı ile tamamlandı."));
+    // A cancelled backup leaves nothing behind, not even a part of the archive.
+    QCOMPARE(QFile::exists(target), !cancel);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), cancel ? 0 : 1);
 }
 
 void TestMainWindow::bannerShowsPageOrTheProgramsOwnLineSilently() {

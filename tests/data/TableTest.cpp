@@ -157,6 +157,27 @@ TEST_F(TableTest, LocateRespectsTheFilter) {
     EXPECT_THROW(m_t->locate(QStringLiteral("Ad;Sube"), {1}), DataError);
 }
 
+TEST_F(TableTest, LocateFollowsTheRowsAsTheyChange) {
+    // Each look-up lands on the right record however the rows moved since the last one.
+    ASSERT_TRUE(m_t->locate(QStringLiteral("OgrNo"), {20}));
+    ASSERT_TRUE(m_t->locate(QStringLiteral("OgrNo"), {30}));
+    m_t->remove(); // the rows after it move up
+    ASSERT_TRUE(m_t->locate(QStringLiteral("OgrNo"), {20}));
+    EXPECT_EQ(m_t->asString(QStringLiteral("Ad")), QString::fromUtf8("İpek"));
+    EXPECT_FALSE(m_t->locate(QStringLiteral("OgrNo"), {30}));
+    // Written behind the table's back: found once the table has read its rows again.
+    m_db->exec(QStringLiteral("INSERT INTO Ogr (Sinif, Sube, OgrNo, Ad) "
+                              "VALUES ('10', 'C', 5, 'Ece')"));
+    m_t->refresh();
+    ASSERT_TRUE(m_t->locate(QStringLiteral("OgrNo"), {5}));
+    EXPECT_EQ(m_t->asString(QStringLiteral("Ad")), QStringLiteral("Ece"));
+    m_t->setFilter(QStringLiteral("Sube = 'A'"));
+    m_t->setFiltered(true);
+    ASSERT_TRUE(m_t->locate(QStringLiteral("OgrNo"), {10}));
+    EXPECT_EQ(m_t->asString(QStringLiteral("Ad")), QStringLiteral("ipek"));
+    EXPECT_FALSE(m_t->locate(QStringLiteral("OgrNo"), {5}));
+}
+
 struct WriteCase {
     const char* field;
     QVariant written;

@@ -68,7 +68,7 @@ private slots:
     void deleteOneAsksAndRemovesTheSelectedResult();
     void reEvaluationAfterCancellingAQuestion();
     void startNeedsLessonAndExam();
-    void closingClearsTheFilters();
+    void closingClearsTheFilters(); // and never filters the register's students
     void cameraSettingsWithoutACameraSaysSo();
     void enlargedStringsFollowTheRulerAndClose();
     void fitsA1366x768ScreenWithoutOverlap();
@@ -466,17 +466,31 @@ void TestKTTOkuFrm::startNeedsLessonAndExam() {
 }
 
 void TestKTTOkuFrm::closingClearsTheFilters() {
-    // The definitions window, open beside it, shows the exams of another lesson.
+    // The definitions window, open beside it, shows the exams of another lesson, and the
+    // register a search that hides the students being read.
     const QString definitionsFilter = KttFilters::lessonExams(QStringLiteral("Fizik"));
     m_dm->TSnvTanim()->setFilter(definitionsFilter);
     m_dm->TSnvTanim()->setFiltered(true);
+    const QString registerFilter = QStringLiteral("OgrNo = 43");
+    m_dm->TOgrenci()->setFilter(registerFilter);
+    m_dm->TOgrenci()->setFiltered(true);
     selectExam(QStringLiteral("KTT25"), QStringLiteral("A "));
-    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}}});
+    startFolder({{SheetRenderer::Sheet::Ktt25, {42, QLatin1Char('A'), kKey25A}},
+                 {SheetRenderer::Sheet::Ktt25, {44, QLatin1Char('A'), kKey25A}}});
+    // A student entered in the register while the scan runs is found by the next sheet.
+    addStudent(*m_dm, {44, QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("Ece"),
+                       QStringLiteral("Demir")});
+    m_win->scanTick();
+    m_win->scanTick();
+    QCOMPARE(results(QStringLiteral("KTT25")), 2);
+    // The branch being read filters the window's own cursor: the register's search stands.
+    QCOMPARE(m_dm->TOgrenci()->filter(), registerFilter);
     QVERIFY(m_dm->TOgrenci()->filtered());
     QVERIFY(m_dm->TSnvSonuc()->filtered());
     m_win->close();
     QTRY_VERIFY(m_win.isNull());
-    QVERIFY(!m_dm->TOgrenci()->filtered());
+    QCOMPARE(m_dm->TOgrenci()->filter(), registerFilter);
+    QVERIFY(m_dm->TOgrenci()->filtered());
     QVERIFY(!m_dm->TSnvSonuc()->filtered());
     // The reading window never touched the exams' filter: it belongs to the definitions window.
     QVERIFY(m_dm->TSnvTanim()->filtered());

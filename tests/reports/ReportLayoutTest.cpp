@@ -9,6 +9,8 @@
 #include "SampleReport.h"
 #include "Utf8Text.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QRegularExpression>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -266,6 +268,54 @@ TEST(ReportLayoutTest, StretchedTextMakesItsBandTaller) {
     ASSERT_NE(longText, nullptr);
     EXPECT_GT(longText->lines.size(), 5);
     EXPECT_LE(longText->lines.last().rect.bottom(), longText->rect.height() + 1e-6);
+}
+
+QByteArray pngOf(const QSize& size, const QColor& color) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST(ReportLayoutTest, APictureThatRepeatsIsOneImageAndABadOneIsMarked) {
+    // The school's logo on every report card: one decoded image for all the cards (a PDF then
+    // holds it once), not one per card. Another picture is its own; bytes that are no picture
+    // mark their box.
+    const QByteArray logo = pngOf(QSize(30, 20), Qt::blue);
+    ReportDataRegistry data;
+    auto source = std::make_shared<MemoryReportSource>(QStringList{u("Resim")});
+    for (const QByteArray& bytes :
+         {logo, logo, logo, pngOf(QSize(10, 40), Qt::red), QByteArray("resim değil"), logo})
+        source->addRow({bytes});
+    data.add(QStringLiteral("T"), source);
+    ReportTemplate t;
+    ReportBand md = band(ReportBandKind::MasterData, QStringLiteral("MD"), 100);
+    md.dataSet = QStringLiteral("T");
+    md.objects << ReportObject::makePicture(QStringLiteral("Logo"), QRectF(0, 0, 300, 100),
+                                            u("<T.\"Resim\">"));
+    t.bands << md;
+    const PreparedReport report = ReportEngine::prepare(t, data);
+    QList<QImage> images;
+    int marked = 0;
+    for (const PreparedPage& page : report.pages)
+        for (const ReportPrimitive& p : page.primitives) {
+            if (p.kind == ReportPrimitive::Kind::Image)
+                images << p.image;
+            else if (p.error)
+                ++marked;
+        }
+    ASSERT_EQ(images.size(), 5);
+    EXPECT_EQ(marked, 1);
+    for (int i : {1, 2, 4})
+        EXPECT_EQ(images[i].cacheKey(), images[0].cacheKey()) << i;
+    EXPECT_EQ(images[0].size(), QSize(30, 20));
+    EXPECT_NE(images[3].cacheKey(), images[0].cacheKey());
+    EXPECT_EQ(images[3].size(), QSize(10, 40));
+    EXPECT_TRUE(report.errors.join(QLatin1Char(' ')).contains(u("Resim okunamadı")))
+        << report.errors.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(ReportLayoutTest, BadExpressionInADesignMarksItsBoxAndTheReportGoesOn) {

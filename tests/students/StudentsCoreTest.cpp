@@ -209,6 +209,49 @@ TEST_P(ClassListImport, ThirtyStudentsAreStoredWithAnEmptyParentPhone) {
 INSTANTIATE_TEST_SUITE_P(Formats, ClassListImport,
                          testing::Values("ogrenciler.xlsx", "ogrenciler.xls"));
 
+// The class list as the national school system exports it: a BIFF8 .xls with merged caption
+// rows over the titles, numbers stored as numbers (one typed as text), a T.C. number column
+// and a footer under the list. The titles map the columns; the footer stores nothing.
+TEST_F(StudentImport, NationalSchoolSystemClassListIsMappedByItsTitlesAndStored) {
+    SpreadsheetReader reader(QLocale(QLocale::Turkish, QLocale::Turkey));
+    reader.open(fixture(QStringLiteral("eokul_sinif_listesi.xls")));
+    const std::optional<StudentHeaderRow::Found> header =
+        StudentHeaderRow::find(reader.dataSheet(0));
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->row, 6);
+    const StudentImportMapping& m = header->mapping;
+    EXPECT_EQ(m.firstRow, QStringLiteral("7"));
+    EXPECT_EQ(m.number, QStringLiteral("2")); // not "S.No", not the T.C. number
+    EXPECT_EQ(m.name, QStringLiteral("4"));
+    EXPECT_EQ(m.surname, QStringLiteral("5"));
+    EXPECT_EQ(m.className, QStringLiteral("7"));
+    EXPECT_EQ(m.branch, QStringLiteral("8"));
+    EXPECT_EQ(m.parentPhone, QStringLiteral("9"));
+
+    const auto result = import(fixture(QStringLiteral("eokul_sinif_listesi.xls")), m);
+    EXPECT_EQ(result.added, 5);
+    EXPECT_EQ(studentCount(), 5);
+    struct Row {
+        int number;
+        const char* name;
+        const char* surname;
+        const char* phone;
+    };
+    const Row rows[] = {{101, "ALİ", "KAYA", "5321110001"},
+                        {102, "AYŞE GÜL", "ŞAHİN", "5321110002"},
+                        {115, "İSMAİL", "ÖZDEMİR", ""},
+                        {1203, "ÇAĞLA", "IŞIK", "5321110004"}, // number typed as text
+                        {1207, "ĞÜLŞEN", "YILDIRIMOĞULLARINDAN", "5321110005"}}; // cut at 20
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.number);
+        EXPECT_EQ(field(r.number, QStringLiteral("Ad")), QString::fromUtf8(r.name));
+        EXPECT_EQ(field(r.number, QStringLiteral("Soyad")), QString::fromUtf8(r.surname));
+        EXPECT_EQ(field(r.number, QStringLiteral("Sinif")), QStringLiteral("9"));
+        EXPECT_EQ(field(r.number, QStringLiteral("Sube")), QStringLiteral("A"));
+        EXPECT_EQ(field(r.number, QStringLiteral("VeliTel")), QString::fromUtf8(r.phone));
+    }
+}
+
 TEST_F(StudentImport, ExistingStudentAnsweredNoStaysUnchangedAndYesIsUpdated) {
     addStudent(1001, QStringLiteral("ESKİ"), QStringLiteral("AD"), QStringLiteral("12"),
                QStringLiteral("C"));

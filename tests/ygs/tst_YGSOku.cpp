@@ -46,6 +46,8 @@ private slots:
     void closingClearsTheFilters();
     void studentOutsideTheChoiceAndBookletWithoutKeysAreExplained();
     void fitsA1366x768ScreenWithoutOverlap();
+    void anotherChoiceClearsTheStudentShown_data();
+    void anotherChoiceClearsTheStudentShown();
 
 private:
     void choose(QComboBox* box, const QString& textStart);
@@ -267,9 +269,17 @@ void TestYGSOku::evaluationAfterACorrectedKey() {
     Marks a;
     a.number = 101;
     a.answers = {k, k, k, k};
-    startFolder({{a, SheetRenderer::Sheet::Ygs}});
+    // A second student of the branch, who left the first ten Türkçe questions blank.
+    addStudent(*m_dm, {103, QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("Can"),
+                       QStringLiteral("Er")});
+    Marks b;
+    b.number = 103;
+    b.answers = {QString(10, QLatin1Char(' ')) + k.mid(10), k, k, k};
+    startFolder({{a, SheetRenderer::Sheet::Ygs}, {b, SheetRenderer::Sheet::Ygs}});
+    m_win->scanTick();
     m_win->scanTick();
     QCOMPARE(row(101).value("TD").toInt(), 40);
+    QCOMPARE(row(103).value("TD").toInt(), 30);
 
     QString corrected = k;
     corrected[2] = QLatin1Char('D');
@@ -283,14 +293,29 @@ void TestYGSOku::evaluationAfterACorrectedKey() {
     // While the loop runs the bar is shown and a scan tick does nothing (a tick that stores
     // a sheet shows its time in the title).
     const QString marker = QStringLiteral("değerlendirme sürüyor");
+    QStringList shown; // the Türkçe right answers and key shown as each row is re-scored
     connect(bar, &QProgressBar::valueChanged, this, [&] {
         if (!m_win->isEvaluating())
             return;
         sawBar = sawBar || bar->isVisible();
+        if (bar->value() > 0)
+            shown << label("LTD")->text() + QLatin1Char('/') + label("LTDCevap")->text();
         m_win->setWindowTitle(marker);
         m_win->scanTick();
     });
+    // The operator is on 103's row.
+    auto* grid = m_win->findChild<QTableView*>(QStringLiteral("gridSonuc"));
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (grid->model()->index(r, 2).data().toInt() == 103)
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(r, 4)).center());
+    QCOMPARE(label("LOgrNo")->text(), QStringLiteral("103"));
     button("btnDegerlendir")->click();
+    // Each row was shown re-scored with the corrected key ...
+    QCOMPARE(shown,
+             (QStringList{QStringLiteral("39/") + corrected, QStringLiteral("30/") + corrected}));
+    // ... and the window ends on the operator's row.
+    QCOMPARE(label("LOgrNo")->text(), QStringLiteral("103"));
     QVERIFY(sawBar);
     QCOMPARE(m_win->windowTitle(), marker);
     QVERIFY(!m_win->isEvaluating());
@@ -298,10 +323,9 @@ void TestYGSOku::evaluationAfterACorrectedKey() {
     QCOMPARE(row(101).value("TD").toInt(), 39);
     QCOMPARE(row(101).value("TDCEVAP").toString(), corrected);
     QCOMPARE(row(101).value("TKONTROL").toString().left(3), QStringLiteral("DDY"));
-    // The row on screen is shown re-scored, and the line says how many were.
-    QCOMPARE(label("LTD")->text(), QStringLiteral("39"));
+    QCOMPARE(label("LTD")->text(), QStringLiteral("30"));
     QCOMPARE(label("LTDCevap")->text(), corrected);
-    QCOMPARE(label("lblDurum")->text(), QStringLiteral("1 sonuç değerlendirildi."));
+    QCOMPARE(label("lblDurum")->text(), QStringLiteral("2 sonuç değerlendirildi."));
 }
 
 void TestYGSOku::startAndDeleteNeedClassAndExam() {
@@ -359,18 +383,27 @@ void TestYGSOku::deleteAllRemovesTheExamOfThatClass() {
 }
 
 void TestYGSOku::closingClearsTheFilters() {
+    // The register, open beside it, lists a search that hides the student being read.
+    const QString registerFilter = QStringLiteral("OgrNo = 201");
+    m_dm->TOgrenci()->setFilter(registerFilter);
+    m_dm->TOgrenci()->setFiltered(true);
     selectExam(QStringLiteral("A"));
+    const QString k = pattern(0);
     Marks a;
     a.number = 101;
+    a.answers = {k, k, k, k};
     startFolder({{a, SheetRenderer::Sheet::Ygs}});
-    QVERIFY(m_dm->TOgrenci()->filtered());
+    m_win->scanTick();
+    QCOMPARE(results(10), 1);
+    QCOMPARE(m_dm->TOgrenci()->filter(), registerFilter);
     QVERIFY(m_dm->TYGSSONUC()->filtered());
     // The exam table is listed through queries: its filter stays the definitions window's.
     QVERIFY(!m_dm->TYGSSNV()->filtered());
     QVERIFY(!m_dm->TYGSSNVFORMUL()->filtered());
     m_win->close();
     QTRY_VERIFY(m_win.isNull());
-    QVERIFY(!m_dm->TOgrenci()->filtered());
+    QVERIFY(m_dm->TOgrenci()->filtered());
+    QCOMPARE(m_dm->TOgrenci()->filter(), registerFilter);
     QVERIFY(!m_dm->TYGSSONUC()->filtered());
 }
 
@@ -434,6 +467,39 @@ void TestYGSOku::fitsA1366x768ScreenWithoutOverlap() {
         if (QScreen* screen = m_win->screen())
             screen->grabWindow(0).save(shots + QStringLiteral("/YGSOku-screen.png"));
     }
+}
+
+void TestYGSOku::anotherChoiceClearsTheStudentShown_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("branch") << QStringLiteral("SubeCombo");
+    QTest::newRow("exam") << QStringLiteral("SinavCombo");
+    QTest::newRow("class") << QStringLiteral("SinifCombo");
+}
+
+void TestYGSOku::anotherChoiceClearsTheStudentShown() {
+    // Whatever choice changes what is read, the last student's panels go with it.
+    QFETCH(QString, box);
+    selectExam();
+    const QString k = pattern(0);
+    Marks a;
+    a.number = 101;
+    a.answers = {k, k, k, k};
+    startFolder({{a, SheetRenderer::Sheet::Ygs}});
+    m_win->scanTick();
+    QCOMPARE(label("LOgrAd")->text(), QStringLiteral("Ayşe Yılmaz"));
+    QCOMPARE(label("LTD")->text(), QStringLiteral("40"));
+    QVERIFY(!label("LYGS1")->text().isEmpty());
+    auto* combo = m_win->findChild<QComboBox*>(box);
+    QVERIFY(combo->count() > 1);
+    choose(combo, combo->itemText(combo->currentIndex() == 0 ? 1 : 0));
+    QVERIFY(label("LOgrAd")->text().isEmpty());
+    QVERIFY(label("LOgrNo")->text().isEmpty());
+    QVERIFY(label("LSube")->text().isEmpty());
+    QCOMPARE(label("LKT")->text(), QStringLiteral("KT:"));
+    QVERIFY(label("LYGS1")->text().isEmpty());
+    QVERIFY(label("LTCevap")->text().isEmpty());
+    QCOMPARE(label("LTD")->text(), QStringLiteral("0"));
+    QCOMPARE(label("LTopN")->text(), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestYGSOku)

@@ -386,7 +386,8 @@ void TestYKSOku::deletesAndClosing() {
     QCOMPARE(results(12), 1);
     QCOMPARE(label("LOgrSay")->text(), QStringLiteral("Okunan Öğrenci Sayısı 0 Adet"));
 
-    QVERIFY(m_dm->TOgrenci()->filtered());
+    // The class being read filters the window's own cursor, never the register's.
+    QVERIFY(!m_dm->TOgrenci()->filtered());
     QVERIFY(m_dm->TYKSSONUC()->filtered());
     // The exam table is listed through queries: its filter stays the definitions window's.
     QVERIFY(!m_dm->TYKSSNV()->filtered());
