@@ -95,9 +95,12 @@ GridAxisFit fitGridAxis(const GridAxisData& a, double maxScale, const GridFitter
     };
     auto score = [&](double o, double s) {
         double sum = 0;
+        const double invS = 1 / s;
+        const double invReach = 1 / reach;
+        const double shift = a.centre + o;
         for (double v : a.coords) {
-            const std::size_t k = lineFor(v, o, s);
-            const double r = (v - (a.centre + o + s * (a.lines[k] - a.centre))) / reach;
+            const std::size_t k = table.nearest(a.centre + (v - shift) * invS);
+            const double r = (v - (shift + s * (a.lines[k] - a.centre))) * invReach;
             if (r > -1 && r < 1)
                 sum += 1 - r * r;
         }
