@@ -34,6 +34,48 @@ std::size_t nearestGridLine(const std::vector<double>& mapped, double v) {
     return v - mapped[i - 1] <= mapped[i] - v ? i - 1 : i;
 }
 
+// The grid line nearest to a position, in constant time: a table over the lines' span, at a
+// quarter of a pixel, of the line nearest to each cell's middle. The true nearest line is that
+// one or one of its two neighbours.
+class NearestLineTable {
+public:
+    explicit NearestLineTable(const std::vector<double>& lines) : m_lines(lines) {
+        if (lines.empty())
+            return;
+        m_from = lines.front() - 1;
+        const double to = lines.back() + 1;
+        const std::size_t cells = static_cast<std::size_t>((to - m_from) * kCellsPerPixel) + 2;
+        m_nearest.resize(cells);
+        std::size_t k = 0;
+        for (std::size_t c = 0; c < cells; ++c) {
+            const double v = m_from + (static_cast<double>(c) + 0.5) / kCellsPerPixel;
+            while (k + 1 < lines.size() && lines[k + 1] - v < v - lines[k])
+                ++k;
+            m_nearest[c] = static_cast<int>(k);
+        }
+    }
+    // Index of the line nearest to `v` (a position among the lines' own coordinates).
+    std::size_t nearest(double v) const {
+        const double cell = (v - m_from) * kCellsPerPixel;
+        if (cell < 0)
+            return 0;
+        if (cell >= static_cast<double>(m_nearest.size()))
+            return m_lines.size() - 1;
+        std::size_t k = static_cast<std::size_t>(m_nearest[static_cast<std::size_t>(cell)]);
+        if (k > 0 && v - m_lines[k - 1] <= m_lines[k] - v)
+            --k;
+        else if (k + 1 < m_lines.size() && m_lines[k + 1] - v < v - m_lines[k])
+            ++k;
+        return k;
+    }
+
+private:
+    static constexpr double kCellsPerPixel = 4;
+    const std::vector<double>& m_lines;
+    double m_from = 0;
+    std::vector<int> m_nearest;
+};
+
 // The offset and scale that put the most marks near a grid line: every hypothesis within the
 // search range is scored by how close each mark lies to its nearest line (a mark further than
 // `reach` counts nothing, so hurried or stray marks do not pull), then the best one is refined
@@ -45,16 +87,20 @@ GridAxisFit fitGridAxis(const GridAxisData& a, double maxScale, const GridFitter
     const double p = a.pitch;
     const double reach = 0.3 * p;
     const bool several = a.lines.size() >= 3 && a.lines.back() - a.lines.front() >= 3.5 * p;
-    std::vector<double> mapped(a.lines.size());
-    auto place = [&](double o, double s) {
-        for (std::size_t k = 0; k < a.lines.size(); ++k)
-            mapped[k] = a.centre + o + s * (a.lines[k] - a.centre);
+    // A hypothesis (o, s) places line t at c + o + s (t - c); a mark at v then lies nearest to
+    // the line nearest to c + (v - c - o) / s among the table's own positions.
+    const NearestLineTable table(a.lines);
+    auto lineFor = [&](double v, double o, double s) {
+        return table.nearest(a.centre + (v - a.centre - o) / s);
     };
     auto score = [&](double o, double s) {
-        place(o, s);
         double sum = 0;
+        const double invS = 1 / s;
+        const double invReach = 1 / reach;
+        const double shift = a.centre + o;
         for (double v : a.coords) {
-            const double r = (v - mapped[nearestGridLine(mapped, v)]) / reach;
+            const std::size_t k = table.nearest(a.centre + (v - shift) * invS);
+            const double r = (v - (shift + s * (a.lines[k] - a.centre))) * invReach;
             if (r > -1 && r < 1)
                 sum += 1 - r * r;
         }
@@ -87,12 +133,11 @@ GridAxisFit fitGridAxis(const GridAxisData& a, double maxScale, const GridFitter
     int inliers = 0;
     bool scaleKnown = false;
     for (int pass = 0; pass < 2; ++pass) {
-        place(o, s);
         double n = 0, st = 0, sm = 0, stt = 0, stm = 0;
         double lo = 1e9, hi = -1e9;
         for (double v : a.coords) {
-            const std::size_t k = nearestGridLine(mapped, v);
-            if (std::abs(v - mapped[k]) >= reach)
+            const std::size_t k = lineFor(v, o, s);
+            if (std::abs(v - (a.centre + o + s * (a.lines[k] - a.centre))) >= reach)
                 continue;
             const double t = a.lines[k] - a.centre;
             const double m = v - a.centre;
@@ -144,7 +189,12 @@ std::vector<GridFitter::SolidMark> blobCentres(const cv::Mat& solid, double bubb
     if (solid.empty())
         return out;
     cv::Mat labels, stats, centroids;
-    const int n = cv::connectedComponentsWithStats(solid, labels, stats, centroids, 8, CV_32S);
+    // 16-bit labels (half the memory traffic) whenever they cannot run out: an opened blob
+    // holds at least five pixels and two blobs are a pixel apart, so a picture holds fewer
+    // than one per eight pixels.
+    const int labelType = solid.total() / 8 < 65535 ? CV_16U : CV_32S;
+    const int n =
+        cv::connectedComponentsWithStats(solid, labels, stats, centroids, 8, labelType);
     const double area = 3.14159265358979 * bubble * bubble / 4;
     for (int i = 1; i < n; ++i) {
         const int a = stats.at<int>(i, cv::CC_STAT_AREA);

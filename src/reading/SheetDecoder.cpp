@@ -183,21 +183,26 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     int loose = 0;            // solid marks within the fields that belong to no bubble
     int looseNear = -1;       // the bubble nearest to the first of them
     for (std::size_t m = 0; m < marks.size(); ++m) {
-        double best = 0.55 * bubble;
-        int at = -1;
         double nearest = 1e18;
         int near = -1;
         int around = 0; // bubbles within a pitch of it
         for (std::size_t i = 0; i < samples.size(); ++i) {
-            const double d = std::hypot(marks[m].x - samples[i].x, marks[m].y - samples[i].y);
+            const double dx = marks[m].x - samples[i].x;
+            const double dy = marks[m].y - samples[i].y;
+            const double reach = 1.2 * samples[i].pitch;
+            if (std::abs(dx) >= reach || std::abs(dy) >= reach)
+                continue;
+            const double d = std::sqrt(dx * dx + dy * dy);
             if (d < 0.8 * samples[i].pitch)
                 ++around;
-            if (d < nearest && d < 1.2 * samples[i].pitch) {
+            if (d < nearest && d < reach) {
                 nearest = d;
                 near = static_cast<int>(i);
             }
         }
-        if (near >= 0 && nearest >= best) {
+        if (near < 0)
+            continue;
+        if (nearest >= 0.55 * bubble) {
             // On no bubble but between two of them, inside a field (a mark's size; bits of
             // thick print and toner are smaller, and labels lie beside the field).
             if (solidMarks[m].size < 0.5 || around < 2)
@@ -206,15 +211,7 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
                 looseNear = near;
             continue;
         }
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const double d = std::hypot(marks[m].x - samples[i].x, marks[m].y - samples[i].y);
-            if (d < best) {
-                best = d;
-                at = static_cast<int>(i);
-            }
-        }
-        if (at >= 0)
-            markOf[static_cast<std::size_t>(at)] = static_cast<int>(m);
+        markOf[static_cast<std::size_t>(near)] = static_cast<int>(m);
     }
 
     for (std::size_t i = 0; i < out.bubbles.size(); ++i) {

@@ -20,6 +20,14 @@ constexpr int kDisplayHeight = 480;
 constexpr int kMaxFrameSide = 4096;
 // Longest side of the copy the frame is looked for on.
 constexpr int kSearchSide = 960;
+// The cropped sheet is drawn with its bubbles at most this many pixels across. What the
+// reading measures is a bubble's inside (a third of its diameter around the middle), the ring
+// around it and a mark's displacement of a fraction of the pitch: at 16 pixels the inside
+// holds about ninety pixels and a tenth of a pitch is one and a half, finer than any of its
+// decisions, and the 9 x 9 count square still lies within the bubble as it does on a
+// 640 x 480 picture. A larger picture only costs more: every pass over the sheet grows with
+// its area.
+constexpr double kMaxBubblePixels = 16.0;
 
 cv::Mat toBgr8(const cv::Mat& in) {
     cv::Mat m = in;
@@ -802,8 +810,15 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     cv::Matx33d rot3(rot(0, 0), rot(0, 1), rot(0, 2), rot(1, 0), rot(1, 1), rot(1, 2), 0, 0, 1);
     if (out.skew == 0.0)
         rot3 = cv::Matx33d::eye();
+    // The sheet is drawn no larger than its bubbles need (kMaxBubblePixels); the frame
+    // rectangle keeps the picture's own pixels.
+    const SheetLayout& layout = SheetLayout::forKind(*out.kind);
+    const double fullBubble = layout.bubbleShareOfWidth() * ow;
+    const double drawn = fullBubble > kMaxBubblePixels ? kMaxBubblePixels / fullBubble : 1.0;
+    const int ww = std::max(1, static_cast<int>(std::lround(ow * drawn)));
+    const int wh = std::max(1, static_cast<int>(std::lround(oh * drawn)));
     const std::vector<cv::Point2f> dst = {
-        {0.f, 0.f}, {float(ow), 0.f}, {float(ow), float(oh)}, {0.f, float(oh)}};
+        {0.f, 0.f}, {float(ww), 0.f}, {float(ww), float(wh)}, {0.f, float(wh)}};
     std::vector<cv::Point2f> src;
     for (const auto& p : quad)
         src.emplace_back(float(p.x), float(p.y));
@@ -816,8 +831,41 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     const double ox = (crop.x + 0.5) * scale - 0.5;
     const double oy = (crop.y + 0.5) * scale - 0.5;
     const cv::Matx33d copyToFull(scale, 0, ox, 0, scale, oy, 0, 0, 1);
-    const cv::Matx33d outToFull = copyToFull * rot3.inv() * outToRot;
-    cv::warpPerspective(frame, out.work, cv::Mat(outToFull), cv::Size(ow, oh),
+    cv::Matx33d outToFull = copyToFull * rot3.inv() * outToRot;
+    // Drawn at half the picture's size or less, the sheet's part of the picture is first
+    // averaged down by a whole factor: a warp samples only the four pixels around each point
+    // and would otherwise skip most of them.
+    cv::Mat source = frame;
+    if (const int k = static_cast<int>(std::floor(1.0 / drawn)); k >= 2) {
+        std::vector<cv::Point2d> corners;
+        for (const cv::Point2f& d : dst) {
+            const cv::Vec3d v = outToFull * cv::Vec3d(d.x, d.y, 1.0);
+            corners.emplace_back(v[0] / v[2], v[1] / v[2]);
+        }
+        double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+        for (const cv::Point2d& c : corners) {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+        // Whole blocks of k pixels around the sheet, with a block to spare on every side.
+        const int bx0 = std::max(0, (static_cast<int>(std::floor(minX)) / k - 1) * k);
+        const int by0 = std::max(0, (static_cast<int>(std::floor(minY)) / k - 1) * k);
+        const int bx1 = std::min(frame.cols - frame.cols % k,
+                                 (static_cast<int>(std::ceil(maxX)) / k + 2) * k);
+        const int by1 = std::min(frame.rows - frame.rows % k,
+                                 (static_cast<int>(std::ceil(maxY)) / k + 2) * k);
+        if (bx1 - bx0 >= 2 * k && by1 - by0 >= 2 * k) {
+            cv::resize(frame(cv::Rect(bx0, by0, bx1 - bx0, by1 - by0)), source,
+                       cv::Size((bx1 - bx0) / k, (by1 - by0) / k), 0, 0, cv::INTER_AREA);
+            // Full-size pixel p lies at (p - b0 + 0.5) / k - 0.5 of the averaged copy.
+            const cv::Matx33d fullToSource(1.0 / k, 0, (0.5 - bx0) / k - 0.5, 0, 1.0 / k,
+                                           (0.5 - by0) / k - 0.5, 0, 0, 1);
+            outToFull = fullToSource * outToFull;
+        }
+    }
+    cv::warpPerspective(source, out.work, cv::Mat(outToFull), cv::Size(ww, wh),
                         cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
                         cv::Scalar(255, 255, 255));
 
@@ -827,8 +875,7 @@ NormalisedSheet SheetNormaliser::normalise(const cv::Mat& input) const {
     } catch (const std::exception&) {
         return finish(NormalisedSheet::Status::NoPicture, QStringLiteral("no picture"));
     }
-    const SheetLayout& layout = SheetLayout::forKind(*out.kind);
-    growSolidMarks(out.work, layout.bubbleShareOfWidth() * ow, layout.pitchShareOfWidth() * ow,
+    growSolidMarks(out.work, layout.bubbleShareOfWidth() * ww, layout.pitchShareOfWidth() * ww,
                    out.natural);
     out.view = out.work.clone();
     return finish(NormalisedSheet::Status::Sheet, QString());
