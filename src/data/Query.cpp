@@ -102,15 +102,11 @@ void Query::open() {
         m_db->notifyChanged();
     }
     const Prepared p = prepareStatement(statements.last(), m_bindings);
-    QSqlQuery q(m_db->connection());
-    q.setForwardOnly(true);
+    // The server answers with lower-case names: the program's spelling and type come back
+    // from the columns' own records (asked first: the server streams one result at a time).
+    const QHash<QString, QPair<QString, QString>> spelled = m_db->serverColumns();
     // Engine errors reach the user as a sentence; the statement goes to the log.
-    if (!q.prepare(p.sql))
-        m_db->raise(q.lastError(), p.sql);
-    for (const QVariant& v : p.values)
-        q.addBindValue(v);
-    if (!q.exec())
-        m_db->raise(q.lastError(), p.sql);
+    QSqlQuery q = m_db->exec(p.sql, p.values);
 
     // Declared types of result columns give sizes, dates and autoinc like a table's fields.
     QStringList declared;
@@ -142,8 +138,12 @@ void Query::open() {
     }
     QList<FieldDef> fields;
     for (int c = 0; c < n; ++c) {
-        const QString name = rec.fieldName(c);
-        const QString decl = declared.value(c);
+        QString name = rec.fieldName(c);
+        QString decl = declared.value(c);
+        if (const auto it = spelled.constFind(name); it != spelled.cend()) {
+            name = it->first;
+            decl = it->second;
+        }
         FieldDef f;
         if (!decl.isEmpty()) {
             f = FieldDef::fromSqlType(name, decl);

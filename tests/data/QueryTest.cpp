@@ -35,6 +35,9 @@ struct AlterCase {
 class AlterTest : public DataFixture, public ::testing::WithParamInterface<AlterCase> {};
 
 TEST_P(AlterTest, TranslatesClausesForTheEngine) {
+    // The expected texts are SQLite's; the server's result is checked by
+    // AlterWithSeveralClausesChangesTheTableOnce.
+    SQLITE_FILE_ONLY();
     m_db->exec(QStringLiteral("CREATE TABLE T (A INTEGER, B VARCHAR(10))"));
     QStringList expected;
     for (const char* s : GetParam().engine)
@@ -169,7 +172,7 @@ TEST_F(QueryTest, SeveralStatementsRunAsOneTransaction) {
         m_q->execute();
         FAIL() << "executed";
     } catch (const DataError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("no such table: Nope")))
+        EXPECT_TRUE(e.message().contains(TestEngine::missingTableText(QStringLiteral("Nope"))))
             << e.message().toStdString();
     }
     EXPECT_EQ(count(), 5);
@@ -212,7 +215,7 @@ TEST_F(QueryTest, EngineErrorsCarryReadableText) {
         m_q->open();
         FAIL() << "opened";
     } catch (const DataError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("no such table: Nope")));
+        EXPECT_TRUE(e.message().contains(TestEngine::missingTableText(QStringLiteral("Nope"))));
         EXPECT_STREQ(e.what(), e.message().toStdString().c_str());
     }
     EXPECT_FALSE(m_q->isOpen());
