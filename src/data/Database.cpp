@@ -166,8 +166,20 @@ void Database::setPasswordSource(PasswordSource source) {
     passwordSource() = std::move(source);
 }
 
+static std::optional<ConnectionSettings>& serverOverride() {
+    static std::optional<ConnectionSettings> server;
+    return server;
+}
+
+void Database::setServerOverride(const std::optional<ConnectionSettings>& server) {
+    serverOverride() = server;
+}
+
 void Database::open(const QString& dataDir) {
-    if (std::optional<ConnectionSettings> server = ConnectionSettings::fromDataFolder(dataDir)) {
+    std::optional<ConnectionSettings> server = serverOverride();
+    if (!server)
+        server = ConnectionSettings::fromDataFolder(dataDir);
+    if (server) {
         if (passwordSource() && server->password.isEmpty())
             server->password = passwordSource()(*server);
         openServer(*server, dataDir);
@@ -439,7 +451,10 @@ QStringList Database::tableNames() const {
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& values) {
     QSqlQuery q(connection());
-    q.setForwardOnly(true);
+    // Forward-only results come from the server row by row, and a second statement on the
+    // connection drops the rest of the first: callers read one result while running others
+    // (a loop over rows that writes), so server results are fetched whole.
+    q.setForwardOnly(!isServer());
     // Qt's PostgreSQL driver prepares with SQL PREPARE, which takes no SET, CREATE, BEGIN or
     // other utility statement: those carry no values and go as they are.
     if (isServer() && values.isEmpty()) {

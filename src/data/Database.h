@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConnectionSettings.h"
 #include "SqlEngine.h"
 
 #include <QHash>
@@ -9,8 +10,7 @@
 #include <QSqlQuery>
 #include <QVariantList>
 #include <functional>
-
-struct ConnectionSettings;
+#include <optional>
 struct sqlite3;
 
 // The one SQLite file "pelmora.db" inside the data folder, or a database on a PostgreSQL
@@ -34,6 +34,9 @@ public:
     // program at start-up); without one, libpq's PGPASSWORD or ~/.pgpass.
     using PasswordSource = std::function<QString(const ConnectionSettings&)>;
     static void setPasswordSource(PasswordSource source);
+    // Every data folder opened from now on uses this server, whatever the folder holds
+    // (the tools' --database); nothing puts the folders back on their own setting.
+    static void setServerOverride(const std::optional<ConnectionSettings>& server);
     // Connects to a PostgreSQL database; `logDir` receives the log (the local data folder).
     // Throws DataError with the sentence for a server that is down, a refused login or a
     // missing database.
