@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
-// The data tests run once per engine: the test "data_tests" on SQLite data folders, and
+// Tests of the storing paths run once per engine: e.g. "data_tests" on SQLite data folders, and
 // "data_tests_pg" (the same program with PELMORA_TEST_ENGINE=postgresql) on the server that
 // test.sh starts, named by PELMORA_TEST_PG. On the server a data folder holds only
 // "baglanti.ini" (and the log); every test starts with an empty database.
