@@ -43,6 +43,8 @@ start() {
   dir=$(mktemp -d /tmp/pelmora-pg.XXXXXX)
   chmod 755 "$dir"
   mkdir "$dir/data" "$dir/run"
+  # The server's user may not enter the caller's folder (a checkout under /root).
+  cd "$dir"
   if [[ $(id -u) -eq 0 ]]; then
     chown nobody:nogroup "$dir/data" "$dir/run"
   fi

@@ -10,6 +10,7 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -51,6 +52,8 @@ QHash<QString, QPair<QString, QString>> Database::serverColumns() const {
     QHash<QString, QPair<QString, QString>> out;
     if (!isServer())
         return out;
+    if (m_serverColumns)
+        return *m_serverColumns;
     QSqlQuery q(connection());
     q.exec(QStringLiteral(
         "SELECT a.attname, col_description(a.attrelid, a.attnum) FROM pg_catalog.pg_attribute a "
@@ -63,6 +66,7 @@ QHash<QString, QPair<QString, QString>> Database::serverColumns() const {
         if (!out.contains(stored))
             out.insert(stored, spelledColumn(stored, q.value(1).toString()));
     }
+    m_serverColumns = out;
     return out;
 }
 
@@ -350,6 +354,7 @@ void Database::close() {
     }
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connectionName.clear();
+    m_serverColumns.reset();
     m_depth = 0;
     m_rollbackOnly = false;
 }
@@ -455,6 +460,13 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& values) {
     // connection drops the rest of the first: callers read one result while running others
     // (a loop over rows that writes), so server results are fetched whole.
     q.setForwardOnly(!isServer());
+    if (isServer() && m_serverColumns) {
+        static const QRegularExpression schemaChange(
+            QStringLiteral("^\\s*(CREATE|ALTER|DROP|COMMENT)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (schemaChange.match(sql).hasMatch())
+            m_serverColumns.reset();
+    }
     // Qt's PostgreSQL driver prepares with SQL PREPARE, which takes no SET, CREATE, BEGIN or
     // other utility statement: those carry no values and go as they are.
     if (isServer() && values.isEmpty()) {

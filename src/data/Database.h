@@ -62,6 +62,7 @@ public:
     QStringList tableNames() const;
     // Server only: every column of the program's tables by its stored (lower-case) name, with
     // the program's spelling and declared type; the first table's wins where names repeat.
+    // Kept until this connection changes the schema.
     QHash<QString, QPair<QString, QString>> serverColumns() const;
 
     // Runs one statement with positional ("?") values; throws DataError on failure.
@@ -122,6 +123,7 @@ private:
     void ensureServerFunctions();
 
     SqlEngine m_engine = SqlEngine::SQLite;
+    mutable std::optional<QHash<QString, QPair<QString, QString>>> m_serverColumns;
     QString m_dataDir;
     QString m_connectionName;
     int m_depth = 0;
