@@ -8,14 +8,15 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 ./scripts/build.sh
 
-if ! cluster=$(./scripts/pg-test-cluster.sh start); then
+cluster_script="$PWD/scripts/pg-test-cluster.sh"
+if ! cluster=$("$cluster_script" start); then
   echo "HATA: PostgreSQL deneme sunucusu başlatılamadı; testler çalıştırılmadı." >&2
   exit 1
 fi
 PG_TEST_DIR=$(sed -n 's/^PG_TEST_DIR=//p' <<<"$cluster")
 PELMORA_TEST_PG=$(sed -n 's/^PELMORA_TEST_PG=//p' <<<"$cluster")
 export PELMORA_TEST_PG
-trap './scripts/pg-test-cluster.sh stop "$PG_TEST_DIR"' EXIT
+trap '"$cluster_script" stop "$PG_TEST_DIR"' EXIT
 # Tests that need the server fail (never skip) when this is set and the server is gone.
 export PELMORA_TEST_PG_REQUIRED=1
 
