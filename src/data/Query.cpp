@@ -126,11 +126,19 @@ void Query::open() {
 
     QVector<QVector<QVariant>> rows;
     const QSqlRecord rec = q.record();
-    const int n = rec.count();
+    // The server's tables carry their row id as a column; "select *" shows the fields only,
+    // as on SQLite, unless the statement asks for the row id itself.
+    QList<int> shown;
+    const bool hideRowId =
+        m_db->isServer() && !p.sql.contains(QLatin1String("rowid"), Qt::CaseInsensitive);
+    for (int c = 0; c < rec.count(); ++c)
+        if (!hideRowId || rec.fieldName(c) != QLatin1String("rowid"))
+            shown << c;
+    const int n = int(shown.size());
     while (q.next()) {
         QVector<QVariant> values(n);
         for (int c = 0; c < n; ++c) {
-            const QVariant v = q.value(c);
+            const QVariant v = q.value(shown[c]);
             if (!v.isNull())
                 values[c] = v;
         }
@@ -138,8 +146,8 @@ void Query::open() {
     }
     QList<FieldDef> fields;
     for (int c = 0; c < n; ++c) {
-        QString name = rec.fieldName(c);
-        QString decl = declared.value(c);
+        QString name = rec.fieldName(shown[c]);
+        QString decl = declared.value(shown[c]);
         if (const auto it = spelled.constFind(name); it != spelled.cend()) {
             name = it->first;
             decl = it->second;
@@ -149,7 +157,7 @@ void Query::open() {
             f = FieldDef::fromSqlType(name, decl);
         } else {
             f.name = name;
-            int type = rec.field(c).metaType().id();
+            int type = rec.field(shown[c]).metaType().id();
             for (const auto& row : rows) {
                 if (!row[c].isNull()) {
                     type = row[c].typeId();

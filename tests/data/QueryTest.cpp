@@ -132,6 +132,8 @@ TEST_F(QueryTest, BoundValuesAreDataNeverSql) {
     m_q->bindValue(QStringLiteral("ad"), QStringLiteral("x'); DELETE FROM Ogr%"));
     m_q->open();
     ASSERT_EQ(m_q->recordCount(), 1);
+    // "*" is the table's fields in their own spelling, on every engine.
+    EXPECT_EQ(m_q->fieldNames(), studentDef().fieldNames());
     // Statements too store texts cut at the field's size.
     EXPECT_EQ(m_q->asString(QStringLiteral("Ad")), hostile.left(20));
 }
