@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev qt6-qpa-plugins
   qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
   qt6-translations-l10n
+  # the PostgreSQL engine for several stations: Qt's driver, and the server the tests start
+  libqt6sql6-psql postgresql
   # image pipeline
   libopencv-dev
   # files, spreadsheets, secrets, signatures

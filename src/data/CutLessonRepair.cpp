@@ -9,7 +9,7 @@
 int CutLessonRepair::repair(Database& db, const QString& table) {
     if (!db.tableExists(table) || !db.tableExists(QStringLiteral("Dersler")))
         return 0;
-    const QString t = Database::quoteIdentifier(table);
+    const QString t = db.quote(table);
     QStringList cut;
     {
         QSqlQuery q = db.exec(

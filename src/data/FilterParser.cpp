@@ -101,8 +101,8 @@ QList<Token> tokenize(const QString& s) {
 
 class Parser {
 public:
-    Parser(const QString& text, const QList<FieldDef>& fields, bool ci)
-        : m_text(text), m_tokens(tokenize(text)), m_fields(fields), m_ci(ci) {}
+    Parser(const QString& text, const QList<FieldDef>& fields, bool ci, SqlEngine engine)
+        : m_text(text), m_tokens(tokenize(text)), m_fields(fields), m_ci(ci), m_engine(engine) {}
 
     FilterParser::Result run() {
         FilterParser::Result r;
@@ -243,13 +243,13 @@ private:
     }
 
     QString column(const FieldDef& f) const {
-        const QString c = Database::quoteIdentifier(f.name);
+        const QString c = quoteSqlIdentifier(f.name, m_engine);
         return (m_ci && f.isText()) ? QStringLiteral("tr_fold(%1)").arg(c) : c;
     }
 
     QString comparison() {
         const FieldDef& f = field();
-        const QString raw = Database::quoteIdentifier(f.name);
+        const QString raw = quoteSqlIdentifier(f.name, m_engine);
         const QString col = column(f);
         if (isKeyword("is")) {
             take();
@@ -327,6 +327,7 @@ private:
     QList<Token> m_tokens;
     const QList<FieldDef>& m_fields;
     bool m_ci;
+    SqlEngine m_engine;
     int m_pos = 0;
     QVariantList m_values;
 };
@@ -334,8 +335,8 @@ private:
 } // namespace
 
 FilterParser::Result FilterParser::parse(const QString& text, const QList<FieldDef>& fields,
-                                         bool caseInsensitive) {
+                                         bool caseInsensitive, SqlEngine engine) {
     if (text.trimmed().isEmpty())
         return {};
-    return Parser(text, fields, caseInsensitive).run();
+    return Parser(text, fields, caseInsensitive, engine).run();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldDef.h"
+#include "SqlEngine.h"
 
 #include <QList>
 #include <QString>
@@ -30,5 +31,6 @@ public:
     };
 
     // Throws DataError with a readable text on a syntax error or an unknown field.
-    static Result parse(const QString& text, const QList<FieldDef>& fields, bool caseInsensitive);
+    static Result parse(const QString& text, const QList<FieldDef>& fields, bool caseInsensitive,
+                        SqlEngine engine = SqlEngine::SQLite);
 };

@@ -47,14 +47,14 @@ void IdentityUpsert::set(const QString& field, const QVariant& value) {
 }
 
 IdentityUpsert::Outcome IdentityUpsert::store(ImmediateWrite& write) {
-    const QString table = Database::quoteIdentifier(m_def.name);
+    const QString table = m_db.quote(m_def.name);
     QStringList where;
     QVariantList keys;
     for (const QString& name : m_def.identity) {
         bool found = false;
         for (const auto& kv : m_values) {
             if (kv.first.name.compare(name, Qt::CaseInsensitive) == 0) {
-                where << Database::quoteIdentifier(kv.first.name) + QStringLiteral(" = ?");
+                where << m_db.quote(kv.first.name) + QStringLiteral(" = ?");
                 keys << kv.second;
                 found = !kv.second.isNull();
             }
@@ -74,7 +74,7 @@ IdentityUpsert::Outcome IdentityUpsert::store(ImmediateWrite& write) {
         QStringList cols;
         QVariantList values;
         for (const auto& kv : m_values) {
-            cols << Database::quoteIdentifier(kv.first.name);
+            cols << m_db.quote(kv.first.name);
             values << kv.second;
         }
         if (existing.isValid() && !existing.isNull()) {
@@ -89,9 +89,9 @@ IdentityUpsert::Outcome IdentityUpsert::store(ImmediateWrite& write) {
             return;
         }
         for (const FieldDef& f : m_def.fields) {
-            if (f.type != FieldType::AutoInc || cols.contains(Database::quoteIdentifier(f.name)))
+            if (f.type != FieldType::AutoInc || cols.contains(m_db.quote(f.name)))
                 continue;
-            const QString col = Database::quoteIdentifier(f.name);
+            const QString col = m_db.quote(f.name);
             cols << col;
             values << m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2")
                                       .arg(col, table))
@@ -100,11 +100,10 @@ IdentityUpsert::Outcome IdentityUpsert::store(ImmediateWrite& write) {
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i)
             marks << QStringLiteral("?");
-        QSqlQuery q =
-            m_db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                      values);
-        outcome.rowId = q.lastInsertId().toLongLong();
+        outcome.rowId = m_db.insertRow(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            values);
         outcome.inserted = true;
     });
     m_db.notifyChanged();

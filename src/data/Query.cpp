@@ -102,15 +102,11 @@ void Query::open() {
         m_db->notifyChanged();
     }
     const Prepared p = prepareStatement(statements.last(), m_bindings);
-    QSqlQuery q(m_db->connection());
-    q.setForwardOnly(true);
+    // The server answers with lower-case names: the program's spelling and type come back
+    // from the columns' own records (asked first: the server streams one result at a time).
+    const QHash<QString, QPair<QString, QString>> spelled = m_db->serverColumns();
     // Engine errors reach the user as a sentence; the statement goes to the log.
-    if (!q.prepare(p.sql))
-        m_db->raise(q.lastError(), p.sql);
-    for (const QVariant& v : p.values)
-        q.addBindValue(v);
-    if (!q.exec())
-        m_db->raise(q.lastError(), p.sql);
+    QSqlQuery q = m_db->exec(p.sql, p.values);
 
     // Declared types of result columns give sizes, dates and autoinc like a table's fields.
     QStringList declared;
@@ -130,11 +126,19 @@ void Query::open() {
 
     QVector<QVector<QVariant>> rows;
     const QSqlRecord rec = q.record();
-    const int n = rec.count();
+    // The server's tables carry their row id as a column; "select *" shows the fields only,
+    // as on SQLite, unless the statement asks for the row id itself.
+    QList<int> shown;
+    const bool hideRowId =
+        m_db->isServer() && !p.sql.contains(QLatin1String("rowid"), Qt::CaseInsensitive);
+    for (int c = 0; c < rec.count(); ++c)
+        if (!hideRowId || rec.fieldName(c) != QLatin1String("rowid"))
+            shown << c;
+    const int n = int(shown.size());
     while (q.next()) {
         QVector<QVariant> values(n);
         for (int c = 0; c < n; ++c) {
-            const QVariant v = q.value(c);
+            const QVariant v = q.value(shown[c]);
             if (!v.isNull())
                 values[c] = v;
         }
@@ -142,14 +146,18 @@ void Query::open() {
     }
     QList<FieldDef> fields;
     for (int c = 0; c < n; ++c) {
-        const QString name = rec.fieldName(c);
-        const QString decl = declared.value(c);
+        QString name = rec.fieldName(shown[c]);
+        QString decl = declared.value(shown[c]);
+        if (const auto it = spelled.constFind(name); it != spelled.cend()) {
+            name = it->first;
+            decl = it->second;
+        }
         FieldDef f;
         if (!decl.isEmpty()) {
             f = FieldDef::fromSqlType(name, decl);
         } else {
             f.name = name;
-            int type = rec.field(c).metaType().id();
+            int type = rec.field(shown[c]).metaType().id();
             for (const auto& row : rows) {
                 if (!row[c].isNull()) {
                     type = row[c].typeId();

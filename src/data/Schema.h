@@ -4,8 +4,8 @@
 
 #include <QList>
 
-// The program's 20 tables (the 19 of the data module and the SMS sending record) with their fields in order, and the row orders behind the
-// index names the windows open them with:
+// The program's 20 tables (the 19 of the data module and the SMS sending record) with their fields
+// in order, and the row orders behind the index names the windows open them with:
 //   Ogrenci  "IDXRef"     -> REF            (order of entry; imports enter class by class)
 //   SnvSonuc "IDXRef"     -> REF            (order of reading)
 //   SnvTanim "IDXSinavKD" -> SinavKd

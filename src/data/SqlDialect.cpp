@@ -198,19 +198,25 @@ QStringList SqlDialect::translate(const QString& statement, const Database& db) 
         present << col.first.toLower();
 
     QStringList out;
-    const QString head = QStringLiteral("ALTER TABLE ") + Database::quoteIdentifier(table);
+    const QString head = QStringLiteral("ALTER TABLE ") + db.quote(table);
     for (const Clause& c : parsed) {
         const bool has = present.contains(c.column.toLower());
         if (c.isAdd) {
             if (has && c.conditional)
                 continue;
-            out << head + QStringLiteral(" ADD COLUMN ") + Database::quoteIdentifier(c.column) +
+            out << head + QStringLiteral(" ADD COLUMN ") + db.quote(c.column) +
                        (c.type.isEmpty() ? QString() : QLatin1Char(' ') + c.type);
+            // The server keeps names in lower case; the column's record keeps its spelling.
+            if (db.isServer())
+                out << QStringLiteral("COMMENT ON COLUMN %1.%2 IS '%3 %4'")
+                           .arg(db.quote(table), db.quote(c.column),
+                                QString(c.column).replace(QLatin1Char('\''), QStringLiteral("''")),
+                                QString(c.type).replace(QLatin1Char('\''), QStringLiteral("''")));
             present << c.column.toLower();
         } else {
             if (!has && c.conditional)
                 continue;
-            out << head + QStringLiteral(" DROP COLUMN ") + Database::quoteIdentifier(c.column);
+            out << head + QStringLiteral(" DROP COLUMN ") + db.quote(c.column);
             present.removeAll(c.column.toLower());
         }
     }

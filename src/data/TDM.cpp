@@ -229,17 +229,22 @@ int TDM::mergeDuplicates(const QString& tableName) {
     if (def.identity.isEmpty() || !m_db->tableExists(def.name))
         return 0;
     const bool indexed =
-        m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
-                                    "AND name = ? COLLATE NOCASE"),
-                     {def.identityIndexName()})
-            .toInt() > 0;
+        m_db->isServer()
+            ? m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = "
+                                          "current_schema() AND indexname = lower(?)"),
+                           {def.identityIndexName()})
+                      .toInt() > 0
+            : m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
+                                          "'index' AND name = ? COLLATE NOCASE"),
+                           {def.identityIndexName()})
+                      .toInt() > 0;
     if (indexed)
         return 0;
-    const QString table = Database::quoteIdentifier(def.name);
+    const QString table = m_db->quote(def.name);
     QStringList cols, present;
     for (const QString& f : def.identity) {
-        cols << Database::quoteIdentifier(f);
-        present << Database::quoteIdentifier(f) + QStringLiteral(" IS NOT NULL");
+        cols << m_db->quote(f);
+        present << m_db->quote(f) + QStringLiteral(" IS NOT NULL");
     }
     // Rows with an empty part of the identity are not the same result (the unique index
     // does not treat them as equal either) and stay.
@@ -251,7 +256,7 @@ int TDM::mergeDuplicates(const QString& tableName) {
     ImmediateWrite write(*m_db, 5000);
     write.run([&] {
         removed = m_db->exec(removeOlder).numRowsAffected();
-        m_db->exec(def.identityIndexSql());
+        m_db->exec(def.identityIndexSql(m_db->engine()));
     });
     DatabaseLog::write(m_db->dataDir(),
                        QStringLiteral("%1: tek sonuç kuralı kuruldu; %2 yinelenen kayıt "
@@ -368,12 +373,12 @@ void TDM::loadSeed(Table* table, const QString& resource) {
                     throw DataError(
                         QStringLiteral("Başlangıç verisinde bilinmeyen alan: %1").arg(h));
                 defs << found;
-                cols << Database::quoteIdentifier(found.name);
+                cols << m_db->quote(found.name);
                 marks << QStringLiteral("?");
             }
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(Database::quoteIdentifier(table->tableName()),
-                           cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+                      .arg(m_db->quote(table->tableName()), cols.join(QLatin1Char(',')),
+                           marks.join(QLatin1Char(',')));
             continue;
         }
         QVariantList values;
@@ -413,7 +418,7 @@ void TDM::seedBandPictures() {
     // one from before the pictures were delivered, gets the four result-band pictures when it
     // has none. A picture cleared in the settings window later stays cleared.
     constexpr int kBandPicturesVersion = 1;
-    if (m_db->scalar(QStringLiteral("PRAGMA user_version")).toInt() >= kBandPicturesVersion)
+    if (m_db->storedVersion() >= kBandPicturesVersion)
         return;
     const QStringList fields = {QStringLiteral("kotu"), QStringLiteral("orta"),
                                 QStringLiteral("iyi"), QStringLiteral("pekiyi")};
@@ -433,16 +438,17 @@ void TDM::seedBandPictures() {
         }
         m_TAyar->post();
     }
-    m_db->exec(QStringLiteral("PRAGMA user_version = %1").arg(kBandPicturesVersion));
+    m_db->setStoredVersion(kBandPicturesVersion);
     guard.commit();
 }
 
 void TDM::ensureSettings() {
     if (!m_TAyar->isOpen())
         return;
-    const qint64 count = m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1")
-                                          .arg(Database::quoteIdentifier(QStringLiteral("Ayar"))))
-                             .toLongLong();
+    const qint64 count =
+        m_db->scalar(
+                QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_db->quote(QStringLiteral("Ayar"))))
+            .toLongLong();
     if (count == 0) {
         m_TAyar->append();
         m_TAyar->setValue(QStringLiteral("MinOkuma"), 10);

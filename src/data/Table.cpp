@@ -57,16 +57,17 @@ void Table::create() {
     if (m_def.fields.isEmpty())
         throw DataError(QStringLiteral("Tablonun alan tanımı yok: %1").arg(m_def.name));
     TransactionGuard guard(*m_db);
-    m_db->exec(m_def.createSql());
-    for (const QString& sql : m_def.supportSql())
+    m_db->exec(m_def.createSql(m_db->engine()));
+    for (const QString& sql : m_def.supportSql(m_db->engine()))
         m_db->exec(sql);
     if (!m_def.identity.isEmpty())
-        m_db->exec(m_def.identityIndexSql());
+        m_db->exec(m_def.identityIndexSql(m_db->engine()));
     guard.commit();
 }
 
 void Table::ensureSupport() {
-    if (m_def.supportSql().isEmpty() || !m_db->tableExists(m_def.name))
+    // A server database is made by this program whole; only old data folders lack parts.
+    if (m_db->isServer() || m_def.supportSql().isEmpty() || !m_db->tableExists(m_def.name))
         return;
     // Only what is missing is created, so an up-to-date folder is opened without taking the
     // write lock (another station may be writing).
@@ -83,8 +84,9 @@ void Table::ensureSupport() {
         const int at = int(sql.indexOf(marker));
         const int from = at + int(marker.size());
         const int to = at < 0 ? -1 : int(sql.indexOf(QLatin1Char('"'), from));
-        const QString name = to < 0 ? QString() : sql.mid(from, to - from).replace(
-                                                      QStringLiteral("\"\""), QStringLiteral("\""));
+        const QString name =
+            to < 0 ? QString()
+                   : sql.mid(from, to - from).replace(QStringLiteral("\"\""), QStringLiteral("\""));
         if (name.isEmpty() || !present.contains(name.toLower()))
             missing << sql;
     }
@@ -210,7 +212,8 @@ void Table::checkBrowseMode() {
 }
 
 void Table::applyFilterSql() {
-    const FilterParser::Result r = FilterParser::parse(m_filter, m_fields, m_caseInsensitive);
+    const FilterParser::Result r =
+        FilterParser::parse(m_filter, m_fields, m_caseInsensitive, m_db->engine());
     m_whereSql = r.where;
     m_whereValues = r.values;
 }
@@ -219,7 +222,7 @@ QString Table::orderClause() const {
     QStringList parts;
     if (!m_indexName.isEmpty()) {
         for (const QString& f : m_def.indexFields(m_indexName))
-            parts << Database::quoteIdentifier(f);
+            parts << m_db->quote(f);
     }
     parts << QStringLiteral("rowid");
     return parts.join(QStringLiteral(", "));
@@ -229,12 +232,12 @@ QString Table::selectList() const {
     QStringList cols;
     cols << QStringLiteral("rowid");
     for (const FieldDef& f : m_fields)
-        cols << Database::quoteIdentifier(f.name);
+        cols << m_db->quote(f.name);
     return cols.join(QLatin1Char(','));
 }
 
 void Table::loadRowIds() {
-    QString sql = QStringLiteral("SELECT rowid FROM ") + Database::quoteIdentifier(m_def.name);
+    QString sql = QStringLiteral("SELECT rowid FROM ") + m_db->quote(m_def.name);
     const bool useFilter = m_filtered && !m_whereSql.isEmpty();
     if (useFilter)
         sql += QStringLiteral(" WHERE ") + m_whereSql;
@@ -292,7 +295,7 @@ const QVector<QVariant>* Table::rowValues(int row) const {
     }
     QSqlQuery q = const_cast<Database*>(m_db)->exec(
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)")
-            .arg(selectList(), Database::quoteIdentifier(m_def.name), marks.join(QLatin1Char(','))),
+            .arg(selectList(), m_db->quote(m_def.name), marks.join(QLatin1Char(','))),
         ids);
     const int n = int(m_fields.size());
     while (q.next()) {
@@ -382,7 +385,7 @@ void Table::post() {
     requireOpen();
     if (m_state == State::Browse)
         return;
-    const QString table = Database::quoteIdentifier(m_def.name);
+    const QString table = m_db->quote(m_def.name);
     qint64 rowId = currentRowId();
     const bool inserting = m_state == State::Insert;
     {
@@ -390,7 +393,7 @@ void Table::post() {
         if (inserting) {
             for (int i = 0; i < m_fields.size(); ++i) {
                 if (m_fields[i].type == FieldType::AutoInc && m_buffer[i].isNull()) {
-                    const QString col = Database::quoteIdentifier(m_fields[i].name);
+                    const QString col = m_db->quote(m_fields[i].name);
                     m_buffer[i] =
                         m_db->scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2")
                                          .arg(col, table))
@@ -402,7 +405,7 @@ void Table::post() {
             for (int i = 0; i < m_fields.size(); ++i) {
                 if (m_buffer[i].isNull())
                     continue;
-                cols << Database::quoteIdentifier(m_fields[i].name);
+                cols << m_db->quote(m_fields[i].name);
                 marks << QStringLiteral("?");
                 values << toSql(m_buffer[i]);
             }
@@ -411,15 +414,14 @@ void Table::post() {
                     ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-            QSqlQuery q = m_db->exec(sql, values);
-            rowId = q.lastInsertId().toLongLong();
+            rowId = m_db->insertRow(sql, values);
         } else {
             QStringList sets;
             QVariantList values;
             for (int i = 0; i < m_fields.size(); ++i) {
                 if (!m_modified[i])
                     continue;
-                sets << Database::quoteIdentifier(m_fields[i].name) + QStringLiteral(" = ?");
+                sets << m_db->quote(m_fields[i].name) + QStringLiteral(" = ?");
                 values << toSql(m_buffer[i]);
             }
             if (!sets.isEmpty()) {
@@ -470,8 +472,7 @@ void Table::remove() {
     const qint64 id = m_rowIds[m_row];
     {
         TransactionGuard guard(*m_db);
-        m_db->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?")
-                       .arg(Database::quoteIdentifier(m_def.name)),
+        m_db->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_db->quote(m_def.name)),
                    {id});
         guard.commit();
     }
@@ -644,7 +645,7 @@ bool Table::locate(const QString& fields, const QVariantList& values) {
     }
     for (int i = 0; i < names.size(); ++i) {
         const FieldDef def = fieldDef(names[i].trimmed());
-        const QString col = Database::quoteIdentifier(def.name);
+        const QString col = m_db->quote(def.name);
         const QVariant v = lookupValue(def, values[i]);
         if (v.isNull() || (def.isText() && v.toString().isEmpty())) {
             conds << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(col);
@@ -653,11 +654,10 @@ bool Table::locate(const QString& fields, const QVariantList& values) {
             binds << v;
         }
     }
-    const QVariant found =
-        m_db->scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
-                         .arg(Database::quoteIdentifier(m_def.name),
-                              conds.join(QStringLiteral(" AND ")), orderClause()),
-                     binds);
+    const QVariant found = m_db->scalar(
+        QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
+            .arg(m_db->quote(m_def.name), conds.join(QStringLiteral(" AND ")), orderClause()),
+        binds);
     if (found.isNull())
         return false;
     const int idx = rowOf(found.toLongLong());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldDef.h"
+#include "SqlEngine.h"
 
 #include <QList>
 #include <QMap>
@@ -21,14 +22,15 @@ struct TableDef {
     // table nor sorts what it found.
     QList<QStringList> lookups;
 
-    QString createSql() const;
+    QString createSql(SqlEngine engine = SqlEngine::SQLite) const;
     // Statements that keep the field rules for rows written by any SQL statement: autoinc
     // fields get max+1 when no value is given (a trigger, and an index that makes max cheap),
     // texts are cut at their field's size. All are "IF NOT EXISTS": running them again
-    // changes nothing.
-    QStringList supportSql() const;
+    // changes nothing. On PostgreSQL one BEFORE trigger does both, and the program's field
+    // types are kept as column comments.
+    QStringList supportSql(SqlEngine engine = SqlEngine::SQLite) const;
     // "CREATE UNIQUE INDEX IF NOT EXISTS" for the identity; empty when there is none.
-    QString identityIndexSql() const;
+    QString identityIndexSql(SqlEngine engine = SqlEngine::SQLite) const;
     QString identityIndexName() const { return name + QStringLiteral("_identity"); }
     QStringList fieldNames() const;
     QStringList indexFields(const QString& indexName, bool* found = nullptr) const;

@@ -49,6 +49,8 @@ bool isSizeTrigger(const TableDef& def, const QString& name) {
 
 QStringList TextFieldWidening::narrowColumns(Database& db, const TableDef& def) {
     QStringList narrow;
+    if (db.isServer())
+        return narrow; // server tables are made with the sizes of today
     const QString kind =
         db.scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"),
                   {def.name})

@@ -1,4 +1,6 @@
 #include "BuiltInTemplates.h"
+#include "DataError.h"
+#include "DatabaseOption.h"
 #include "ExamReportSetup.h"
 #include "ExamReportTemplates.h"
 #include "HeapTuning.h"
@@ -44,7 +46,14 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    // --database postgresql://...: the reports come from that server.
+    QStringList args;
+    try {
+        args = DatabaseOption::apply(QCoreApplication::arguments().mid(1));
+    } catch (const DataError& e) {
+        err << "print-report: " << e.message() << Qt::endl;
+        return 2;
+    }
     if (SheetPrintCommand::wants(args))
         return runCommand<SheetPrintCommand>(args, out, err);
     if (ReportPrintCommand::wants(args)) {

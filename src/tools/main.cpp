@@ -1,3 +1,5 @@
+#include "DataError.h"
+#include "DatabaseOption.h"
 #include "FileNameBytes.h"
 #include "KttBatchReader.h"
 #include "OmrReadCommand.h"
@@ -30,8 +32,15 @@ QStringList argumentsOf(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = argumentsOf(argc, argv);
+    // --database postgresql://...: the batch readers store on that server.
+    QStringList args;
+    try {
+        args = DatabaseOption::apply(arguments.mid(1));
+    } catch (const DataError& e) {
+        std::fprintf(stderr, "omr-read: %s\n", e.message().toLocal8Bit().constData());
+        return 2;
+    }
     // --ktt: read into a data folder and store the results as the KTT reading window does.
-    const QStringList args = arguments.mid(1);
     if (KttBatchReader::wants(args)) {
         QTextStream out(stdout);
         QTextStream err(stderr);

@@ -3,16 +3,21 @@
 #include "Database.h"
 #include "Table.h"
 #include "TableDef.h"
+#include "TestEngine.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
-// A fresh database in a temporary folder, with helpers to make small tables.
+// A fresh database in a temporary folder (or on the test server), with helpers to make small
+// tables.
 class DataFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
+        TestEngine::prepareDataFolder(m_dir.filePath(QStringLiteral("Data")));
+        if (HasFatalFailure() || IsSkipped())
+            return;
         m_db = std::make_unique<Database>();
         m_db->open(m_dir.filePath(QStringLiteral("Data")));
     }

@@ -1,5 +1,6 @@
 #include "DataError.h"
 #include "DataFixture.h"
+#include "Query.h"
 #include "TurkishFold.h"
 
 namespace {
@@ -45,6 +46,19 @@ protected:
 
     Table* m_t = nullptr;
 };
+
+// Both engines sort texts by their characters' code points (SQLite's BINARY, the server's
+// collation "C"), so a list sorted by name is the same list on either.
+TEST_F(FilterTest, TextsSortTheSameOnEveryEngine) {
+    Query q(m_db.get());
+    q.setText(QStringLiteral("select Ad from Ogr order by Ad"));
+    q.open();
+    QStringList names;
+    for (q.first(); !q.eof(); q.next())
+        names << q.asString(QStringLiteral("Ad"));
+    EXPECT_EQ(names.join(QLatin1Char(',')),
+              QString::fromUtf8("Irmak,IŞIK,O'Brien,ipek,ÇAĞRI,Ümit,İpek,ışık,Şule"));
+}
 
 TEST_P(FilterTest, ShowsExactlyTheMatchingRows) {
     const FilterCase& c = GetParam();

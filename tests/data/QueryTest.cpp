@@ -35,6 +35,9 @@ struct AlterCase {
 class AlterTest : public DataFixture, public ::testing::WithParamInterface<AlterCase> {};
 
 TEST_P(AlterTest, TranslatesClausesForTheEngine) {
+    // The expected texts are SQLite's; the server's result is checked by
+    // AlterWithSeveralClausesChangesTheTableOnce.
+    SQLITE_FILE_ONLY();
     m_db->exec(QStringLiteral("CREATE TABLE T (A INTEGER, B VARCHAR(10))"));
     QStringList expected;
     for (const char* s : GetParam().engine)
@@ -129,6 +132,8 @@ TEST_F(QueryTest, BoundValuesAreDataNeverSql) {
     m_q->bindValue(QStringLiteral("ad"), QStringLiteral("x'); DELETE FROM Ogr%"));
     m_q->open();
     ASSERT_EQ(m_q->recordCount(), 1);
+    // "*" is the table's fields in their own spelling, on every engine.
+    EXPECT_EQ(m_q->fieldNames(), studentDef().fieldNames());
     // Statements too store texts cut at the field's size.
     EXPECT_EQ(m_q->asString(QStringLiteral("Ad")), hostile.left(20));
 }
@@ -169,7 +174,7 @@ TEST_F(QueryTest, SeveralStatementsRunAsOneTransaction) {
         m_q->execute();
         FAIL() << "executed";
     } catch (const DataError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("no such table: Nope")))
+        EXPECT_TRUE(e.message().contains(TestEngine::missingTableText(QStringLiteral("Nope"))))
             << e.message().toStdString();
     }
     EXPECT_EQ(count(), 5);
@@ -212,7 +217,7 @@ TEST_F(QueryTest, EngineErrorsCarryReadableText) {
         m_q->open();
         FAIL() << "opened";
     } catch (const DataError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("no such table: Nope")));
+        EXPECT_TRUE(e.message().contains(TestEngine::missingTableText(QStringLiteral("Nope"))));
         EXPECT_STREQ(e.what(), e.message().toStdString().c_str());
     }
     EXPECT_FALSE(m_q->isOpen());

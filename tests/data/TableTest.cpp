@@ -266,6 +266,7 @@ TEST_F(TableTest, AutoincGivesMaxPlusOneAndKeepsExplicitRepeatedValues) {
 }
 
 TEST_F(TableTest, AFailedPostRollsBackAndKeepsTheEdit) {
+    SQLITE_FILE_ONLY(); // the failing trigger below is written in SQLite's dialect
     m_db->exec(QStringLiteral("CREATE TRIGGER no_x BEFORE INSERT ON Ogr WHEN NEW.Ad = 'X' "
                               "BEGIN SELECT RAISE(ABORT, 'Ad X olamaz'); END"));
     m_t->append();

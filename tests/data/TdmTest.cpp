@@ -6,6 +6,7 @@
 #include "Schema.h"
 #include "Table.h"
 #include "TableModel.h"
+#include "TestEngine.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -99,6 +100,24 @@ QStringList columnsOf(Database* db, const QString& table) {
 // Everything the database holds, to compare two starts.
 QStringList snapshot(Database* db) {
     QStringList out;
+    if (db->isServer()) {
+        QSqlQuery q = db->exec(QStringLiteral(
+            "SELECT c.relname, c.relkind, pg_get_indexdef(c.oid), obj_description(c.oid) FROM "
+            "pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = "
+            "current_schema() ORDER BY c.relname"));
+        while (q.next()) {
+            QString entry = q.value(0).toString() + QLatin1Char(':') + q.value(1).toString() +
+                            QLatin1Char(':') + q.value(2).toString();
+            if (q.value(1).toString() == QLatin1String("r"))
+                entry += QLatin1Char(':') + columnsOf(db, q.value(0).toString()).join(',') +
+                         QLatin1Char(':') +
+                         db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") +
+                                    db->quote(q.value(0).toString()))
+                             .toString();
+            out << entry;
+        }
+        return out;
+    }
     QSqlQuery q =
         db->exec(QStringLiteral("SELECT name, sql, type FROM sqlite_master ORDER BY name"));
     while (q.next()) {
@@ -115,6 +134,11 @@ QStringList snapshot(Database* db) {
 
 class TdmTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        TestEngine::prepareDataFolder(dataDir());
+    }
+
     QString dataDir() const { return m_dir.filePath(QStringLiteral("Data")); }
 
     std::unique_ptr<TDM> start() {
@@ -144,12 +168,15 @@ protected:
                 def.fields.insert(15, veli);
                 if (snvSonucAsView) {
                     def.name = QStringLiteral("SnvSonucData");
-                    db.exec(def.createSql());
+                    db.exec(def.createSql(db.engine()));
                     db.exec(QStringLiteral("CREATE VIEW SnvSonuc AS SELECT * FROM SnvSonucData"));
                     continue;
                 }
             }
-            db.exec(def.createSql());
+            db.exec(def.createSql(db.engine()));
+            if (db.isServer())
+                for (const QString& sql : def.supportSql(db.engine()))
+                    db.exec(sql);
         }
         if (!snvSonucAsView)
             db.exec(QStringLiteral("INSERT INTO SnvSonuc (REF, SinavKd, OgrNo, VeliAdi, Puan) "
@@ -162,7 +189,8 @@ protected:
 TEST_F(TdmTest, FreshFolderHasAllTablesWithTheirFieldsInOrder) {
     auto dm = start();
     EXPECT_EQ(dm->startupError(), QString());
-    EXPECT_TRUE(QFile::exists(dataDir() + QStringLiteral("/pelmora.db")));
+    // On the server the folder holds only its connection setting and the log.
+    EXPECT_EQ(QFile::exists(dataDir() + QStringLiteral("/pelmora.db")), !TestEngine::onServer());
     const auto expected = expectedTables();
     ASSERT_EQ(expected.size(), 20);
     ASSERT_EQ(Schema::tables().size(), 20);
@@ -347,6 +375,7 @@ TEST_F(TdmTest, OldFolderIsUpgradedOnceAndKeepsItsRows) {
 // A folder of the version that kept the lesson of exams and results at 20 characters, with
 // the size triggers and the unique result index that version created.
 TEST_F(TdmTest, NarrowLessonFieldsAreWidenedInPlaceAndCutNamesRepaired) {
+    SQLITE_FILE_ONLY(); // folders of older versions are SQLite files
     const QString turkish = QString::fromUtf8("Türk Dili ve Edebiyatı");
     const QString turkishCut = turkish.left(20);
     const QString ambiguousCut = QString::fromUtf8("Bilgi ve İletişim Te");

@@ -90,14 +90,17 @@ TEST_F(WriteConcurrency, EngineErrorsReachTheUserAsSentencesAndTheLogKeepsTheDet
         EXPECT_EQ(e.message(), DatabaseErrorText::sentence(Kind::Duplicate));
     }
     // A folder nobody may write to.
-    m_db->exec(QStringLiteral("PRAGMA query_only = ON"));
+    const bool server = m_db->isServer();
+    m_db->exec(server ? QStringLiteral("SET default_transaction_read_only = on")
+                      : QStringLiteral("PRAGMA query_only = ON"));
     try {
         m_db->exec(QStringLiteral("INSERT INTO R VALUES ('b', 1)"));
         FAIL() << "wrote";
     } catch (const DataError& e) {
         EXPECT_EQ(e.message(), DatabaseErrorText::sentence(Kind::ReadOnly));
     }
-    m_db->exec(QStringLiteral("PRAGMA query_only = OFF"));
+    m_db->exec(server ? QStringLiteral("SET default_transaction_read_only = off")
+                      : QStringLiteral("PRAGMA query_only = OFF"));
     // Another station holding the write lock: the type callers catch to try again.
     {
         OtherStation other(dataDir());
@@ -106,13 +109,16 @@ TEST_F(WriteConcurrency, EngineErrorsReachTheUserAsSentencesAndTheLogKeepsTheDet
         EXPECT_FALSE(m_db->inTransaction());
     }
     const QString log = logText(dataDir());
-    EXPECT_TRUE(log.contains(QStringLiteral("UNIQUE constraint failed"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(server ? QStringLiteral("duplicate key value")
+                                    : QStringLiteral("UNIQUE constraint failed")))
+        << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("INSERT INTO R VALUES ('b', 1)")));
     // A busy moment is no fault: only a writer that gives up says so (below).
     EXPECT_FALSE(log.contains(QStringLiteral("BEGIN IMMEDIATE")));
 }
 
 TEST_F(WriteConcurrency, ADamagedFileIsNamedAsSuchAndNotShownAsEngineText) {
+    SQLITE_FILE_ONLY();
     const QString dir = m_dir.filePath(QStringLiteral("Bozuk"));
     ASSERT_TRUE(QDir().mkpath(dir));
     QFile f(QDir(dir).filePath(Database::fileName()));
@@ -126,6 +132,7 @@ TEST_F(WriteConcurrency, ADamagedFileIsNamedAsSuchAndNotShownAsEngineText) {
 }
 
 TEST_F(WriteConcurrency, ADatabaseDamagedInsideIsRefusedAtOpeningAndLeftUntouched) {
+    SQLITE_FILE_ONLY();
     // A sound data folder with enough results that the damage lands inside a table's pages.
     const QString dir = m_dir.filePath(QStringLiteral("Hasarli"));
     {
@@ -179,6 +186,7 @@ TEST_F(WriteConcurrency, ADatabaseDamagedInsideIsRefusedAtOpeningAndLeftUntouche
 }
 
 TEST_F(WriteConcurrency, ReadersDoNotWaitForAWriter) {
+    SQLITE_FILE_ONLY(); // the write-ahead log; server readers never wait for writers
     EXPECT_EQ(m_db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
               QStringLiteral("wal"));
     makeResults();

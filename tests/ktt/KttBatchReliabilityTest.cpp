@@ -9,6 +9,7 @@
 #include "KttTestData.h"
 #include "Query.h"
 #include "TDM.h"
+#include "TestEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 #include <opencv2/imgproc.hpp>
 #include <sys/stat.h>
 
@@ -57,6 +59,9 @@ class KttBatchReliability : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
+        TestEngine::prepareDataFolder(dataDir());
+        if (HasFatalFailure() || IsSkipped())
+            return;
         TDM dm(dataDir());
         ASSERT_TRUE(dm.startupError().isEmpty()) << dm.startupError().toStdString();
         addExam(dm, kLesson, kExam, kKey);
@@ -120,6 +125,40 @@ TEST_F(KttBatchReliability, TwoStationsReadingTheSamePileLeaveOneRowPerStudent) 
         for (const QByteArray& line : lines)
             stored += QJsonDocument::fromJson(line).object()[QStringLiteral("stored")].toBool();
         EXPECT_EQ(stored, kStudents);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SnvSonuc")), kStudents);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT OgrNo) FROM SnvSonuc")), kStudents);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT REF) FROM SnvSonuc")), kStudents);
+}
+
+// Exam day at four desks: each station reads its own pile, and neighbouring piles overlap
+// (a sheet read again at the next desk). Every station finishes, one row per student.
+TEST_F(KttBatchReliability, FourStationsOnOverlappingPilesLeaveOneRowPerStudent) {
+    constexpr int kStudents = 200;
+    constexpr int kStations = 4;
+    constexpr int kPile = 100; // each sheet lies in two piles
+    addStudents(kStudents);
+    QStringList files;
+    for (int no = 1; no <= kStudents; ++no)
+        files << writePicture(no);
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (int s = 0; s < kStations; ++s) {
+        QStringList pile;
+        for (int i = 0; i < kPile; ++i)
+            pile << files[(s * (kStudents / kStations) + i) % kStudents];
+        stations.push_back(std::make_unique<QProcess>());
+        stations.back()->setProgram(QStringLiteral(OMR_READ_EXE));
+        stations.back()->setArguments(batchArgs(pile));
+        stations.back()->start();
+    }
+    for (auto& p : stations) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        int stored = 0;
+        for (const QByteArray& line : p->readAllStandardOutput().trimmed().split('\n'))
+            stored += QJsonDocument::fromJson(line).object()[QStringLiteral("stored")].toBool();
+        EXPECT_EQ(stored, kPile);
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SnvSonuc")), kStudents);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT OgrNo) FROM SnvSonuc")), kStudents);

@@ -10,6 +10,7 @@
 #include "KttSheetScorer.h"
 #include "KttTestData.h"
 #include "Query.h"
+#include "TestEngine.h"
 
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -29,6 +30,9 @@ class KttCore : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
+        TestEngine::prepareDataFolder(m_dir.path() + QStringLiteral("/Data"));
+        if (HasFatalFailure() || IsSkipped())
+            return;
         m_dm = std::make_unique<TDM>(m_dir.path() + QStringLiteral("/Data"));
         ASSERT_TRUE(m_dm->startupError().isEmpty()) << m_dm->startupError().toStdString();
         addStudent(*m_dm, {42, QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("Ayşe"),

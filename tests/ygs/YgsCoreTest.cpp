@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "SheetNormaliser.h"
 #include "SheetTypeMark.h"
+#include "TestEngine.h"
 #include "YgsBatchReader.h"
 #include "YgsDefinitions.h"
 #include "YgsEvaluator.h"
@@ -60,6 +61,9 @@ class YgsCore : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
+        TestEngine::prepareDataFolder(m_dir.path() + QStringLiteral("/Data"));
+        if (HasFatalFailure() || IsSkipped())
+            return;
         m_dm = std::make_unique<TDM>(m_dir.path() + QStringLiteral("/Data"));
         ASSERT_TRUE(m_dm->startupError().isEmpty()) << m_dm->startupError().toStdString();
         addStudent(*m_dm, {101, QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("Ayşe"),
@@ -528,6 +532,7 @@ TEST_F(YgsDefinitionsTest, MaxPuanIsTakenFromTheKeysAtSaving) {
 }
 
 TEST_F(YgsDefinitionsTest, AFailedSaveLeavesExamAndFormulasAsTheyWere) {
+    SQLITE_FILE_ONLY(); // the failing trigger below is written in SQLite's dialect
     newExam(9, QStringLiteral("YENİ"), pattern(0));
     YgsDefinitions::save(*m_dm, grid());
     // The sixth formula row cannot be written.
@@ -693,8 +698,9 @@ TEST_F(YgsCore, BatchReadingStoresAsTheWindowDoes) {
     args[4] = QString(31, QLatin1Char('X'));
     EXPECT_FALSE(YgsBatchReader::parse(args, &error));
     // After "--" a file name may start with "--".
-    args = {QStringLiteral("--data"), o.dataDir, QStringLiteral("--ygs"), QStringLiteral("10"),
-            kCode, QStringLiteral("--"), QStringLiteral("--odd.png")};
+    args = {QStringLiteral("--data"),   o.dataDir, QStringLiteral("--ygs"),
+            QStringLiteral("10"),       kCode,     QStringLiteral("--"),
+            QStringLiteral("--odd.png")};
     const auto parsed = YgsBatchReader::parse(args, &error);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->files, QStringList{QStringLiteral("--odd.png")});

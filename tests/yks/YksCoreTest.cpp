@@ -5,6 +5,7 @@
 
 #include "Database.h"
 #include "ExamFilters.h"
+#include "TestEngine.h"
 #include "YksBatchReader.h"
 #include "YksEvaluator.h"
 #include "YksExam.h"
@@ -53,6 +54,9 @@ class YksCore : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
+        TestEngine::prepareDataFolder(dataDir());
+        if (HasFatalFailure() || IsSkipped())
+            return;
         m_dm = std::make_unique<TDM>(dataDir());
         ASSERT_TRUE(m_dm->startupError().isEmpty()) << m_dm->startupError().toStdString();
         addStudent(*m_dm, {201, QStringLiteral("11"), QStringLiteral("A"), QStringLiteral("Zeynep"),
