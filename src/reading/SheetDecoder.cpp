@@ -109,6 +109,30 @@ std::vector<int> fittedPixels(int extent, const std::vector<double>& percents,
     return out;
 }
 
+// True when no answer bubble of `q` reaches `from`: the question holds no mark.
+bool questionHoldsNoMark(const std::vector<DecodedSheet::Bubble>& bubbles, const Question& q,
+                         double from) {
+    for (int k = 0; k < q.length; ++k)
+        if (q.alphabet.at(k) != QLatin1Char(' ') &&
+            bubbles[q.first + static_cast<std::size_t>(k)].fill >= from)
+            return false;
+    return true;
+}
+
+// The median of a question's `values` (one per bubble) over its answer bubbles other than its
+// `k`-th: the row's own level of a measure, free of the bubble being judged.
+double rowOthers(const std::vector<double>& values, const QString& alphabet, int k) {
+    std::vector<double> others;
+    for (int j = 0; j < static_cast<int>(values.size()) && j < alphabet.size(); ++j)
+        if (j != k && alphabet.at(j) != QLatin1Char(' '))
+            others.push_back(values[static_cast<std::size_t>(j)]);
+    if (others.empty())
+        return 0.0;
+    std::sort(others.begin(), others.end());
+    const std::size_t n = others.size();
+    return n % 2 ? others[n / 2] : (others[n / 2 - 1] + others[n / 2]) / 2;
+}
+
 } // namespace
 
 DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* view,
@@ -278,6 +302,12 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
         b.calibrated = levels.countAt(b.fill);
     }
 
+    // Darkness of a mark's core: three quarters of the way from the sheet's empty bubbles to
+    // its filled ones. Graphite pressed into the paper reaches it, blurred by a pixel or not;
+    // what a rubber leaves, a photocopy's grey cast and a printed ring's blur do not.
+    const double coreThreshold = levels.empty() + gate.rowCore * (levels.filled() - levels.empty());
+    std::vector<double> rowCore, rowInside;
+
     // The first place each rule tripped, for the refusal's text.
     QString firstUncertain, firstNearDouble, firstUnread;
     auto place = [&](const Question& q) {
@@ -295,11 +325,36 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
         bool uncertain = false;
         double first = -1e9, second = -1e9; // the two largest fills of the question
         const double margin = q.identity ? gate.identityMargin : 0.0;
+        // In a question that holds no mark, each bubble against the row's others: the share
+        // of its ring's disc dark as a mark's core, and its inside's darkness.
+        const bool markless = questionHoldsNoMark(out.bubbles, q, gate.uncertainFrom - margin);
+        if (markless) {
+            rowCore.assign(static_cast<std::size_t>(q.length), 0.0);
+            rowInside.assign(static_cast<std::size_t>(q.length), 0.0);
+            for (int k = 0; k < q.length; ++k) {
+                const std::size_t i = q.first + static_cast<std::size_t>(k);
+                rowCore[static_cast<std::size_t>(k)] = reader.darkShare(
+                    samples[i].x, samples[i].y, gate.reachShare * bubble, coreThreshold);
+                rowInside[static_cast<std::size_t>(k)] = levels.fill(out.bubbles[i].darkness);
+            }
+        }
         for (int k = 0; k < q.length; ++k) {
-            const DecodedSheet::Bubble& b = out.bubbles[q.first + static_cast<std::size_t>(k)];
+            const std::size_t i = q.first + static_cast<std::size_t>(k);
+            const DecodedSheet::Bubble& b = out.bubbles[i];
             calibrated[static_cast<std::size_t>(k)] = b.calibrated;
             if (q.alphabet.at(k) == QLatin1Char(' '))
                 continue;
+            const std::size_t kk = static_cast<std::size_t>(k);
+            if (markless && rowCore[kk] - rowOthers(rowCore, q.alphabet, k) >= gate.rowTouch &&
+                rowInside[kk] - rowOthers(rowInside, q.alphabet, k) >= gate.rowRise)
+                uncertain = true;
+            // Read filled only just above the band, by a darkness that the cover does not bear
+            // out, with more mark-dark share over the ring's disc than over the inside (whose
+            // area is a third of the disc's): grey spread wider than the bubble.
+            if (b.fill >= gate.uncertainTo + margin &&
+                b.fill < gate.uncertainTo + margin + gate.edgeReach && b.cover < gate.coverFull &&
+                b.touch > b.cover)
+                uncertain = true;
             if (b.fill >= gate.uncertainFrom - margin && b.fill < gate.uncertainTo + margin) {
                 uncertain = true;
             }

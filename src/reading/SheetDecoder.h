@@ -74,6 +74,21 @@ public:
         // bubble that is not otherwise filled uncertain.
         double reachShare = 0.56;
         double touchSpeck = 0.12;
+        // In a question that holds no mark, no neighbour's mark spills its blur onto a ring, so
+        // there a bubble is judged against its own row's other bubbles rather than the sheet.
+        // Pixels as dark as a mark's core (`rowCore` of the way from the sheet's empty level to
+        // its filled one) over its ring's disc beyond the row's by `rowTouch`, a dot a quarter
+        // of a bubble across (0.25 squared over the disc's 1.25 bubble areas), while its inside
+        // is darker than the row's by `rowRise`, make the bubble uncertain: a small mark made
+        // in haste beside its ring, which the eye reads as that bubble's.
+        double rowCore = 0.75;
+        double rowTouch = 0.05;
+        double rowRise = 0.06;
+        // A bubble read filled just above the band (by less than the band's own width) whose
+        // inside is less than `coverFull` covered, and whose ring's disc holds a larger
+        // mark-dark share than its inside, is uncertain: its darkness and its cover disagree
+        // the way a heavy erasure's grey smudge does, not the way a mark's solid core does.
+        double edgeReach = 0.12;
     };
 
     // `sheet` must hold a kind; its view is painted.

@@ -693,6 +693,70 @@ INSTANTIATE_TEST_SUITE_P(
                       AroundCase{"a second mark on E's ring, half outside", 0.45, 4, 0.3, false,
                                  true, QLatin1Char('*')}));
 
+// Question 8 holds no clear mark, only what a hurried hand or a rubber left near D; every
+// other question holds a firm mark. A small dark mark beside D's ring, which the eye reads as
+// D, refuses the read rather than storing a blank; so does an erasure that left specks of
+// graphite in a grey cloud over D and its ring, whose darkness alone would read D. A light
+// grey film (an erasure well done) and a speck of dirt on the ring stay blank.
+struct BlankRowCase {
+    const char* name;
+    double dx;      // centre of the drawn shape off D's centre, in bubble diameters (both axes)
+    double radius;  // in bubble diameters
+    int grey;       // tone of the shape
+    int speckEvery; // 0: solid; n: a dark graphite speck on every n-th pixel inside the bubble
+                    // and every other pixel beyond it, the rest grey
+    bool confident;
+};
+
+class SheetDecoderBlankRow : public ::testing::TestWithParam<BlankRowCase> {};
+
+TEST_P(SheetDecoderBlankRow, SeesPencilNearAnEmptyQuestionsBubbles) {
+    const BlankRowCase& c = GetParam();
+    const SheetLayout& layout = SheetLayout::forKind(SheetKind::Ktt25);
+    // A small picture, as a webcam at 640 x 480 sees the sheet: a bubble is seven pixels across.
+    cv::Mat work(410, 190, CV_8UC3, cv::Scalar::all(255));
+    const LayoutField& answers = layout.field(QStringLiteral("answers1"));
+    const std::vector<int> xs = SheetLayout::toPixels(work.cols, answers.xs, 0);
+    const std::vector<int> ys = SheetLayout::toPixels(work.rows, answers.ys, 0);
+    const int pitch = ys[1] - ys[0];
+    const double d = layout.bubbleShareOfWidth() * work.cols;
+    for (int r = 0; r < 25; ++r)
+        if (r != 7)
+            cv::circle(work, {xs[static_cast<std::size_t>(r % 5)], ys[static_cast<std::size_t>(r)]},
+                       pitch * 2 / 5, cv::Scalar::all(40), cv::FILLED);
+    const cv::Point2d centre(xs[3] + c.dx * d, ys[7] + c.dx * d);
+    const double reach = c.radius * d;
+    for (int y = static_cast<int>(centre.y - reach) - 1; y <= centre.y + reach + 1; ++y)
+        for (int x = static_cast<int>(centre.x - reach) - 1; x <= centre.x + reach + 1; ++x) {
+            const double r = std::hypot(x - centre.x, y - centre.y);
+            if (r > reach)
+                continue;
+            const int every = r < 0.34 * d ? c.speckEvery : 2;
+            const bool speck = c.speckEvery == 0 || (x * 7 + y * 3) % every == 0;
+            work.at<cv::Vec3b>(y, x) = cv::Vec3b::all(speck && c.speckEvery ? 20 : c.grey);
+        }
+    cv::GaussianBlur(work, work, cv::Size(3, 3), 0.6);
+    const DecodedSheet sheet = SheetDecoder::decode(SheetKind::Ktt25, work, nullptr, ReadSettings{},
+                                                    SheetDecoder::GateOptions{});
+    std::string fills;
+    for (const DecodedSheet::Bubble& b : sheet.bubbles)
+        if (b.field == QLatin1String("answers1") && b.item == 7)
+            fills += " " + std::to_string(b.fill) + "/" + std::to_string(b.cover) + "/" +
+                     std::to_string(b.touch);
+    EXPECT_EQ(sheet.confident, c.confident)
+        << c.name << " " << sheet.refusal.toStdString() << fills;
+    if (c.confident) {
+        EXPECT_EQ(sheet.answers.at(0).at(7), QLatin1Char(' ')) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetDecoderBlankRow,
+    ::testing::Values(BlankRowCase{"small mark half a bubble off D", 0.4, 0.25, 60, 0, false},
+                      BlankRowCase{"speckled erasure clouding D", 0, 0.65, 190, 3, false},
+                      BlankRowCase{"light film of an erasure", 0, 0.55, 215, 0, true},
+                      BlankRowCase{"speck of dirt on D's ring", 0.45, 0.07, 60, 0, true}));
+
 TEST(SheetReader, ShiftedGridIsRefusedRatherThanMisread) {
     const GoldenCase c{
         SheetRenderer::Sheet::Ktt100, ExamFamily::Ktt, 12345, QStringLiteral("A"), {}};
