@@ -47,6 +47,16 @@ QStringList serverSupportSql(const TableDef& def) {
             cuts << QStringLiteral("NEW.%1 := left(NEW.%1, %2);").arg(col).arg(f.size);
         }
     }
+    // The same look-up indexes as on SQLite (a student found by number for every sheet).
+    for (const QStringList& fields : def.lookups) {
+        QStringList cols;
+        for (const QString& f : fields)
+            cols << q(f);
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                   .arg(q(def.name + QLatin1Char('_') + fields.join(QLatin1Char('_')) +
+                          QStringLiteral("_lookup")),
+                        table, cols.join(QStringLiteral(", ")));
+    }
     if (fills.isEmpty() && cuts.isEmpty())
         return out;
     const QString function = q(def.name + QStringLiteral("_fields"));

@@ -357,15 +357,24 @@ TEST_F(TdmTest, OldFolderIsUpgradedOnceAndKeepsItsRows) {
         EXPECT_FALSE(dm->TAyar()->isNull(QStringLiteral("pekiyi"))); // band pictures delivered
         // Every sheet read and every report card finds its student by number: an old folder
         // gets the index that spares reading the whole register each time.
-        QString plan;
-        QSqlQuery q = dm->database()->exec(
-            QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid FROM Ogrenci WHERE OgrNo = 42 "
-                           "ORDER BY REF, rowid LIMIT 1"));
-        while (q.next())
-            plan += q.value(3).toString() + QLatin1Char('\n');
-        EXPECT_TRUE(plan.contains(QStringLiteral("Ogrenci_OgrNo_REF_lookup")))
-            << plan.toStdString();
-        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
+        if (dm->database()->isServer()) {
+            EXPECT_EQ(dm->database()
+                          ->scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE "
+                                                  "lower(indexname) = ?"),
+                                   {QStringLiteral("ogrenci_ogrno_ref_lookup")})
+                          .toInt(),
+                      1);
+        } else {
+            QString plan;
+            QSqlQuery q = dm->database()->exec(
+                QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid FROM Ogrenci WHERE OgrNo = 42 "
+                               "ORDER BY REF, rowid LIMIT 1"));
+            while (q.next())
+                plan += q.value(3).toString() + QLatin1Char('\n');
+            EXPECT_TRUE(plan.contains(QStringLiteral("Ogrenci_OgrNo_REF_lookup")))
+                << plan.toStdString();
+            EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
+        }
         afterFirst = snapshot(dm->database());
     }
     auto dm = start();
