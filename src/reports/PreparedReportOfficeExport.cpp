@@ -294,6 +294,23 @@ QByteArray spreadsheetContent(const OfficeRows& rows) {
     return bytes;
 }
 
+// An OpenDocument file of the given parts, with its meta part and the manifest listing them,
+// written whole or not at all.
+bool writeOfficePackage(const QString& path, const QString& mimeType, const QString& title,
+                        QList<QPair<QString, QByteArray>> parts, QString* error) {
+    QStringList names;
+    for (const auto& part : parts)
+        names << part.first;
+    names << QStringLiteral("meta.xml");
+    parts.append({QStringLiteral("meta.xml"), metaXml(title)});
+    parts.append({QStringLiteral("META-INF/manifest.xml"), manifestXml(mimeType, names)});
+    QString why;
+    const QByteArray package = zipPackage(mimeType, parts, &why);
+    if (package.isEmpty())
+        return officeFail(error, OutputFile::cantWriteText(path, why));
+    return writeWhole(path, package, error);
+}
+
 } // namespace
 
 bool PreparedReportOfficeExport::exportOds(const PreparedReport& report, const QString& path,
@@ -301,18 +318,8 @@ bool PreparedReportOfficeExport::exportOds(const PreparedReport& report, const Q
     if (report.pages.empty())
         return officeFail(error, tr("Raporda sayfa yok."));
     const OfficeRows rows(report);
-    QString why;
-    const QByteArray package =
-        zipPackage(kSpreadsheetType,
-                   {{QStringLiteral("content.xml"), spreadsheetContent(rows)},
-                    {QStringLiteral("meta.xml"), metaXml(report.name)},
-                    {QStringLiteral("META-INF/manifest.xml"),
-                     manifestXml(kSpreadsheetType,
-                                 {QStringLiteral("content.xml"), QStringLiteral("meta.xml")})}},
-                   &why);
-    if (package.isEmpty())
-        return officeFail(error, OutputFile::cantWriteText(path, why));
-    return writeWhole(path, package, error);
+    return writeOfficePackage(path, kSpreadsheetType, report.name,
+                              {{QStringLiteral("content.xml"), spreadsheetContent(rows)}}, error);
 }
 
 bool PreparedReportOfficeExport::exportOdt(const PreparedReport& report, const QString& path,
@@ -387,19 +394,11 @@ bool PreparedReportOfficeExport::exportOdt(const PreparedReport& report, const Q
     const QByteArray content = packageMember(bytes, "content.xml");
     if (content.isEmpty())
         return officeFail(error, OutputFile::cantWriteText(path));
-    QString why;
-    const QByteArray package = zipPackage(
-        kTextType,
+    return writeOfficePackage(
+        path, kTextType, report.name,
         {{QStringLiteral("content.xml"), content},
-         {QStringLiteral("styles.xml"), textStylesXml(report.pages.front().size)},
-         {QStringLiteral("meta.xml"), metaXml(report.name)},
-         {QStringLiteral("META-INF/manifest.xml"),
-          manifestXml(kTextType, {QStringLiteral("content.xml"), QStringLiteral("styles.xml"),
-                                  QStringLiteral("meta.xml")})}},
-        &why);
-    if (package.isEmpty())
-        return officeFail(error, OutputFile::cantWriteText(path, why));
-    return writeWhole(path, package, error);
+         {QStringLiteral("styles.xml"), textStylesXml(report.pages.front().size)}},
+        error);
 }
 
 bool PreparedReportOfficeExport::exportText(const PreparedReport& report, const QString& path,
