@@ -650,21 +650,41 @@ struct AroundCase {
     QChar read;
 };
 
+// A Ktt25 answer block drawn straight at the given size, every question but the 8th firmly
+// marked in the given tone, for the cases about what lies near question 8's bubbles.
+struct OpenRowSheet {
+    cv::Mat work;
+    std::vector<int> xs, ys;
+    double d = 0; // bubble diameter in pixels
+};
+
+OpenRowSheet sheetWithQuestion8Open(int width, int height, int tone) {
+    const SheetLayout& layout = SheetLayout::forKind(SheetKind::Ktt25);
+    OpenRowSheet s;
+    s.work = cv::Mat(height, width, CV_8UC3, cv::Scalar::all(255));
+    const LayoutField& answers = layout.field(QStringLiteral("answers1"));
+    s.xs = SheetLayout::toPixels(s.work.cols, answers.xs, 0);
+    s.ys = SheetLayout::toPixels(s.work.rows, answers.ys, 0);
+    const int pitch = s.ys[1] - s.ys[0];
+    s.d = layout.bubbleShareOfWidth() * s.work.cols;
+    for (int r = 0; r < 25; ++r)
+        if (r != 7)
+            cv::circle(s.work,
+                       {s.xs[static_cast<std::size_t>(r % 5)], s.ys[static_cast<std::size_t>(r)]},
+                       pitch * 2 / 5, cv::Scalar::all(tone), cv::FILLED);
+    return s;
+}
+
 class SheetDecoderAround : public ::testing::TestWithParam<AroundCase> {};
 
 TEST_P(SheetDecoderAround, CountsOnlyWhatLiesOnTheBubble) {
     const AroundCase& c = GetParam();
-    const SheetLayout& layout = SheetLayout::forKind(SheetKind::Ktt25);
-    cv::Mat work(820, 380, CV_8UC3, cv::Scalar::all(255));
-    const LayoutField& answers = layout.field(QStringLiteral("answers1"));
-    const std::vector<int> xs = SheetLayout::toPixels(work.cols, answers.xs, 0);
-    const std::vector<int> ys = SheetLayout::toPixels(work.rows, answers.ys, 0);
+    OpenRowSheet sheet = sheetWithQuestion8Open(380, 820, 20);
+    cv::Mat& work = sheet.work;
+    const std::vector<int>& xs = sheet.xs;
+    const std::vector<int>& ys = sheet.ys;
     const int pitch = ys[1] - ys[0];
-    const double d = layout.bubbleShareOfWidth() * work.cols;
-    for (int r = 0; r < 25; ++r)
-        if (r != 7)
-            cv::circle(work, {xs[static_cast<std::size_t>(r % 5)], ys[static_cast<std::size_t>(r)]},
-                       pitch * 2 / 5, cv::Scalar::all(20), cv::FILLED);
+    const double d = sheet.d;
     cv::circle(work, {xs[2], ys[7]}, pitch * 2 / 5, cv::Scalar::all(20), cv::FILLED);
     const cv::Point centre(xs[static_cast<std::size_t>(c.column)] +
                                static_cast<int>(std::lround(c.dx * d)),
@@ -712,18 +732,12 @@ class SheetDecoderBlankRow : public ::testing::TestWithParam<BlankRowCase> {};
 
 TEST_P(SheetDecoderBlankRow, SeesPencilNearAnEmptyQuestionsBubbles) {
     const BlankRowCase& c = GetParam();
-    const SheetLayout& layout = SheetLayout::forKind(SheetKind::Ktt25);
     // A small picture, as a webcam at 640 x 480 sees the sheet: a bubble is seven pixels across.
-    cv::Mat work(410, 190, CV_8UC3, cv::Scalar::all(255));
-    const LayoutField& answers = layout.field(QStringLiteral("answers1"));
-    const std::vector<int> xs = SheetLayout::toPixels(work.cols, answers.xs, 0);
-    const std::vector<int> ys = SheetLayout::toPixels(work.rows, answers.ys, 0);
-    const int pitch = ys[1] - ys[0];
-    const double d = layout.bubbleShareOfWidth() * work.cols;
-    for (int r = 0; r < 25; ++r)
-        if (r != 7)
-            cv::circle(work, {xs[static_cast<std::size_t>(r % 5)], ys[static_cast<std::size_t>(r)]},
-                       pitch * 2 / 5, cv::Scalar::all(40), cv::FILLED);
+    OpenRowSheet sheet = sheetWithQuestion8Open(190, 410, 40);
+    cv::Mat& work = sheet.work;
+    const std::vector<int>& xs = sheet.xs;
+    const std::vector<int>& ys = sheet.ys;
+    const double d = sheet.d;
     const cv::Point2d centre(xs[3] + c.dx * d, ys[7] + c.dx * d);
     const double reach = c.radius * d;
     for (int y = static_cast<int>(centre.y - reach) - 1; y <= centre.y + reach + 1; ++y)
