@@ -679,12 +679,12 @@ class SheetDecoderAround : public ::testing::TestWithParam<AroundCase> {};
 
 TEST_P(SheetDecoderAround, CountsOnlyWhatLiesOnTheBubble) {
     const AroundCase& c = GetParam();
-    OpenRowSheet sheet = sheetWithQuestion8Open(380, 820, 20);
-    cv::Mat& work = sheet.work;
-    const std::vector<int>& xs = sheet.xs;
-    const std::vector<int>& ys = sheet.ys;
+    OpenRowSheet drawn = sheetWithQuestion8Open(380, 820, 20);
+    cv::Mat& work = drawn.work;
+    const std::vector<int>& xs = drawn.xs;
+    const std::vector<int>& ys = drawn.ys;
     const int pitch = ys[1] - ys[0];
-    const double d = sheet.d;
+    const double d = drawn.d;
     cv::circle(work, {xs[2], ys[7]}, pitch * 2 / 5, cv::Scalar::all(20), cv::FILLED);
     const cv::Point centre(xs[static_cast<std::size_t>(c.column)] +
                                static_cast<int>(std::lround(c.dx * d)),
@@ -733,11 +733,11 @@ class SheetDecoderBlankRow : public ::testing::TestWithParam<BlankRowCase> {};
 TEST_P(SheetDecoderBlankRow, SeesPencilNearAnEmptyQuestionsBubbles) {
     const BlankRowCase& c = GetParam();
     // A small picture, as a webcam at 640 x 480 sees the sheet: a bubble is seven pixels across.
-    OpenRowSheet sheet = sheetWithQuestion8Open(190, 410, 40);
-    cv::Mat& work = sheet.work;
-    const std::vector<int>& xs = sheet.xs;
-    const std::vector<int>& ys = sheet.ys;
-    const double d = sheet.d;
+    OpenRowSheet drawn = sheetWithQuestion8Open(190, 410, 40);
+    cv::Mat& work = drawn.work;
+    const std::vector<int>& xs = drawn.xs;
+    const std::vector<int>& ys = drawn.ys;
+    const double d = drawn.d;
     const cv::Point2d centre(xs[3] + c.dx * d, ys[7] + c.dx * d);
     const double reach = c.radius * d;
     for (int y = static_cast<int>(centre.y - reach) - 1; y <= centre.y + reach + 1; ++y)
