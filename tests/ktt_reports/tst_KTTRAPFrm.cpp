@@ -291,17 +291,9 @@ void TestKTTRAPFrm::savedReportOpensFromTheWindow() {
     auto* button = m_window->findChild<QPushButton*>(QStringLiteral("KayitliRaporAc"));
     QVERIFY(button);
     QCOMPARE(button->text(), QStringLiteral("Kayıtlı Rapor Aç"));
-    m_dialogs->queueFileName(QString());
-    QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(savedreport::openPreviews().isEmpty());
-    m_dialogs->queueFileName(file);
-    QTest::mouseClick(button, Qt::LeftButton);
-    const QList<ReportPreviewWindow*> previews = savedreport::openPreviews();
-    QCOMPARE(previews.size(), 1);
-    QCOMPARE(previews.first()->pageCount(), 2);
-    QVERIFY2(m_dialogs->messages().isEmpty(), qPrintable(m_dialogs->messages().join('|')));
+    const QString why = savedreport::opensThroughButton(button, *m_dialogs, file, 2);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
     QCOMPARE(m_requests.size(), 0);
-    delete previews.first();
 }
 
 void TestKTTRAPFrm::designButtonOpensAtAnyTime() {

@@ -7,7 +7,11 @@
 #include "PreparedReportFile.h"
 #include "ReportPreviewWindow.h"
 
+#include "ScriptedDialogService.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
 
 namespace savedreport {
 
@@ -35,6 +39,31 @@ inline QList<ReportPreviewWindow*> openPreviews() {
         if (auto* p = qobject_cast<ReportPreviewWindow*>(w); p && p->isVisible())
             out << p;
     return out;
+}
+
+// Clicks a window's "open a saved report" button twice as an operator would: first choosing
+// no file (nothing opens), then `file` (one preview of `pages` pages, no message). The
+// preview is closed again; the first difference is returned, empty when all held.
+inline QString opensThroughButton(QAbstractButton* button, ScriptedDialogService& dialogs,
+                                  const QString& file, int pages) {
+    if (!button)
+        return QStringLiteral("no button");
+    dialogs.queueFileName(QString());
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (!openPreviews().isEmpty())
+        return QStringLiteral("a preview opened although no file was chosen");
+    dialogs.queueFileName(file);
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QList<ReportPreviewWindow*> previews = openPreviews();
+    if (previews.size() != 1)
+        return QStringLiteral("%1 previews open").arg(previews.size());
+    const int shown = previews.first()->pageCount();
+    delete previews.first();
+    if (shown != pages)
+        return QStringLiteral("%1 pages shown, %2 saved").arg(shown).arg(pages);
+    if (!dialogs.messages().isEmpty())
+        return dialogs.messages().join(QLatin1Char('|'));
+    return {};
 }
 
 } // namespace savedreport

@@ -616,17 +616,10 @@ void TestExamReportWindow::savedReportOpensFromTheWindow() {
         w->show();
         auto* button = w->findChild<QToolButton*>(QStringLiteral("KayitliRaporAc"));
         QVERIFY(button);
-        m_dialogs->queueFileName(QString());
-        QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(savedreport::openPreviews().isEmpty());
-        m_dialogs->queueFileName(file);
-        QTest::mouseClick(button, Qt::LeftButton);
-        const QList<ReportPreviewWindow*> previews = savedreport::openPreviews();
-        QCOMPARE(previews.size(), 1);
-        QCOMPARE(previews.first()->pageCount(), 3);
-        QVERIFY2(m_dialogs->messages().isEmpty(), qPrintable(m_dialogs->messages().join('|')));
+        QCOMPARE(button->text(), QStringLiteral("KAYITLI RAPOR AÇ"));
+        const QString why = savedreport::opensThroughButton(button, *m_dialogs, file, 3);
+        QVERIFY2(why.isEmpty(), qPrintable(family + QStringLiteral(": ") + why));
         QVERIFY(m_windows->shown.isEmpty());
-        delete previews.first();
     }
 }
 
