@@ -2,8 +2,6 @@
 
 #include "ActionGuard.h"
 #include "AnswerForAll.h"
-#include "DialogService.h"
-#include "ImportError.h"
 #include "ImportMemory.h"
 #include "SheetGridModel.h"
 #include "SpreadsheetReader.h"
@@ -16,13 +14,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,31 +47,15 @@ int boxNumber(const QLineEdit* edit) {
 
 } // namespace
 
-TExcelToOgr::TExcelToOgr(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
+TExcelToOgr::TExcelToOgr(TDM* dm, QWidget* parent) : SpreadsheetImportDialog(dm, parent) {
     setObjectName(QStringLiteral("ExcelToOgr"));
     setWindowTitle(QStringLiteral("Excelden Öğrenci Transferi"));
     resize(1100, 700);
 
     auto* layout = new QVBoxLayout(this);
 
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(new QLabel(QStringLiteral("Excel Dosyası :"), this));
-    m_fileName = new QLineEdit(this);
-    m_fileName->setObjectName(QStringLiteral("Filename"));
-    fileRow->addWidget(m_fileName, 1);
-    auto* browse = new QToolButton(this);
-    browse->setObjectName(QStringLiteral("FilenameButton"));
-    browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    browse->setToolTip(QStringLiteral("Dosya Seç"));
-    fileRow->addWidget(browse);
-    layout->addLayout(fileRow);
-    m_note = new QLabel(this);
-    m_note->setObjectName(QStringLiteral("lblNot"));
-    m_note->setStyleSheet(QStringLiteral("color: #1d3f63;"));
-    layout->addWidget(m_note);
-    connect(browse, &QToolButton::clicked, this, ActionGuard::wrap(this, [this] { chooseFile(); }));
-    connect(m_fileName, &QLineEdit::returnPressed, this,
-            ActionGuard::wrap(this, [this] { loadWorkbook(); }));
+    layout->addLayout(createFileRow(this, QStringLiteral("Excel Dosyası :")));
+    layout->addWidget(createNote(this));
 
     auto* body = new QHBoxLayout;
     auto* settings = new QGroupBox(QStringLiteral("Aktarma Bilgileri"), this);
@@ -117,11 +97,7 @@ TExcelToOgr::TExcelToOgr(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     auto* exitButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
                                        QStringLiteral("Çıkış"), settings);
     exitButton->setObjectName(QStringLiteral("RzBitBtn2"));
-    // Enter in a box (the file box above all) never presses "Aktar".
-    for (QPushButton* b : {transferButton, exitButton}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    neverDefault({transferButton, exitButton});
     form->addWidget(transferButton, row++, 0, 1, 3);
     form->addWidget(exitButton, row++, 0, 1, 3);
     connect(transferButton, &QPushButton::clicked, this,
@@ -130,14 +106,7 @@ TExcelToOgr::TExcelToOgr(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     settings->setFixedWidth(260);
     body->addWidget(settings);
 
-    m_model = new SheetGridModel(GridRows, GridColumns, this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("Grid"));
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setDefaultSectionSize(90);
-    m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    body->addWidget(m_grid, 1);
+    body->addWidget(createGrid(GridRows, GridColumns, 90), 1);
     layout->addLayout(body, 1);
 
     // Leaving the first-name box empty means "not mapped", written as 0.
@@ -146,11 +115,7 @@ TExcelToOgr::TExcelToOgr(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
         if (edit->text().isEmpty())
             edit->setText(QStringLiteral("0"));
     });
-    QLineEdit* sheetBox = m_boxes.value(QStringLiteral("Sayfa"));
-    connect(sheetBox, &QLineEdit::textChanged, this,
-            ActionGuard::wrap(this, [this] { showChosenSheet(); }));
-    connect(sheetBox, &QLineEdit::editingFinished, this,
-            ActionGuard::wrap(this, [this] { reportSheetNumber(); }));
+    watchSheetBox(m_boxes.value(QStringLiteral("Sayfa")));
 
     // The columns of the last import, for the next list of the same school.
     if (m_dm) {
@@ -165,11 +130,6 @@ TExcelToOgr::TExcelToOgr(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
 
 TExcelToOgr::~TExcelToOgr() = default;
 
-QString TExcelToOgr::fileFilter() {
-    return QStringLiteral("Excel Dosyası(*.XLS,*.xlsx) (*.xls *.xlsx *.XLS *.XLSX);;"
-                          "Diğer Hesap Tabloları (*.ods *.csv)");
-}
-
 QLineEdit* TExcelToOgr::addBox(const QString& objectName, const QString& initial) {
     auto* edit = new QLineEdit(initial, this);
     edit->setObjectName(objectName);
@@ -181,75 +141,16 @@ QLineEdit* TExcelToOgr::addBox(const QString& objectName, const QString& initial
     return edit;
 }
 
-void TExcelToOgr::chooseFile() {
-    const QString path = DialogService::instance().openFileName(
-        this, QStringLiteral("Excel Dosyası Seçiniz"), QString(), fileFilter());
-    if (path.isEmpty())
-        return;
-    m_fileName->setText(path);
-    loadWorkbook();
-}
-
-void TExcelToOgr::loadWorkbook() {
-    const QString path = m_fileName->text();
-    if (path.isEmpty())
-        return;
-    m_reader.reset();
-    m_note->clear();
-    try {
-        auto reader = std::make_unique<SpreadsheetReader>();
-        reader->open(path);
-        m_reader = std::move(reader);
-    } catch (const SpreadsheetError& e) {
-        DialogService::instance().error(this, windowTitle(), e.message());
+void TExcelToOgr::describeSheet(const SheetContents& sheet, int number) {
+    const std::optional<StudentHeaderRow::Found> header = StudentHeaderRow::find(sheet);
+    if (!header) {
+        SpreadsheetImportDialog::describeSheet(sheet, number);
         return;
     }
-    showChosenSheet();
-    reportSheetNumber();
-}
-
-void TExcelToOgr::showChosenSheet() {
-    if (!m_reader)
-        return;
-    const std::optional<int> number =
-        WholeNumber::parse(m_boxes.value(QStringLiteral("Sayfa"))->text());
-    if (!number || *number < 1 || *number > m_reader->sheetCount())
-        return; // said when the box is left (reportSheetNumber)
-    const SheetContents& sheet = m_reader->sheet(*number - 1);
-    m_model->showSheet(sheet);
-    if (sheet.usedRange().isEmpty()) {
-        m_note->setText(QStringLiteral("%1. çalışma sayfası boş.").arg(*number));
-        try {
-            m_reader->dataSheet(*number - 1);
-        } catch (const SpreadsheetError& e) {
-            DialogService::instance().information(this, windowTitle(), e.message());
-        }
-        return;
-    }
-    if (const std::optional<StudentHeaderRow::Found> header = StudentHeaderRow::find(sheet)) {
-        setMapping(header->mapping, true);
-        m_note->setText(QStringLiteral("%1. satırdaki başlıklara göre sütunlar eşlendi; "
-                                       "lütfen kontrol ediniz.")
-                            .arg(header->row));
-    } else {
-        m_note->setText(QStringLiteral("%1. çalışma sayfası: %2 satır.")
-                            .arg(*number)
-                            .arg(sheet.usedRange().lastRow + 1));
-    }
-}
-
-void TExcelToOgr::reportSheetNumber() {
-    if (!m_reader)
-        return;
-    const QString text = m_boxes.value(QStringLiteral("Sayfa"))->text();
-    const std::optional<int> number = WholeNumber::parse(text);
-    if (number && *number >= 1 && *number <= m_reader->sheetCount())
-        return;
-    DialogService::instance().information(
-        this, windowTitle(),
-        QStringLiteral("Dosyada %1 çalışma sayfası var; lütfen 1 ile %1 arasında bir sayfa "
-                       "numarası giriniz.")
-            .arg(m_reader->sheetCount()));
+    setMapping(header->mapping, true);
+    m_note->setText(QStringLiteral("%1. satırdaki başlıklara göre sütunlar eşlendi; "
+                                   "lütfen kontrol ediniz.")
+                        .arg(header->row));
 }
 
 void TExcelToOgr::setMapping(const StudentImportMapping& m, bool withLastRow) {
@@ -288,9 +189,9 @@ void TExcelToOgr::updateHeadersAndColours() {
         if (!colours.contains(column - 1))
             colours.insert(column - 1, f.colour);
     }
-    m_model->setColumnTitles(titles);
-    m_model->setHighlight(boxNumber(m_boxes.value(QStringLiteral("BasSatir"))),
-                          boxNumber(m_boxes.value(QStringLiteral("SonSatir"))), colours);
+    gridModel()->setColumnTitles(titles);
+    gridModel()->setHighlight(boxNumber(m_boxes.value(QStringLiteral("BasSatir"))),
+                              boxNumber(m_boxes.value(QStringLiteral("SonSatir"))), colours);
 }
 
 StudentImportMapping TExcelToOgr::mapping() const {
@@ -308,30 +209,19 @@ StudentImportMapping TExcelToOgr::mapping() const {
 }
 
 void TExcelToOgr::transfer() {
-    DialogService& dialogs = DialogService::instance();
-    if (m_fileName->text().isEmpty()) {
-        dialogs.information(this, windowTitle(), QStringLiteral("Lütfen Dosya Seçiniz"));
+    if (!fileChosen())
         return;
-    }
     StudentImporter::Result result;
-    try {
-        SpreadsheetReader reader;
-        reader.open(m_fileName->text());
+    const bool done = runImport([&](SpreadsheetReader& reader, AnswerForAll& answers) {
         StudentImporter importer(m_dm->TOgrenci());
-        AnswerForAll answers(this, windowTitle());
         result = importer.run(reader, mapping(), [&answers](const QString& question) {
             return answers.ask(question);
         });
-    } catch (const SpreadsheetError& e) {
-        dialogs.error(this, windowTitle(), e.message());
+    });
+    if (!done)
         return;
-    } catch (const ImportError& e) {
-        dialogs.error(this, windowTitle(), e.message());
-        return;
-    }
     ImportMemory(m_dm->dataDir()).rememberStudents(mapping());
-    dialogs.information(this, windowTitle(), summary(result));
-    accept();
+    finishImport(summary(result));
 }
 
 QString TExcelToOgr::summary(const StudentImporter::Result& r) {

@@ -4,29 +4,23 @@
 #include "AnswerForAll.h"
 #include "AnswerKeyImporter.h"
 #include "DialogService.h"
-#include "ImportError.h"
 #include "ImportMemory.h"
-#include "SheetGridModel.h"
 #include "SpreadsheetReader.h"
 #include "TDM.h"
-#include "TExcelToOgr.h"
 #include "Table.h"
-#include "WholeNumber.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-TExcelToSnv::TExcelToSnv(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
+TExcelToSnv::TExcelToSnv(TDM* dm, QWidget* parent) : SpreadsheetImportDialog(dm, parent) {
     setObjectName(QStringLiteral("ExcelToSnv"));
     setWindowTitle(QStringLiteral("Excel'den Sınav Paremetrelerinin Oluşturulması"));
     resize(1150, 720);
@@ -64,24 +58,9 @@ TExcelToSnv::TExcelToSnv(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     };
 
     step(QStringLiteral("1. Lütfen Transfer Edecegimiz Excel Dosyanızı Seçiniz."));
-    auto* fileRow = new QHBoxLayout;
-    m_fileName = new QLineEdit(panel);
-    m_fileName->setObjectName(QStringLiteral("Filename"));
-    auto* browse = new QToolButton(panel);
-    browse->setObjectName(QStringLiteral("FilenameButton"));
-    browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    browse->setToolTip(QStringLiteral("Dosya Seç"));
-    fileRow->addWidget(m_fileName, 1);
-    fileRow->addWidget(browse);
-    steps->addLayout(fileRow);
-    m_note = new QLabel(panel);
-    m_note->setObjectName(QStringLiteral("lblNot"));
+    steps->addLayout(createFileRow(panel));
+    steps->addWidget(createNote(panel));
     m_note->setWordWrap(true);
-    m_note->setStyleSheet(QStringLiteral("color: #1d3f63;"));
-    steps->addWidget(m_note);
-    connect(browse, &QToolButton::clicked, this, ActionGuard::wrap(this, [this] { chooseFile(); }));
-    connect(m_fileName, &QLineEdit::returnPressed, this,
-            ActionGuard::wrap(this, [this] { loadWorkbook(); }));
 
     step(QStringLiteral("2. Sınavlarını Oluşturacagımız Dersimizi  Seçiniz."));
     m_lesson = new QComboBox(panel);
@@ -117,26 +96,11 @@ TExcelToSnv::TExcelToSnv(TDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     exit->setMinimumHeight(30);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     steps->addWidget(exit);
-    // Enter in a box (the file box above all) never starts the transfer.
-    for (QPushButton* b : {start, exit}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    neverDefault({start, exit});
     body->addWidget(panel);
 
-    m_model = new SheetGridModel(GridRows, GridColumns, this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("Grid"));
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setDefaultSectionSize(80);
-    m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    body->addWidget(m_grid, 1);
-
-    connect(m_sheet, &QLineEdit::textChanged, this,
-            ActionGuard::wrap(this, [this] { showChosenSheet(); }));
-    connect(m_sheet, &QLineEdit::editingFinished, this,
-            ActionGuard::wrap(this, [this] { reportSheetNumber(); }));
+    body->addWidget(createGrid(GridRows, GridColumns, 80), 1);
+    watchSheetBox(m_sheet);
 
     fillLessons();
     // The columns of the last transfer, for the next workbook of the same teacher.
@@ -178,68 +142,6 @@ void TExcelToSnv::fillLessons() {
     m_lesson->setCurrentIndex(-1);
 }
 
-void TExcelToSnv::chooseFile() {
-    const QString path = DialogService::instance().openFileName(
-        this, QStringLiteral("Excel Dosyası Seçiniz"), QString(), TExcelToOgr::fileFilter());
-    if (path.isEmpty())
-        return;
-    m_fileName->setText(path);
-    loadWorkbook();
-}
-
-void TExcelToSnv::loadWorkbook() {
-    const QString path = m_fileName->text();
-    if (path.isEmpty())
-        return;
-    m_reader.reset();
-    m_note->clear();
-    try {
-        auto reader = std::make_unique<SpreadsheetReader>();
-        reader->open(path);
-        m_reader = std::move(reader);
-    } catch (const SpreadsheetError& e) {
-        DialogService::instance().error(this, windowTitle(), e.message());
-        return;
-    }
-    showChosenSheet();
-    reportSheetNumber();
-}
-
-void TExcelToSnv::showChosenSheet() {
-    if (!m_reader)
-        return;
-    const std::optional<int> number = WholeNumber::parse(m_sheet->text());
-    if (!number || *number < 1 || *number > m_reader->sheetCount())
-        return; // said when the box is left
-    const SheetContents& sheet = m_reader->sheet(*number - 1);
-    m_model->showSheet(sheet);
-    if (sheet.usedRange().isEmpty()) {
-        m_note->setText(QStringLiteral("%1. çalışma sayfası boş.").arg(*number));
-        try {
-            m_reader->dataSheet(*number - 1);
-        } catch (const SpreadsheetError& e) {
-            DialogService::instance().information(this, windowTitle(), e.message());
-        }
-        return;
-    }
-    m_note->setText(QStringLiteral("%1. çalışma sayfası: %2 satır.")
-                        .arg(*number)
-                        .arg(sheet.usedRange().lastRow + 1));
-}
-
-void TExcelToSnv::reportSheetNumber() {
-    if (!m_reader)
-        return;
-    const std::optional<int> number = WholeNumber::parse(m_sheet->text());
-    if (number && *number >= 1 && *number <= m_reader->sheetCount())
-        return;
-    DialogService::instance().information(
-        this, windowTitle(),
-        QStringLiteral("Dosyada %1 çalışma sayfası var; lütfen 1 ile %1 arasında bir sayfa "
-                       "numarası giriniz.")
-            .arg(m_reader->sheetCount()));
-}
-
 QString TExcelToSnv::summary(const AnswerKeyImporter::Result& r) {
     return QStringLiteral("Aktarma tamamlandı.\n"
                           "Eklenen sınav: %1\n"
@@ -265,10 +167,8 @@ AnswerKeyImportSettings TExcelToSnv::settings() const {
 void TExcelToSnv::transfer() {
     DialogService& dialogs = DialogService::instance();
     const AnswerKeyImportSettings s = settings();
-    if (m_fileName->text().isEmpty()) {
-        dialogs.information(this, windowTitle(), QStringLiteral("Lütfen Dosya Seçiniz"));
+    if (!fileChosen())
         return;
-    }
     if (s.lesson.isEmpty()) {
         dialogs.information(this, windowTitle(),
                             QStringLiteral("Lütfen Sınavları Oluşturacagımız Dersi Seçiniz."));
@@ -288,21 +188,13 @@ void TExcelToSnv::transfer() {
         return;
     }
     AnswerKeyImporter::Result result;
-    try {
-        SpreadsheetReader reader;
-        reader.open(m_fileName->text());
+    const bool done = runImport([&](SpreadsheetReader& reader, AnswerForAll& answers) {
         AnswerKeyImporter importer(m_dm->TSnvTanim());
-        AnswerForAll answers(this, windowTitle());
         result = importer.run(
             reader, s, [&answers](const QString& question) { return answers.ask(question); });
-    } catch (const SpreadsheetError& e) {
-        dialogs.error(this, windowTitle(), e.message());
+    });
+    if (!done)
         return;
-    } catch (const ImportError& e) {
-        dialogs.error(this, windowTitle(), e.message());
-        return;
-    }
     ImportMemory(m_dm->dataDir()).rememberAnswerKeys(s);
-    dialogs.information(this, windowTitle(), summary(result));
-    accept();
+    finishImport(summary(result));
 }
