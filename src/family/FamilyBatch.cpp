@@ -1,10 +1,10 @@
 #include "FamilyBatch.h"
 
+#include "BatchArguments.h"
 #include "DataError.h"
 #include "DatabaseBusyError.h"
 #include "FileNameBytes.h"
 #include "ImageFileLoader.h"
-#include "Schema.h"
 #include "TDM.h"
 
 #include <QDir>
@@ -26,73 +26,50 @@ std::optional<FamilyBatch::Options> FamilyBatch::parse(const QStringList& args, 
                                                        const QString& resultsTable,
                                                        QString* error) {
     Options o;
-    auto fail = [error](const QString& text) {
+    BatchArguments arguments;
+    arguments.addOption(
+        {flag, 2, QStringLiteral("sınıf ve sınav kodu ister"), [&o](const QStringList& v) {
+             bool ok = false;
+             o.sinif = v.at(0).toInt(&ok);
+             if (!ok || o.sinif < 9 || o.sinif > 12)
+                 return QStringLiteral("sınıf 9, 10, 11 ya da 12 olmalı: ") + v.at(0);
+             o.examCode = v.at(1);
+             return QString();
+         }});
+    QString problem = arguments.read(args);
+    if (problem.isEmpty() && o.examCode.isEmpty())
+        problem = QStringLiteral("%1 eksik").arg(flag);
+    if (problem.isEmpty())
+        problem = arguments.checkFilesAndSizes(
+            resultsTable, {{QStringLiteral("SinavKd"), QStringLiteral("sınav kodu"), o.examCode},
+                           {QStringLiteral("Sube"), QStringLiteral("şube"), arguments.branch}});
+    if (!problem.isEmpty()) {
         if (error)
-            *error = text;
-        return std::optional<Options>();
-    };
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        auto needs = [&](int n) { return i + n < args.size(); };
-        if (a == QLatin1String("--data")) {
-            if (!needs(1))
-                return fail(QStringLiteral("--data bir klasör ister"));
-            o.dataDir = args.at(++i);
-        } else if (a == flag) {
-            if (!needs(2))
-                return fail(QStringLiteral("%1 sınıf ve sınav kodu ister").arg(flag));
-            bool ok = false;
-            o.sinif = args.at(++i).toInt(&ok);
-            if (!ok || o.sinif < 9 || o.sinif > 12)
-                return fail(QStringLiteral("sınıf 9, 10, 11 ya da 12 olmalı: ") + args.at(i));
-            o.examCode = args.at(++i);
-        } else if (a == QLatin1String("--branch")) {
-            if (!needs(1))
-                return fail(QStringLiteral("--branch bir şube ister"));
-            o.branch = args.at(++i);
-        } else if (a == QLatin1String("--")) {
-            // Everything after it is a file, even a name that starts with "--".
-            for (++i; i < args.size(); ++i)
-                o.files << args.at(i);
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return fail(QStringLiteral("bilinmeyen seçenek: ") + a);
-        } else {
-            o.files << a;
-        }
+            *error = problem;
+        return std::nullopt;
     }
-    if (o.dataDir.isEmpty())
-        return fail(QStringLiteral("--data eksik"));
-    if (o.examCode.isEmpty())
-        return fail(QStringLiteral("%1 eksik").arg(flag));
-    if (o.files.isEmpty())
-        return fail(QStringLiteral("okunacak dosya yok"));
-    const TableDef& results = Schema::table(resultsTable);
-    const QList<std::pair<QString, QString>> sized = {{QStringLiteral("SinavKd"), o.examCode},
-                                                      {QStringLiteral("Sube"), o.branch}};
-    const QStringList labels = {QStringLiteral("sınav kodu"), QStringLiteral("şube")};
-    for (int k = 0; k < sized.size(); ++k) {
-        for (const FieldDef& f : results.fields) {
-            if (f.name == sized[k].first && f.size > 0 && sized[k].second.size() > f.size)
-                return fail(QStringLiteral("%1 en fazla %2 karakter olabilir: %3")
-                                .arg(labels[k])
-                                .arg(f.size)
-                                .arg(sized[k].second));
-        }
-    }
+    o.dataDir = arguments.dataDir;
+    o.branch = arguments.branch;
+    o.files = arguments.files;
     return o;
 }
 
-std::unique_ptr<TDM> FamilyBatch::open(const Options& options, QTextStream& err) {
-    if (!QFileInfo(options.dataDir).isDir() && !QDir().mkpath(options.dataDir)) {
-        err << "Veri klasörü açılamadı: " << options.dataDir << Qt::endl;
+std::unique_ptr<TDM> FamilyBatch::open(const QString& dataDir, QTextStream& err) {
+    if (!QFileInfo(dataDir).isDir() && !QDir().mkpath(dataDir)) {
+        err << "Veri klasörü açılamadı: " << dataDir << Qt::endl;
         return nullptr;
     }
-    auto dm = std::make_unique<TDM>(options.dataDir, nullptr);
+    auto dm = std::make_unique<TDM>(dataDir, nullptr);
     if (!dm->startupError().isEmpty()) {
         err << dm->startupError() << Qt::endl;
         return nullptr;
     }
     return dm;
+}
+
+int FamilyBatch::examNotFound(QTextStream& err, const QString& first, const QString& second) {
+    err << "Sınav bulunamadı: " << first << " / " << second << Qt::endl;
+    return 2;
 }
 
 QString FamilyBatch::notReadText() {
@@ -156,19 +133,54 @@ int FamilyBatch::eachFile(const QStringList& files, QTextStream& out, const Hand
     return status;
 }
 
-int FamilyBatch::main(const QStringList& args, const QString& flag, const QString& resultsTable,
-                      QTextStream& out, QTextStream& err,
-                      const std::function<int(const Options&)>& run) {
-    QString error;
-    const auto options = parse(args, flag, resultsTable, &error);
-    if (!options) {
-        err << error << '\n' << usage(flag) << Qt::endl;
+int FamilyBatch::eachSheet(const QStringList& files, QTextStream& out, QTextStream& err,
+                           const SheetHandler& handle) {
+    return eachFile(
+        files, out,
+        [&handle](const cv::Mat& picture, QJsonObject& line) {
+            const SheetOutcome outcome =
+                handle(picture, line.value(QStringLiteral("file")).toString());
+            for (auto it = outcome.values.begin(); it != outcome.values.end(); ++it)
+                line.insert(it.key(), it.value());
+            const bool stored = outcome.kind == SheetOutcome::Kind::Stored;
+            line.insert(QStringLiteral("stored"), stored);
+            if (stored)
+                line.insert(QStringLiteral("new"), outcome.appended);
+            else
+                line.insert(QStringLiteral("reason"), outcome.reason);
+        },
+        &err);
+}
+
+std::function<void(int, qint64)> FamilyBatch::busyNotice(QTextStream& err, const QString& file) {
+    auto told = std::make_shared<bool>(false);
+    return [&err, file, told](int, qint64) {
+        if (*told)
+            return;
+        *told = true;
+        err << file << ": Veritabanı meşgul, tekrar deneniyor…" << Qt::endl;
+    };
+}
+
+int FamilyBatch::guarded(const QString& parseError, const QString& usage, QTextStream& err,
+                         const std::function<int()>& run) {
+    if (!parseError.isEmpty()) {
+        err << parseError << '\n' << usage << Qt::endl;
         return 2;
     }
     try {
-        return run(*options);
+        return run();
     } catch (const std::exception& e) {
         err << e.what() << Qt::endl;
         return 2;
     }
+}
+
+int FamilyBatch::main(const QStringList& args, const QString& flag, const QString& resultsTable,
+                      QTextStream& out, QTextStream& err,
+                      const std::function<int(const Options&)>& run) {
+    (void)out; // run writes the lines
+    QString error;
+    const auto options = parse(args, flag, resultsTable, &error);
+    return guarded(options ? QString() : error, usage(flag), err, [&] { return run(*options); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SheetOutcome.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -11,9 +13,11 @@
 class QTextStream;
 class TDM;
 
-// The command-line frame of the YGS and YKS batch readers:
+// The batch loop of omr-read's reading modes, the same for every family: opening the data
+// folder, one JSON line per file, the stop after a stuck lock, the exit status. A family feeds
+// it with a handler that reads one picture with its reader and stores it with its scorer.
+// Also the command-line frame of the YGS and YKS batch readers:
 //   omr-read --data DIR --<family> CLASS EXAMCODE [--branch B] [--] FILE...
-// argument checks, opening the data folder, and the loop that prints one JSON line per file.
 class FamilyBatch {
 public:
     struct Options {
@@ -33,7 +37,10 @@ public:
     static QString usage(const QString& flag);
 
     // The data folder as the program opens it; nothing, with the reason on err, when it fails.
-    static std::unique_ptr<TDM> open(const Options& options, QTextStream& err);
+    static std::unique_ptr<TDM> open(const QString& dataDir, QTextStream& err);
+    // Says on err that the exam named by `first` / `second` is not in the data folder; returns
+    // the exit status of a setup error.
+    static int examNotFound(QTextStream& err, const QString& first, const QString& second);
 
     // Reads one picture into its line ("stored", the values, or "reason"). It may throw
     // DataError when storing fails.
@@ -48,7 +55,23 @@ public:
     // "okunmadı: veritabanı meşgul"
     static QString notReadText();
 
-    // parse + run, the usage on a parse error (exit 2), a setup error reported (exit 2).
+    // What a family made of one picture; `file` is the name its line shows.
+    using SheetHandler = std::function<SheetOutcome(const cv::Mat& picture, const QString& file)>;
+    // eachFile with every line written from the family's outcome: "stored" and "new" with the
+    // stored values, or "stored": false with the reason (and the number of a student not
+    // found).
+    static int eachSheet(const QStringList& files, QTextStream& out, QTextStream& err,
+                         const SheetHandler& handle);
+    // A scorer's retry observer that says once on err that `file` waits for another
+    // station's lock (the wait goes on; the operator sees why the batch stands still).
+    static std::function<void(int attempt, qint64 elapsedMs)> busyNotice(QTextStream& err,
+                                                                         const QString& file);
+
+    // After parsing: a parse error (`parseError` not empty) is said with the usage, a setup
+    // error thrown by `run` is reported; both exit 2. Otherwise run's exit status.
+    static int guarded(const QString& parseError, const QString& usage, QTextStream& err,
+                       const std::function<int()>& run);
+    // parse + run for the YGS and YKS modes.
     static int main(const QStringList& args, const QString& flag, const QString& resultsTable,
                     QTextStream& out, QTextStream& err,
                     const std::function<int(const Options&)>& run);

@@ -1,18 +1,15 @@
 #include "KttBatchReader.h"
 
+#include "BatchArguments.h"
 #include "Database.h"
 #include "FamilyBatch.h"
 #include "KttExam.h"
 #include "KttFilters.h"
 #include "KttSheetReader.h"
 #include "KttSheetScorer.h"
-#include "Schema.h"
 #include "TDM.h"
 #include "Table.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QJsonDocument>
 #include <QSqlQuery>
 #include <QTextStream>
 
@@ -29,67 +26,38 @@ QString KttBatchReader::usage() {
 std::optional<KttBatchReader::Options> KttBatchReader::parse(const QStringList& args,
                                                              QString* error) {
     Options o;
-    auto fail = [error](const QString& text) {
+    BatchArguments arguments;
+    arguments.addOption({QStringLiteral("--ktt"), 2, QStringLiteral("ders adı ve sınav kodu ister"),
+                         [&o](const QStringList& v) {
+                             o.lesson = v.at(0);
+                             o.examCode = v.at(1);
+                             return QString();
+                         }});
+    arguments.addOption({QStringLiteral("--class"), 1, QStringLiteral("bir sınıf ister"),
+                         [&o](const QStringList& v) {
+                             o.cls = v.at(0);
+                             return QString();
+                         }});
+    QString problem = arguments.read(args);
+    if (problem.isEmpty() && (o.lesson.isEmpty() || o.examCode.isEmpty()))
+        problem = QStringLiteral("--ktt eksik");
+    if (problem.isEmpty() && arguments.branch.isEmpty() != o.cls.isEmpty())
+        problem = QStringLiteral("--class ve --branch birlikte verilmeli");
+    if (problem.isEmpty())
+        problem = arguments.checkFilesAndSizes(
+            QStringLiteral("SnvSonuc"),
+            {{QStringLiteral("Ders"), QStringLiteral("ders adı"), o.lesson},
+             {QStringLiteral("SinavKd"), QStringLiteral("sınav kodu"), o.examCode},
+             {QStringLiteral("Sinif"), QStringLiteral("sınıf"), o.cls},
+             {QStringLiteral("Sube"), QStringLiteral("şube"), arguments.branch}});
+    if (!problem.isEmpty()) {
         if (error)
-            *error = text;
-        return std::optional<Options>();
-    };
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        auto needs = [&](int n) { return i + n < args.size(); };
-        if (a == QLatin1String("--data")) {
-            if (!needs(1))
-                return fail(QStringLiteral("--data bir klasör ister"));
-            o.dataDir = args.at(++i);
-        } else if (a == QLatin1String("--ktt")) {
-            if (!needs(2))
-                return fail(QStringLiteral("--ktt ders adı ve sınav kodu ister"));
-            o.lesson = args.at(++i);
-            o.examCode = args.at(++i);
-        } else if (a == QLatin1String("--class")) {
-            if (!needs(1))
-                return fail(QStringLiteral("--class bir sınıf ister"));
-            o.cls = args.at(++i);
-        } else if (a == QLatin1String("--branch")) {
-            if (!needs(1))
-                return fail(QStringLiteral("--branch bir şube ister"));
-            o.branch = args.at(++i);
-        } else if (a == QLatin1String("--")) {
-            // Everything after it is a file, even a name that starts with "--".
-            for (++i; i < args.size(); ++i)
-                o.files << args.at(i);
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return fail(QStringLiteral("bilinmeyen seçenek: ") + a);
-        } else {
-            o.files << a;
-        }
+            *error = problem;
+        return std::nullopt;
     }
-    if (o.dataDir.isEmpty())
-        return fail(QStringLiteral("--data eksik"));
-    if (o.lesson.isEmpty() || o.examCode.isEmpty())
-        return fail(QStringLiteral("--ktt eksik"));
-    if (o.branch.isEmpty() != o.cls.isEmpty())
-        return fail(QStringLiteral("--class ve --branch birlikte verilmeli"));
-    if (o.files.isEmpty())
-        return fail(QStringLiteral("okunacak dosya yok"));
-    // A value longer than its field would be cut when stored and then match a different
-    // exam (or none): refuse it here, where it was typed.
-    const QList<std::pair<QString, QString>> sized = {{QStringLiteral("Ders"), o.lesson},
-                                                      {QStringLiteral("SinavKd"), o.examCode},
-                                                      {QStringLiteral("Sinif"), o.cls},
-                                                      {QStringLiteral("Sube"), o.branch}};
-    const TableDef& results = Schema::table(QStringLiteral("SnvSonuc"));
-    const QStringList labels = {QStringLiteral("ders adı"), QStringLiteral("sınav kodu"),
-                                QStringLiteral("sınıf"), QStringLiteral("şube")};
-    for (int k = 0; k < sized.size(); ++k) {
-        for (const FieldDef& f : results.fields) {
-            if (f.name == sized[k].first && f.size > 0 && sized[k].second.size() > f.size)
-                return fail(QStringLiteral("%1 en fazla %2 karakter olabilir: %3")
-                                .arg(labels[k])
-                                .arg(f.size)
-                                .arg(sized[k].second));
-        }
-    }
+    o.dataDir = arguments.dataDir;
+    o.branch = arguments.branch;
+    o.files = arguments.files;
     return o;
 }
 
@@ -117,21 +85,14 @@ QJsonObject storedRecord(Database& db, qint64 rowId) {
 } // namespace
 
 int KttBatchReader::run(const Options& options, QTextStream& out, QTextStream& err) {
-    if (!QFileInfo(options.dataDir).isDir() && !QDir().mkpath(options.dataDir)) {
-        err << "Veri klasörü açılamadı: " << options.dataDir << Qt::endl;
+    const std::unique_ptr<TDM> data = FamilyBatch::open(options.dataDir, err);
+    if (!data)
         return 2;
-    }
-    TDM dm(options.dataDir, nullptr);
-    if (!dm.startupError().isEmpty()) {
-        err << dm.startupError() << Qt::endl;
-        return 2;
-    }
+    TDM& dm = *data;
 
     const std::optional<KttExam> found = KttExam::find(dm, options.lesson, options.examCode);
-    if (!found) {
-        err << "Sınav bulunamadı: " << options.lesson << " / " << options.examCode << Qt::endl;
-        return 2;
-    }
+    if (!found)
+        return FamilyBatch::examNotFound(err, options.lesson, options.examCode);
     const KttExam& exam = *found;
     if (exam.keys[0].trimmed().isEmpty())
         err << "Seçilen Sınava Ait Cevap Anahtarı Girilmemiş.!" << Qt::endl;
@@ -151,55 +112,27 @@ int KttBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
     results.setFiltered(true);
 
     KttSheetScorer scorer(dm);
-    QString current;
-    QString toldBusy;
-    // Another station holding the lock: waited for (up to 30 s a file), said once per file.
-    scorer.setRetryObserver([&](int, qint64) {
-        if (toldBusy == current)
-            return;
-        toldBusy = current;
-        err << current << ": Veritabanı meşgul, tekrar deneniyor…" << Qt::endl;
-    });
-    return FamilyBatch::eachFile(
-        options.files, out,
-        [&](const cv::Mat& picture, QJsonObject& line) {
-            current = line.value(QStringLiteral("file")).toString();
+    return FamilyBatch::eachSheet(
+        options.files, out, err, [&](const cv::Mat& picture, const QString& file) {
+            // Another station holding the lock: waited for (up to 30 s a file), said once.
+            scorer.setRetryObserver(FamilyBatch::busyNotice(err, file));
             const KttSheetRead read =
                 KttSheetReader::read(picture, KttSheetReader::settingsFrom(dm));
-            if (read.status != KttSheetRead::Status::Sheet) {
-                line.insert(QStringLiteral("stored"), false);
-                line.insert(QStringLiteral("reason"), read.reason);
-                return;
-            }
+            if (read.status != KttSheetRead::Status::Sheet)
+                return SheetOutcome::refused(read.reason);
             const KttStoreResult r =
                 scorer.store(read.decoded.number, read.decoded.booklet, read.answers(), exam);
-            if (r.status == KttStoreResult::Status::StudentNotFound) {
-                line.insert(QStringLiteral("stored"), false);
-                line.insert(QStringLiteral("OgrNo"), r.numberText.toInt());
-                line.insert(QStringLiteral("reason"),
-                            r.numberText + QStringLiteral(" Nolu Öğrenci Bulunamadı"));
-                return;
-            }
-            const QJsonObject rec = storedRecord(*dm.database(), r.rowId);
-            for (auto it = rec.begin(); it != rec.end(); ++it)
-                line.insert(it.key(), it.value());
-            line.insert(QStringLiteral("stored"), true);
-            line.insert(QStringLiteral("new"), r.appended);
-        },
-        &err);
+            if (r.status == KttStoreResult::Status::StudentNotFound)
+                return SheetOutcome::studentNotFound(
+                    r.numberText.toInt(),
+                    r.numberText + QStringLiteral(" Nolu Öğrenci Bulunamadı"));
+            return SheetOutcome::stored(storedRecord(*dm.database(), r.rowId), r.appended);
+        });
 }
 
 int KttBatchReader::main(const QStringList& args, QTextStream& out, QTextStream& err) {
     QString error;
     const auto options = parse(args, &error);
-    if (!options) {
-        err << error << '\n' << usage() << Qt::endl;
-        return 2;
-    }
-    try {
-        return run(*options, out, err);
-    } catch (const std::exception& e) {
-        err << e.what() << Qt::endl;
-        return 2;
-    }
+    return FamilyBatch::guarded(options ? QString() : error, usage(), err,
+                                [&] { return run(*options, out, err); });
 }

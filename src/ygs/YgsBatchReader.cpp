@@ -43,16 +43,14 @@ QJsonObject storedRecord(Table& results) {
 } // namespace
 
 int YgsBatchReader::run(const Options& options, QTextStream& out, QTextStream& err) {
-    const std::unique_ptr<TDM> data = FamilyBatch::open(options, err);
+    const std::unique_ptr<TDM> data = FamilyBatch::open(options.dataDir, err);
     if (!data)
         return 2;
     TDM& dm = *data;
 
     const std::optional<YgsExam> found = YgsExam::find(dm, options.sinif, options.examCode);
-    if (!found) {
-        err << "Sınav bulunamadı: " << options.sinif << " / " << options.examCode << Qt::endl;
-        return 2;
-    }
+    if (!found)
+        return FamilyBatch::examNotFound(err, QString::number(options.sinif), options.examCode);
     const YgsExam& exam = *found;
     const YgsFormulas formulas = YgsFormulas::find(dm, exam.sinif, exam.code);
 
@@ -66,30 +64,18 @@ int YgsBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
 
     YgsSheetScorer scorer(dm);
     const ReadSettings settings = YgsSheetReader::settingsFrom(dm);
-    return FamilyBatch::eachFile(
-        options.files, out,
-        [&](const cv::Mat& picture, QJsonObject& line) {
+    return FamilyBatch::eachSheet(
+        options.files, out, err, [&](const cv::Mat& picture, const QString&) {
             const YgsSheetRead read = YgsSheetReader::read(picture, settings);
-            if (read.status != YgsSheetRead::Status::Sheet) {
-                line.insert(QStringLiteral("stored"), false);
-                line.insert(QStringLiteral("reason"), read.reason);
-                return;
-            }
+            if (read.status != YgsSheetRead::Status::Sheet)
+                return SheetOutcome::refused(read.reason);
             const YgsStoreResult r = scorer.store(read.decoded.number, read.decoded.booklet,
                                                   read.answers(), exam, formulas);
-            if (r.status == YgsStoreResult::Status::StudentNotFound) {
-                line.insert(QStringLiteral("stored"), false);
-                line.insert(QStringLiteral("OgrNo"), r.numberText.toInt());
-                line.insert(QStringLiteral("reason"), QStringLiteral("Öğrenci Bulunamadı."));
-                return;
-            }
-            const QJsonObject rec = storedRecord(results);
-            for (auto it = rec.begin(); it != rec.end(); ++it)
-                line.insert(it.key(), it.value());
-            line.insert(QStringLiteral("stored"), true);
-            line.insert(QStringLiteral("new"), r.appended);
-        },
-        &err);
+            if (r.status == YgsStoreResult::Status::StudentNotFound)
+                return SheetOutcome::studentNotFound(r.numberText.toInt(),
+                                                     QStringLiteral("Öğrenci Bulunamadı."));
+            return SheetOutcome::stored(storedRecord(results), r.appended);
+        });
 }
 
 int YgsBatchReader::main(const QStringList& args, QTextStream& out, QTextStream& err) {
