@@ -27,6 +27,10 @@ class TableModel;
 // the camera (or a folder of scanned sheets) on and starts scanning. Every scan tick reads the
 // latest frame; a recognised sheet is decoded, its student found, scored and stored, and shown
 // with the band picture and sound.
+//
+// Its code is in three files: KTTOkuFrmLayout.cpp builds the layout, KTTOkuFrmSelectors.cpp
+// fills the selectors and sets the filters of the data module, KTTOkuFrm.cpp reads the sheets
+// and answers the operator's actions on the results.
 class TKTTOkuFrm : public QWidget {
     Q_OBJECT
 public:

@@ -2,7 +2,6 @@
 
 #include "ActionGuard.h"
 #include "CameraFrameSource.h"
-#include "CameraSettingsDialog.h"
 #include "DatabaseBusyError.h"
 #include "DialogService.h"
 #include "FileFrameSource.h"
@@ -14,16 +13,11 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
-#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -43,11 +37,6 @@ QPixmap scaledInto(const QImage& image, const QSize& box) {
     if (image.isNull())
         return {};
     return QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-// "\r" of the program's captions is a line break on a button.
-QString caption(const char* text) {
-    return QString::fromUtf8(text).replace(u'\r', u'\n');
 }
 
 } // namespace
@@ -98,233 +87,12 @@ bool ScanSession::isScanning() const {
     return m_scanTimer->isActive();
 }
 
-// ---------------------------------------------------------------------------------------
-// Controls
-
-void ScanSession::buildControls() {
-    QStyle* style = m_window->style();
-    m_devices = new QComboBox(m_window);
-    m_devices->setObjectName(QStringLiteral("cbDevices"));
-    m_devices->setMinimumWidth(180);
-    m_cameraBtn = new QPushButton(caption("Kamera \rAç"), m_window);
-    m_cameraBtn->setObjectName(QStringLiteral("btnKamera"));
-    m_cameraBtn->setIcon(style->standardIcon(QStyle::SP_ComputerIcon));
-    // Wide enough for its longest caption, so switching the camera on never cuts the text.
-    m_cameraBtn->setMinimumWidth(
-        m_cameraBtn->fontMetrics().horizontalAdvance(QStringLiteral("Kamerayı KAPAT")) + 48);
-    m_cameraSettingsBtn = new QPushButton(caption("Kamera \rAyarları"), m_window);
-    m_cameraSettingsBtn->setObjectName(QStringLiteral("btnKameraAyar"));
-    m_cameraSettingsBtn->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_lamp = new StatusLamp(m_window);
-    m_lamp->setObjectName(QStringLiteral("ledDurum"));
-    m_scanBtn = new QPushButton(m_window);
-    m_scanBtn->setObjectName(QStringLiteral("btnTarama"));
-    m_scanBtn->setMinimumHeight(40);
-    QFont sf = m_scanBtn->font();
-    sf.setBold(true);
-    m_scanBtn->setFont(sf);
-    setIdleButton();
-    connect(m_cameraBtn, &QPushButton::clicked, this,
-            ActionGuard::wrap(m_window, [this] { toggleCamera(); }));
-    connect(m_cameraSettingsBtn, &QPushButton::clicked, this,
-            ActionGuard::wrap(m_window, [this] { cameraSettings(); }));
-    connect(m_scanBtn, &QPushButton::clicked, this,
-            ActionGuard::wrap(m_window, [this] { startStop(); }));
-    connect(m_devices, &QComboBox::activated, this,
-            ActionGuard::wrap(m_window, [this] { deviceChosen(); }));
-
-    m_preview = new QLabel(m_window);
-    m_preview->setObjectName(QStringLiteral("imgPreview"));
-    m_sheetView = new QLabel(m_window);
-    m_sheetView->setObjectName(QStringLiteral("imgSonuc"));
-    for (QLabel* v : {m_preview, m_sheetView}) {
-        v->setFixedSize(404, 330);
-        v->setAlignment(Qt::AlignCenter);
-        v->setFrameShape(QFrame::Box);
-        v->setStyleSheet(QStringLiteral("background:#202020;color:#c0c0c0"));
-    }
-    m_preview->setToolTip(QStringLiteral("Kamera görüntüsü"));
-    m_sheetView->setToolTip(QStringLiteral("Okunan form: kırmızı dolu, sarı boş işaret"));
-    m_status = new QLabel(m_window);
-    m_status->setObjectName(QStringLiteral("lblDurum"));
-
-    // Reading settings: the two thresholds of the settings record and this session's shifts.
-    m_settingsBtn = new QPushButton(caption("Okuma\rAyarları"), m_window);
-    m_settingsBtn->setObjectName(QStringLiteral("btnOkumaAyarlari"));
-    connect(m_settingsBtn, &QPushButton::clicked, this,
-            ActionGuard::wrap(m_window, [this] { toggleSettingsPanel(); }));
-    m_settingsPanel = new QGroupBox(QStringLiteral("Okuma Ayarları"), m_window);
-    m_settingsPanel->setObjectName(QStringLiteral("pnlOkumaAyarlari"));
-    auto* sg = new QGridLayout(m_settingsPanel);
-    auto spin = [](const QString& name, int lo, int hi, int value) {
-        auto* s = new QSpinBox;
-        s->setObjectName(name);
-        s->setRange(lo, hi);
-        s->setValue(value);
-        return s;
-    };
-    m_minOkuma = spin(QStringLiteral("spMinOkuma"), 0, 81, 10);
-    m_ciftark = spin(QStringLiteral("spCiftark"), 0, 81, 3);
-    m_hShift = spin(QStringLiteral("spDikey"), -10, 10, 0);
-    m_vShift = spin(QStringLiteral("spYatay"), -10, 10, 0);
-    m_contrast = spin(QStringLiteral("spKontrast"), -100, 100, 20);
-    sg->addWidget(new QLabel(QStringLiteral("Minimum Okuma Değeri ")), 0, 0);
-    sg->addWidget(m_minOkuma, 0, 1);
-    sg->addWidget(new QLabel(QStringLiteral("Çift İşaret Fark Değeri ")), 1, 0);
-    sg->addWidget(m_ciftark, 1, 1);
-    sg->addWidget(new QLabel(QStringLiteral("Dikey Okuma Alanı")), 0, 2);
-    sg->addWidget(m_hShift, 0, 3);
-    sg->addWidget(new QLabel(QStringLiteral("Yatay Okuma Alanı")), 1, 2);
-    sg->addWidget(m_vShift, 1, 3);
-    sg->addWidget(new QLabel(QStringLiteral("Kontrast Değeri")), 2, 2);
-    sg->addWidget(m_contrast, 2, 3);
-    auto* closeSettings = new QPushButton(QStringLiteral("KAPAT"));
-    closeSettings->setObjectName(QStringLiteral("btnAyarKapat"));
-    sg->addWidget(closeSettings, 2, 0, 1, 2);
-    connect(closeSettings, &QPushButton::clicked, this,
-            ActionGuard::wrap(m_window, [this] { closeSettingsPanel(); }));
-    // Threshold edits go straight into the settings record's edit buffer, so the next tick
-    // reads with them.
-    connect(m_minOkuma, &QSpinBox::valueChanged, this, [this](int v) {
-        Table& ayar = *m_dm.TAyar();
-        if (m_settingsPanel->isVisible() && ayar.state() != Table::State::Browse)
-            ActionGuard::run(m_window, [&] { ayar.setValue(QStringLiteral("MinOkuma"), v); });
-    });
-    connect(m_ciftark, &QSpinBox::valueChanged, this, [this](int v) {
-        Table& ayar = *m_dm.TAyar();
-        if (m_settingsPanel->isVisible() && ayar.state() != Table::State::Browse)
-            ActionGuard::run(m_window, [&] { ayar.setValue(QStringLiteral("Ciftark"), v); });
-    });
-    m_settingsPanel->hide();
-}
-
-void ScanSession::setIdleButton() {
-    m_scanBtn->setText(m_idleCaption);
-    m_scanBtn->setIcon(m_window->style()->standardIcon(QStyle::SP_MediaPlay));
-}
-
-void ScanSession::setScanningButton() {
-    m_scanBtn->setText(m_scanCaption);
-    m_scanBtn->setIcon(m_window->style()->standardIcon(QStyle::SP_MediaStop));
-}
-
-// ---------------------------------------------------------------------------------------
-// Devices
-
-void ScanSession::refreshDevices() {
-    const QString keep = m_devices->currentText();
-    m_devices->clear();
-    const QStringList cameras = CameraFrameSource::deviceNames();
-    m_devices->addItems(cameras);
-    m_devices->addItem(folderEntryText());
-    if (cameras.isEmpty() && !m_source)
-        m_status->setText(QStringLiteral("Bağlı bir kamera bulunamadı. Taranmış formlar "
-                                         "klasörden okunabilir."));
-    const int i = m_devices->findText(keep);
-    m_devices->setCurrentIndex(i >= 0 ? i : 0);
-}
-
-bool ScanSession::connectSource() {
-    if (m_source)
-        return true;
-    const int index = m_devices->currentIndex();
-    if (m_devices->currentText() == folderEntryText()) {
-        const QString dir = DialogService::instance().existingDirectory(
-            m_window, QStringLiteral("Taranmış Formların Bulunduğu Klasör"), QDir::homePath());
-        if (dir.isEmpty())
-            return false;
-        auto files = std::make_unique<FileFrameSource>();
-        if (!files->open(dir)) {
-            message(QStringLiteral("Klasörden form okunamıyor: ") + files->errorString());
-            return false;
-        }
-        m_files = files.get();
-        m_source = std::move(files);
-        m_tally.clear();
-        m_folderDone = false;
-        m_holdFile = false;
-        m_status->setText(QStringLiteral("Klasör: ") + QDir::toNativeSeparators(dir));
-        return true;
-    }
-    auto camera = std::make_unique<CameraFrameSource>();
-    if (index < 0 || !camera->open(index)) {
-        QString why = camera->errorString();
-        message(QStringLiteral("Kamera açılamadı. Lütfen kameranızın takılı olduğundan emin "
-                               "olunuz.") +
-                (why.isEmpty() ? QString() : QStringLiteral("\n") + why));
-        return false;
-    }
-    m_camera = camera.get();
-    m_sinceConnect.start();
-    m_source = std::move(camera);
-    m_status->setText(QStringLiteral("Kamera: ") + m_camera->deviceName());
-    return true;
-}
-
-void ScanSession::deviceChosen() {
-    if (m_devices->currentText() != folderEntryText())
-        return;
-    // Choosing the folder entry means "read that folder now": the running device (a camera or
-    // another folder) goes off and the folder is asked for at once.
-    if (m_source)
-        toggleCamera();
-    toggleCamera();
-}
-
-void ScanSession::disconnectSource() {
-    if (m_source)
-        m_source->stop();
-    m_source.reset();
-    m_camera = nullptr;
-    m_files = nullptr;
-}
-
-bool ScanSession::toggleCamera() {
-    QStyle* style = m_window->style();
-    if (!m_source) {
-        if (!connectSource())
-            return false;
-        m_cameraBtn->setText(QStringLiteral("Kamerayı KAPAT"));
-        m_cameraBtn->setIcon(style->standardIcon(QStyle::SP_DialogCloseButton));
-        m_previewTimer->start();
-        return true;
-    }
-    stopScanning();
-    m_scanBtn->setText(QStringLiteral("Başla"));
-    m_cameraBtn->setText(QStringLiteral("Kamerayı AÇ"));
-    m_cameraBtn->setIcon(style->standardIcon(QStyle::SP_ComputerIcon));
-    disconnectSource();
-    m_previewTimer->stop();
-    m_preview->clear();
-    m_lamp->setLit(false);
-    m_status->clear();
-    return true;
-}
-
 void ScanSession::previewTick() {
     if (!m_source)
         return;
     const QImage img = m_source->latestImage();
     if (!img.isNull())
         m_preview->setPixmap(scaledInto(img, m_preview->size()));
-}
-
-void ScanSession::cameraSettings() {
-    // Only ever stops a running scan: the operator adjusts the camera, then starts again.
-    if (isScanning())
-        stopScanning();
-    if (!m_source && m_devices->currentText() != folderEntryText()) {
-        if (!toggleCamera())
-            return;
-    }
-    if (!m_camera) {
-        message(QStringLiteral("Klasörden okurken ayarlanacak bir kamera yok. Kamera ayarları "
-                               "için listeden bir kamera seçiniz."));
-        return;
-    }
-    const std::unique_ptr<CameraSettingsDialog> dialog =
-        CameraSettingsDialog::forCamera(*m_camera, m_window);
-    dialog->exec();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -618,27 +386,6 @@ void ScanSession::setStatus(const QString& text) {
     m_status->setText(text);
 }
 
-void ScanSession::setViewSize(const QSize& size) {
-    m_preview->setFixedSize(size);
-    m_sheetView->setFixedSize(size);
-}
-
-ReadSettings ScanSession::readSettings() const {
-    ReadSettings s;
-    Table& ayar = *m_dm.TAyar();
-    // Without a settings record both thresholds read as 0.
-    const bool has = ayar.recordCount() > 0;
-    s.minimum = has ? ayar.asInteger(QStringLiteral("MinOkuma")) : 0;
-    s.difference = has ? ayar.asInteger(QStringLiteral("Ciftark")) : 0;
-    s.dx = m_hShift->value();
-    s.dy = m_vShift->value();
-    return s;
-}
-
-int ScanSession::contrast() const {
-    return m_contrast->value();
-}
-
 // ---------------------------------------------------------------------------------------
 // Loops over the results
 
@@ -676,31 +423,7 @@ void ScanSession::runExclusive(const QList<QWidget*>& alsoBlocked, QProgressBar*
 }
 
 // ---------------------------------------------------------------------------------------
-// Reading settings panel
-
-void ScanSession::toggleSettingsPanel() {
-    if (m_settingsPanel->isVisible()) {
-        closeSettingsPanel();
-        return;
-    }
-    Table& ayar = *m_dm.TAyar();
-    if (ayar.recordCount() == 0)
-        m_dm.ensureSettings();
-    ayar.first();
-    ayar.edit();
-    const QSignalBlocker b1(m_minOkuma);
-    const QSignalBlocker b2(m_ciftark);
-    m_minOkuma->setValue(ayar.asInteger(QStringLiteral("MinOkuma")));
-    m_ciftark->setValue(ayar.asInteger(QStringLiteral("Ciftark")));
-    m_settingsPanel->show();
-}
-
-void ScanSession::closeSettingsPanel() {
-    Table& ayar = *m_dm.TAyar();
-    if (ayar.state() != Table::State::Browse)
-        ayar.post();
-    m_settingsPanel->hide();
-}
+// Closing
 
 void ScanSession::shutdown() {
     m_scanTimer->stop();

@@ -44,6 +44,10 @@ class TDM;
 // Reading a folder of scanned sheets, every picture is accounted for: stored, or named in the
 // status line with the reason it was not, and at the end of the folder a summary lists the
 // files that were not stored and can show each one's painted sheet again.
+//
+// Its code is in three files: ScanSessionControls.cpp builds the controls and the settings
+// panel, ScanSessionDevices.cpp switches cameras and folders on and off, ScanSession.cpp runs
+// the ticks and reports their outcomes.
 class ScanSession : public QObject {
     Q_OBJECT
 public:
