@@ -58,3 +58,11 @@ QString BatchArguments::checkFilesAndSizes(const QString& table, const QList<Siz
     }
     return {};
 }
+
+bool BatchArguments::refuse(const QString& problem, QString* error) {
+    if (problem.isEmpty())
+        return false;
+    if (error)
+        *error = problem;
+    return true;
+}

@@ -35,6 +35,15 @@ public:
     // typed. Nothing when both are fine.
     QString checkFilesAndSizes(const QString& table, const QList<Sized>& values) const;
 
+    // Puts `problem` on *error; true when there is one (the arguments are refused).
+    static bool refuse(const QString& problem, QString* error);
+    // Copies the shared arguments into a family's options.
+    template <class Options> void fill(Options& options) const {
+        options.dataDir = dataDir;
+        options.branch = branch;
+        options.files = files;
+    }
+
     QString dataDir;
     QString branch;
     QStringList files;

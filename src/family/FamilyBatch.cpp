@@ -43,14 +43,9 @@ std::optional<FamilyBatch::Options> FamilyBatch::parse(const QStringList& args, 
         problem = arguments.checkFilesAndSizes(
             resultsTable, {{QStringLiteral("SinavKd"), QStringLiteral("sınav kodu"), o.examCode},
                            {QStringLiteral("Sube"), QStringLiteral("şube"), arguments.branch}});
-    if (!problem.isEmpty()) {
-        if (error)
-            *error = problem;
+    if (BatchArguments::refuse(problem, error))
         return std::nullopt;
-    }
-    o.dataDir = arguments.dataDir;
-    o.branch = arguments.branch;
-    o.files = arguments.files;
+    arguments.fill(o);
     return o;
 }
 

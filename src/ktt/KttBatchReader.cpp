@@ -50,14 +50,9 @@ std::optional<KttBatchReader::Options> KttBatchReader::parse(const QStringList& 
              {QStringLiteral("SinavKd"), QStringLiteral("sınav kodu"), o.examCode},
              {QStringLiteral("Sinif"), QStringLiteral("sınıf"), o.cls},
              {QStringLiteral("Sube"), QStringLiteral("şube"), arguments.branch}});
-    if (!problem.isEmpty()) {
-        if (error)
-            *error = problem;
+    if (BatchArguments::refuse(problem, error))
         return std::nullopt;
-    }
-    o.dataDir = arguments.dataDir;
-    o.branch = arguments.branch;
-    o.files = arguments.files;
+    arguments.fill(o);
     return o;
 }
 

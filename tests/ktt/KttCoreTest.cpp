@@ -408,6 +408,44 @@ TEST(KttBatchArguments, UnusableArgumentsAreRefused) {
     }
 }
 
+// The operator reads why the command line was refused: each problem has its own words, the
+// first one in the order the arguments are fixed.
+TEST(KttBatchArguments, EachRefusalSaysWhatIsWrong) {
+    const auto args = [](const char* line) {
+        return QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    };
+    const struct {
+        const char* args;
+        const char* error;
+    } cases[] = {
+        {"--data", "--data bir klasör ister"},
+        {"--data d --ktt M", "--ktt ders adı ve sınav kodu ister"},
+        {"--data d --ktt M K --class", "--class bir sınıf ister"},
+        {"--data d --ktt M K --branch", "--branch bir şube ister"},
+        {"--data d --ktt M K --bogus f", "bilinmeyen seçenek: --bogus"},
+        {"--ktt M K f", "--data eksik"},
+        {"--data d f", "--ktt eksik"},
+        {"--data d --ktt M K --class 10 f", "--class ve --branch birlikte verilmeli"},
+        {"--data d --ktt M K", "okunacak dosya yok"},
+        {"--data d --ktt M K --", "okunacak dosya yok"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(KttBatchReader::parse(args(c.args), &error)) << c.args;
+        EXPECT_EQ(error, QString::fromUtf8(c.error)) << c.args;
+    }
+    // After "--" every argument is a file, and the options before it are kept.
+    const auto ok = KttBatchReader::parse(
+        args("--data d --ktt M K --class 10 --branch A -- --x.png y.png"), nullptr);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->dataDir, QStringLiteral("d"));
+    EXPECT_EQ(ok->lesson, QStringLiteral("M"));
+    EXPECT_EQ(ok->examCode, QStringLiteral("K"));
+    EXPECT_EQ(ok->cls, QStringLiteral("10"));
+    EXPECT_EQ(ok->branch, QStringLiteral("A"));
+    EXPECT_EQ(ok->files, (QStringList{QStringLiteral("--x.png"), QStringLiteral("y.png")}));
+}
+
 TEST_F(KttCore, BatchWithAnUnknownExamFails) {
     m_dm.reset();
     QString outText, errText;
