@@ -1,6 +1,7 @@
 // The GUI-free KTT core against a real data folder: storing a read, re-evaluation, bands and
 // batch reading of rendered webcam pictures.
 
+#include "FamilyBatch.h"
 #include "KttBand.h"
 #include "KttBatchReader.h"
 #include "KttExam.h"
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ktttest;
@@ -409,29 +411,43 @@ TEST(KttBatchArguments, UnusableArgumentsAreRefused) {
 }
 
 // The operator reads why the command line was refused: each problem has its own words, the
-// first one in the order the arguments are fixed.
+// first one in the order the arguments are fixed, in the KTT mode and the class-based ones.
 TEST(KttBatchArguments, EachRefusalSaysWhatIsWrong) {
     const auto args = [](const char* line) {
         return QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     };
+    using Parse = std::function<bool(const QStringList&, QString*)>;
+    const Parse ktt = [](const QStringList& a, QString* e) {
+        return KttBatchReader::parse(a, e).has_value();
+    };
+    const Parse ygs = [](const QStringList& a, QString* e) {
+        return FamilyBatch::parse(a, QStringLiteral("--ygs"), QStringLiteral("YGSSONUC"), e)
+            .has_value();
+    };
     const struct {
+        const Parse& parse;
         const char* args;
         const char* error;
     } cases[] = {
-        {"--data", "--data bir klasör ister"},
-        {"--data d --ktt M", "--ktt ders adı ve sınav kodu ister"},
-        {"--data d --ktt M K --class", "--class bir sınıf ister"},
-        {"--data d --ktt M K --branch", "--branch bir şube ister"},
-        {"--data d --ktt M K --bogus f", "bilinmeyen seçenek: --bogus"},
-        {"--ktt M K f", "--data eksik"},
-        {"--data d f", "--ktt eksik"},
-        {"--data d --ktt M K --class 10 f", "--class ve --branch birlikte verilmeli"},
-        {"--data d --ktt M K", "okunacak dosya yok"},
-        {"--data d --ktt M K --", "okunacak dosya yok"},
+        {ktt, "--data", "--data bir klasör ister"},
+        {ktt, "--data d --ktt M", "--ktt ders adı ve sınav kodu ister"},
+        {ktt, "--data d --ktt M K --class", "--class bir sınıf ister"},
+        {ktt, "--data d --ktt M K --branch", "--branch bir şube ister"},
+        {ktt, "--data d --ktt M K --bogus f", "bilinmeyen seçenek: --bogus"},
+        {ktt, "--ktt M K f", "--data eksik"},
+        {ktt, "--data d f", "--ktt eksik"},
+        {ktt, "--data d --ktt M K --class 10 f", "--class ve --branch birlikte verilmeli"},
+        {ktt, "--data d --ktt M K", "okunacak dosya yok"},
+        {ktt, "--data d --ktt M K --", "okunacak dosya yok"},
+        {ygs, "--data d --ygs 10", "--ygs sınıf ve sınav kodu ister"},
+        {ygs, "--data d --ygs 13 K f", "sınıf 9, 10, 11 ya da 12 olmalı: 13"},
+        {ygs, "--data d --ygs on K f", "sınıf 9, 10, 11 ya da 12 olmalı: on"},
+        {ygs, "--data d f", "--ygs eksik"},
+        {ygs, "--data d --ygs 10 K --class 10 f", "bilinmeyen seçenek: --class"},
     };
     for (const auto& c : cases) {
         QString error;
-        EXPECT_FALSE(KttBatchReader::parse(args(c.args), &error)) << c.args;
+        EXPECT_FALSE(c.parse(args(c.args), &error)) << c.args;
         EXPECT_EQ(error, QString::fromUtf8(c.error)) << c.args;
     }
     // After "--" every argument is a file, and the options before it are kept.

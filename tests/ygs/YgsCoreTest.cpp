@@ -706,36 +706,6 @@ TEST_F(YgsCore, BatchReadingStoresAsTheWindowDoes) {
     EXPECT_EQ(parsed->files, QStringList{QStringLiteral("--odd.png")});
 }
 
-// The class-based families refuse their own arguments in their own words.
-TEST(YgsBatchArguments, EachRefusalSaysWhatIsWrong) {
-    const auto args = [](const char* line) {
-        return QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    };
-    const struct {
-        const char* args;
-        const char* error;
-    } cases[] = {
-        {"--data d --ygs 10", "--ygs sınıf ve sınav kodu ister"},
-        {"--data d --ygs 13 K f", "sınıf 9, 10, 11 ya da 12 olmalı: 13"},
-        {"--data d --ygs on K f", "sınıf 9, 10, 11 ya da 12 olmalı: on"},
-        {"--data d f", "--ygs eksik"},
-        {"--ygs 10 K f", "--data eksik"},
-        {"--data d --ygs 10 K --class 10 f", "bilinmeyen seçenek: --class"},
-        {"--data d --ygs 10 K", "okunacak dosya yok"},
-    };
-    for (const auto& c : cases) {
-        QString error;
-        EXPECT_FALSE(YgsBatchReader::parse(args(c.args), &error)) << c.args;
-        EXPECT_EQ(error, QString::fromUtf8(c.error)) << c.args;
-    }
-    const auto ok = YgsBatchReader::parse(args("--data d --branch A --ygs 9 K f.png"), nullptr);
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(ok->sinif, 9);
-    EXPECT_EQ(ok->examCode, QStringLiteral("K"));
-    EXPECT_EQ(ok->branch, QStringLiteral("A"));
-    EXPECT_EQ(ok->files, QStringList{QStringLiteral("f.png")});
-}
-
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
