@@ -78,6 +78,11 @@ QStringList BackupArchiver::collectFiles() const {
             continue;
         files << relative;
     }
+    // A replacement stands for its file also where the folder holds none (the snapshot of a
+    // server's database, kept where the data folder's own file would lie).
+    for (auto it = m_replacements.cbegin(); it != m_replacements.cend(); ++it)
+        if (!files.contains(it.key()))
+            files << it.key();
     files.sort();
     return files;
 }

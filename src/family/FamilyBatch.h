@@ -42,11 +42,16 @@ public:
     // file could not be loaded or stored (its line says why; the batch goes on). A file that
     // waited the whole time for another writer's lock (DatabaseBusyError) ends the batch: each
     // file after it gets a line with notReadText() (also on `err`), so it can be read again.
+    // A server that cannot be reached any more (ServerUnreachableError) ends it the same way,
+    // with serverLostText() on `err` and notReadServerText() for the files left.
     // A name's bytes that are not UTF-8 are shown as "\xNN" (FileNameBytes).
     static int eachFile(const QStringList& files, QTextStream& out, const Handler& handle,
                         QTextStream* err = nullptr);
     // "okunmadı: veritabanı meşgul"
     static QString notReadText();
+    // "okunmadı: sunucu bağlantısı yok"
+    static QString notReadServerText();
+    static QString serverLostText();
 
     // parse + run, the usage on a parse error (exit 2), a setup error reported (exit 2).
     static int main(const QStringList& args, const QString& flag, const QString& resultsTable,
