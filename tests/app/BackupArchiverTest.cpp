@@ -163,6 +163,8 @@ TEST(BackupArchiver, AServersSnapshotStandsWhereTheFolderHasNoDatabase) {
     const QString archive = outside.filePath(QStringLiteral("yedek.zip"));
     BackupArchiver archiver(base.path(), archive);
     archiver.replaceFile(QStringLiteral("Data/pelmora.db"), copy);
+    // A name that would unzip outside the folder is never added.
+    archiver.replaceFile(QStringLiteral("../disari.db"), copy);
     EXPECT_EQ(archiver.write(), 3);
     ASSERT_EQ(runUnzip({QStringLiteral("-q"), archive, QStringLiteral("-d"), extracted.path()}), 0);
     files[QStringLiteral("Data/pelmora.db")] = "server snapshot";
