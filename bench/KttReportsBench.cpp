@@ -1,6 +1,7 @@
 // KTT reports: the general ranking list of 1,000 students to PDF (the button's job, the design
 // selection and the template, as the window and print-report run them), and the answer-choice
 // frequency of 1,000 results of 100 questions into the scratch table.
+#include "BenchEngine.h"
 #include "BuiltInTemplates.h"
 #include "Database.h"
 #include "HeapTuning.h"
@@ -93,6 +94,28 @@ void BM_GeneralListOf1000StudentsToPdf(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_GeneralListOf1000StudentsToPdf)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Opening the ranking list in the KTT reports window: the window's job (its queries run on the
+// data folder's engine) for 1,000 results, without drawing pages. PELMORA_BENCH_PG: on that
+// server instead of the SQLite file.
+void BM_RankingListJobOf1000(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString dataDir = dir.filePath(QStringLiteral("Data"));
+    state.SetLabel(prepareBenchEngine(dataDir).toStdString());
+    TDM dm(dataDir);
+    fillExam(dm, 1000, 25);
+    ReportRequest request;
+    request.family = QStringLiteral("ktt");
+    request.kind = QStringLiteral("GNLListe");
+    request.lesson = QStringLiteral("MATEMATİK");
+    request.exam = QStringLiteral("E1");
+    request.order = QStringLiteral("Öğrenci Puan Sıralı Liste");
+    for (auto _ : state) {
+        const ReportJobResult result = KttReportJobs::run(dm, request);
+        benchmark::DoNotOptimize(result.kind);
+    }
+}
+BENCHMARK(BM_RankingListJobOf1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The register behind the results: one student a result, numbers as fillExam gives them.
 void fillStudents(TDM& dm, int students) {

@@ -2,7 +2,7 @@
 // ranking list of 1,000 results opened, on the engine of the data folder. With
 // PELMORA_BENCH_PG=postgresql://user@host:port/db the folder points at that server (its
 // database is emptied first); without, the SQLite file.
-#include "ConnectionSettings.h"
+#include "BenchEngine.h"
 #include "Database.h"
 #include "IdentityUpsert.h"
 #include "ImmediateWrite.h"
@@ -11,8 +11,6 @@
 #include "TDM.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -32,23 +30,7 @@ void prepareEngine() {
     if (done)
         return;
     done = true;
-    const QString url = qEnvironmentVariable("PELMORA_BENCH_PG");
-    if (url.isEmpty())
-        return;
-    const ConnectionSettings s = ConnectionSettings::fromUrl(url);
-    QDir().mkpath(benchDataDir());
-    {
-        QSettings ini(QDir(benchDataDir()).filePath(ConnectionSettings::iniFileName()),
-                      QSettings::IniFormat);
-        ini.setValue(QStringLiteral("host"), s.host);
-        ini.setValue(QStringLiteral("port"), s.port);
-        ini.setValue(QStringLiteral("database"), s.database);
-        ini.setValue(QStringLiteral("user"), s.user);
-    }
-    Database db;
-    db.openServer(s, benchDataDir());
-    db.exec(QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE"));
-    db.exec(QStringLiteral("CREATE SCHEMA public"));
+    prepareBenchEngine(benchDataDir());
 }
 
 void storeResult(Database& db, ImmediateWrite& write, const QString& exam, int no) {

@@ -10,6 +10,8 @@
 # container) the cluster belongs to the unprivileged user "nobody" and every server command
 # runs through `runuser -u nobody`. Otherwise it runs as the calling user.
 # Login is "trust" on 127.0.0.1 only: the cluster lives for one test run and holds nothing.
+# The one exception is the role "pelmora_parolali" (made by the tests that need it), which must
+# give its password: the tests of a kept password and of a wrong one.
 set -euo pipefail
 
 bindir=${PG_BINDIR:-}
@@ -55,6 +57,7 @@ start() {
     echo "PostgreSQL deneme kümesi oluşturulamadı." >&2
     exit 1
   fi
+  as_owner sed -i '1i host all pelmora_parolali 127.0.0.1/32 scram-sha-256' "$dir/data/pg_hba.conf"
   local port tries=0
   while :; do
     port=$(free_port)

@@ -78,6 +78,17 @@ QStringList BackupArchiver::collectFiles() const {
             continue;
         files << relative;
     }
+    // A replacement stands for its file also where the folder holds none (the snapshot of a
+    // server's database, kept where the data folder's own file would lie).
+    // Only a name inside the base folder: the archive never holds a path that unzips outside.
+    for (auto it = m_replacements.cbegin(); it != m_replacements.cend(); ++it) {
+        const QString& relative = it.key();
+        const bool inside = !relative.isEmpty() && QDir::isRelativePath(relative) &&
+                            QDir::cleanPath(relative) == relative &&
+                            !relative.startsWith(QLatin1String(".."));
+        if (inside && !files.contains(relative))
+            files << relative;
+    }
     files.sort();
     return files;
 }

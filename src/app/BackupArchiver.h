@@ -20,8 +20,9 @@ public:
 
     // Relative paths (as collectFiles gives them) to leave out besides the rule above.
     void setExcluded(const QStringList& relativePaths) { m_excluded = relativePaths; }
-    // Stores `sourcePath` under the relative name instead of the file found there (a
-    // consistent copy of the database taken while other stations may write).
+    // Stores `sourcePath` under the relative name instead of the file found there, or as
+    // that file where there is none (a consistent copy of the database taken while other
+    // stations may write).
     void replaceFile(const QString& relative, const QString& sourcePath) {
         m_replacements.insert(relative, sourcePath);
     }

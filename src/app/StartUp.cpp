@@ -9,6 +9,7 @@
 #include "ProgramLocale.h"
 #include "QtTurkishTranslator.h"
 #include "ReportRegistration.h"
+#include "ServerPassword.h"
 #include "TDM.h"
 #include "TMain.h"
 #include "TUpdateFrm.h"
@@ -119,6 +120,9 @@ int StartUp::run(int argc, char** argv) {
     // The program's own files are found through its folder, wherever it was started from.
     const int build = writable ? installedBuild(programDir, &versionReadable) : 0;
 
+    // A data folder that points at a server (baglanti.ini) connects with the password the
+    // settings window kept in the keychain.
+    ServerPassword::install();
     std::unique_ptr<TDM> dm;
     ActionGuard::run(nullptr, [&] {
         dm = std::make_unique<TDM>(programDir + QStringLiteral("Data"));

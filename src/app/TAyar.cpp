@@ -5,6 +5,7 @@
 #include "FieldBinder.h"
 #include "PictureView.h"
 #include "Query.h"
+#include "ServerConnectionBox.h"
 #include "ShellArt.h"
 #include "TDM.h"
 #include "Table.h"
@@ -103,6 +104,8 @@ TAyar::TAyar(TDM& dm, QWidget* parent)
     forms->setSpacing(6);
     forms->addWidget(buildPersonal());
     forms->addWidget(buildProfessional());
+    m_connection = new ServerConnectionBox(m_dm.dataDir(), this);
+    forms->addWidget(m_connection);
     forms->addStretch(1);
     body->addLayout(forms, 3);
     auto* side = new QVBoxLayout;

@@ -11,12 +11,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
+class ServerConnectionBox;
 class TDM;
 class Table;
 
 // The general settings window "Ayar": the teacher's and the school's profile, the school
 // logo and the sound switch, edited directly in the settings record of the shared table.
-// There is no save button: closing the window saves.
+// There is no save button: closing the window saves. The database connection (a file outside
+// the database) is the exception: its box saves with its own button (ServerConnectionBox).
 class TAyar : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     QComboBox* districtCombo() const { return m_district; }
     QLabel* districtCaption() const { return m_districtCaption; }
     QComboBox* branchCombo() const { return m_branch; }
+    // Where the data lives: this folder or a PostgreSQL server (saved by its own button).
+    ServerConnectionBox* connectionBox() const { return m_connection; }
     PictureView* logoView() const { return pictureView(QStringLiteral("logo")); }
     // The picture of a settings field: "logo", or a result band "kotu", "orta", "iyi",
     // "pekiyi" (shown by the KTT reading window with a result of that band).
@@ -69,6 +73,7 @@ private:
     QComboBox* m_branch = nullptr;
     QCheckBox* m_zumre = nullptr;
     QCheckBox* m_sound = nullptr;
+    ServerConnectionBox* m_connection = nullptr;
     struct Picture {
         PictureView* view = nullptr;
         QString caption;

@@ -5,6 +5,7 @@
 #include "BackupArchiver.h"
 #include "BannerView.h"
 #include "Database.h"
+#include "DatabaseSnapshot.h"
 #include "DialogService.h"
 #include "Query.h"
 #include "ShellArt.h"
@@ -418,14 +419,16 @@ void TMain::backup() {
     try {
         BackupArchiver archiver(QDir::currentPath(), target);
         // A consistent copy of the database, taken in one read transaction: writes of other
-        // stations meanwhile neither tear it nor wait for the archive.
+        // stations meanwhile neither tear it nor wait for the archive. On a server the copy is
+        // an SQLite file in the same place, which opens as a data folder on any computer and
+        // which `pelmora-db copy` puts back onto a server.
         QTemporaryDir snapshotDir;
         if (m_dm && m_dm->database() && m_dm->database()->isOpen() && snapshotDir.isValid()) {
-            const QString snapshot = snapshotDir.filePath(Database::fileName());
             progress.setLabelText(QStringLiteral("Veritabanı kopyalanıyor..."));
             QCoreApplication::processEvents();
-            m_dm->database()->exec(QStringLiteral("VACUUM INTO ?"), {snapshot});
-            const QString db = QDir::current().relativeFilePath(m_dm->database()->filePath());
+            const QString snapshot = DatabaseSnapshot::write(*m_dm->database(), snapshotDir.path());
+            const QString db = QDir::current().relativeFilePath(
+                QDir(m_dm->dataDir()).filePath(Database::fileName()));
             archiver.replaceFile(db, snapshot);
         }
         archiver.setExcluded(

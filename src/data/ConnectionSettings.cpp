@@ -3,6 +3,7 @@
 #include "DataError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
@@ -66,6 +67,34 @@ std::optional<ConnectionSettings> ConnectionSettings::fromDataFolder(const QStri
     s.user = ini.value(QStringLiteral("user")).toString().trimmed();
     requireSound(s, path);
     return s;
+}
+
+void ConnectionSettings::check(const QString& where) const {
+    requireSound(*this, where);
+}
+
+void ConnectionSettings::saveToDataFolder(const QString& dataDir) const {
+    check(QStringLiteral("Bağlantı ayarı"));
+    if (!QDir().mkpath(dataDir))
+        throw DataError(QStringLiteral("Veri klasörü oluşturulamadı: %1").arg(dataDir));
+    const QString path = QDir(dataDir).filePath(iniFileName());
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.clear();
+        ini.setValue(QStringLiteral("host"), host);
+        ini.setValue(QStringLiteral("port"), port);
+        ini.setValue(QStringLiteral("database"), database);
+        ini.setValue(QStringLiteral("user"), user);
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            throw DataError(QStringLiteral("%1 yazılamadı.").arg(path));
+    }
+}
+
+void ConnectionSettings::removeFromDataFolder(const QString& dataDir) {
+    const QString path = QDir(dataDir).filePath(iniFileName());
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw DataError(QStringLiteral("%1 silinemedi.").arg(path));
 }
 
 QString ConnectionSettings::display() const {

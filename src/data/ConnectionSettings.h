@@ -24,6 +24,16 @@ struct ConnectionSettings {
     // a database name, or with a bad port.
     static std::optional<ConnectionSettings> fromDataFolder(const QString& dataDir);
 
+    // Throws DataError (the sentence names `where`) for settings without a host, a database or
+    // a user, with a bad port, or with names that are not plain.
+    void check(const QString& where) const;
+    // Writes "baglanti.ini" into the folder (never the password); throws DataError when the
+    // settings are not sound or the file cannot be written.
+    void saveToDataFolder(const QString& dataDir) const;
+    // Back to the folder's own SQLite database: removes "baglanti.ini". Throws DataError when
+    // the file stays.
+    static void removeFromDataFolder(const QString& dataDir);
+
     // "user@host:port/database": for messages and the log, never with the password.
     QString display() const;
 };

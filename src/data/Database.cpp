@@ -5,6 +5,7 @@
 #include "DatabaseBusyError.h"
 #include "DatabaseErrorText.h"
 #include "DatabaseLog.h"
+#include "ServerUnreachableError.h"
 #include "TurkishFold.h"
 
 #include <QAtomicInt>
@@ -52,8 +53,21 @@ QHash<QString, QPair<QString, QString>> Database::serverColumns() const {
     QHash<QString, QPair<QString, QString>> out;
     if (!isServer())
         return out;
-    if (m_serverColumns)
+    // Another station (a newer program upgrading the schema, a copy replacing tables) may
+    // change the tables under this connection: a small stamp of the schema's tables tells.
+    QSqlQuery stamp(connection());
+    QString now;
+    if (stamp.exec(QStringLiteral(
+            "SELECT COUNT(*), COALESCE(SUM(relnatts), 0), COALESCE(SUM(oid::bigint), 0), "
+            "COALESCE(MAX(xmin::text::bigint), 0) FROM pg_catalog.pg_class WHERE relnamespace = "
+            "current_schema()::regnamespace AND relkind = 'r'")) &&
+        stamp.next())
+        now = QStringLiteral("%1/%2/%3/%4")
+                  .arg(stamp.value(0).toString(), stamp.value(1).toString(),
+                       stamp.value(2).toString(), stamp.value(3).toString());
+    if (m_serverColumns && !now.isEmpty() && now == m_serverColumnsStamp)
         return *m_serverColumns;
+    m_serverColumnsStamp = now;
     QSqlQuery q(connection());
     q.exec(QStringLiteral(
         "SELECT a.attname, col_description(a.attrelid, a.attnum) FROM pg_catalog.pg_attribute a "
@@ -74,8 +88,14 @@ QString Database::quoteIdentifier(const QString& name) {
     return quoteSqlIdentifier(name, SqlEngine::SQLite);
 }
 
-void Database::openServer(const ConnectionSettings& settings, const QString& logDir) {
+static Database::PasswordSource& passwordSource();
+
+void Database::openServer(const ConnectionSettings& given, const QString& logDir) {
     close();
+    ConnectionSettings settings = given;
+    if (settings.password.isEmpty() && passwordSource())
+        settings.password = passwordSource()(settings);
+    m_server = settings;
     m_engine = SqlEngine::PostgreSQL;
     m_dataDir = logDir.isEmpty() ? QString() : QDir(logDir).absolutePath();
     m_connectionName = QStringLiteral("pelmora-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
@@ -102,6 +122,8 @@ void Database::openServer(const ConnectionSettings& settings, const QString& log
                 kind == DatabaseErrorText::Kind::ConnectionLost)
                 kind = DatabaseErrorText::Kind::ServerDown;
             m_engine = SqlEngine::SQLite;
+            if (kind == DatabaseErrorText::Kind::ServerDown)
+                throw ServerUnreachableError(DatabaseErrorText::sentence(kind));
             throw DataError(DatabaseErrorText::sentence(kind));
         }
     }
@@ -114,6 +136,24 @@ void Database::openServer(const ConnectionSettings& settings, const QString& log
         close();
         throw;
     }
+}
+
+bool Database::reconnect() {
+    if (!m_server)
+        return false;
+    const ConnectionSettings settings = *m_server;
+    const QString logDir = m_dataDir;
+    try {
+        openServer(settings, logDir);
+    } catch (const DataError&) {
+        // Still a server database, only without a connection: statements fail as lost.
+        m_engine = SqlEngine::PostgreSQL;
+        m_server = settings;
+        m_dataDir = logDir;
+        return false;
+    }
+    emit dataChanged();
+    return true;
 }
 
 void Database::ensureServerFunctions() {
@@ -184,8 +224,6 @@ void Database::open(const QString& dataDir) {
     if (!server)
         server = ConnectionSettings::fromDataFolder(dataDir);
     if (server) {
-        if (passwordSource() && server->password.isEmpty())
-            server->password = passwordSource()(*server);
         openServer(*server, dataDir);
         return;
     }
@@ -195,6 +233,7 @@ void Database::open(const QString& dataDir) {
 void Database::openFile(const QString& dataDir) {
     close();
     m_engine = SqlEngine::SQLite;
+    m_server.reset();
     QDir dir(dataDir);
     if (!dir.exists() && !QDir().mkpath(dataDir))
         throw DataError(QStringLiteral("Veri klasörü oluşturulamadı: %1").arg(dataDir));
@@ -324,6 +363,9 @@ void Database::raise(const QSqlError& error, const QString& sql) const {
             throw DatabaseBusyError(sentence);
         DatabaseLog::write(
             m_dataDir, QStringLiteral("PostgreSQL %1: %2 | %3").arg(state, text, sql.simplified()));
+        if (kind == DatabaseErrorText::Kind::ConnectionLost ||
+            kind == DatabaseErrorText::Kind::ServerDown)
+            throw ServerUnreachableError(sentence);
         throw DataError(sentence);
     }
     bool ok = false;

@@ -30,6 +30,9 @@ public:
     // sentence, details in the log) before anything is written to it.
     // A folder holding "baglanti.ini" is opened on the PostgreSQL server it names instead.
     void open(const QString& dataDir);
+    // The folder's own SQLite file, whatever baglanti.ini or the tools' --database say (a
+    // backup's snapshot, a copy's source or target file).
+    void openFile(const QString& dataDir);
     // Where the password of a server connection comes from (the system keychain, set by the
     // program at start-up); without one, libpq's PGPASSWORD or ~/.pgpass.
     using PasswordSource = std::function<QString(const ConnectionSettings&)>;
@@ -38,9 +41,14 @@ public:
     // (the tools' --database); nothing puts the folders back on their own setting.
     static void setServerOverride(const std::optional<ConnectionSettings>& server);
     // Connects to a PostgreSQL database; `logDir` receives the log (the local data folder).
+    // Settings without a password take the password source's.
     // Throws DataError with the sentence for a server that is down, a refused login or a
     // missing database.
     void openServer(const ConnectionSettings& settings, const QString& logDir);
+    // A server connection that was lost is made again with the same settings; true when the
+    // server answers. Tables keep working on this object; their cached rows are dropped.
+    // Never throws (the log has why it failed).
+    bool reconnect();
     void close();
     SqlEngine engine() const { return m_engine; }
     bool isServer() const { return m_engine == SqlEngine::PostgreSQL; }
@@ -62,7 +70,8 @@ public:
     QStringList tableNames() const;
     // Server only: every column of the program's tables by its stored (lower-case) name, with
     // the program's spelling and declared type; the first table's wins where names repeat.
-    // Kept until this connection changes the schema.
+    // Kept while the schema's tables stay as they were (checked with a small stamp each call,
+    // so that a change by another station or connection is seen).
     QHash<QString, QPair<QString, QString>> serverColumns() const;
 
     // Runs one statement with positional ("?") values; throws DataError on failure.
@@ -115,7 +124,6 @@ signals:
     void dataChanged();
 
 private:
-    void openFile(const QString& dataDir);
     void connectTo(const QString& name, const QString& options);
     bool onReadOnlyMedia() const;
     void refuseIfDamaged();
@@ -123,7 +131,9 @@ private:
     void ensureServerFunctions();
 
     SqlEngine m_engine = SqlEngine::SQLite;
+    std::optional<ConnectionSettings> m_server;
     mutable std::optional<QHash<QString, QPair<QString, QString>>> m_serverColumns;
+    mutable QString m_serverColumnsStamp;
     QString m_dataDir;
     QString m_connectionName;
     int m_depth = 0;

@@ -8,6 +8,7 @@
 #include "TransactionGuard.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace {
@@ -78,6 +79,17 @@ void DatabaseCopy::open(Database& db, const QString& location, const QString& lo
                         bool isSource) {
     if (location.startsWith(QLatin1String("postgres"))) {
         db.openServer(ConnectionSettings::fromUrl(location), logDir);
+        return;
+    }
+    // A backup's database file itself ("Yedek/Data/pelmora.db"): read as it is, whatever
+    // connection setting lies beside it.
+    const QFileInfo file(location);
+    if (file.isFile() && file.fileName() == Database::fileName()) {
+        if (!isSource)
+            throw DataError(QStringLiteral("Hedef bir veri klasörü ya da sunucu adresi olmalıdır: "
+                                           "%1")
+                                .arg(location));
+        db.openFile(file.absolutePath());
         return;
     }
     const QDir folder(location);

@@ -17,7 +17,8 @@ public:
     };
 
     // Opens a location: "postgresql://user@host:port/name" (password from the keychain source
-    // or PGPASSWORD) or a data folder (created when missing, unless it is the source).
+    // or PGPASSWORD) or a data folder (created when missing, unless it is the source); a source
+    // may also be a "pelmora.db" file (a backup's), read without its folder's settings.
     // `logDir` receives the log of a server location.
     static void open(Database& db, const QString& location, const QString& logDir,
                      bool isSource = false);

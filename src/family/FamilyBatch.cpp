@@ -5,6 +5,8 @@
 #include "DatabaseBusyError.h"
 #include "FileNameBytes.h"
 #include "ImageFileLoader.h"
+#include "Schema.h"
+#include "ServerUnreachableError.h"
 #include "TDM.h"
 
 #include <QDir>
@@ -71,6 +73,15 @@ QString FamilyBatch::notReadText() {
     return QStringLiteral("okunmadı: veritabanı meşgul");
 }
 
+QString FamilyBatch::notReadServerText() {
+    return QStringLiteral("okunmadı: sunucu bağlantısı yok");
+}
+
+QString FamilyBatch::serverLostText() {
+    return QStringLiteral("Sunucu bağlantısı koptu; toplu okuma durduruldu. Kaydedilen sonuçlar "
+                          "sunucuda; bağlantı düzelince aynı komutu yeniden çalıştırınız.");
+}
+
 int FamilyBatch::eachFile(const QStringList& files, QTextStream& out, const Handler& handle,
                           QTextStream* err) {
     int status = 0;
@@ -84,6 +95,7 @@ int FamilyBatch::eachFile(const QStringList& files, QTextStream& out, const Hand
         line.insert(QStringLiteral("file"), FileNameBytes::printable(file));
         const ImageFileLoader::Result loaded = ImageFileLoader::read(file);
         bool stuck = false;
+        bool serverGone = false;
         if (!loaded.ok()) {
             status = 1;
             line.insert(QStringLiteral("stored"), false);
@@ -100,6 +112,15 @@ int FamilyBatch::eachFile(const QStringList& files, QTextStream& out, const Hand
                 line.insert(QStringLiteral("stored"), false);
                 line.insert(QStringLiteral("failure"), QStringLiteral("database-busy"));
                 line.insert(QStringLiteral("reason"), e.message());
+            } catch (const ServerUnreachableError& e) {
+                // The server rolled this file's write back; every further file would fail
+                // the same way, so the batch stops and names them for the rerun.
+                status = 1;
+                stuck = true;
+                serverGone = true;
+                line.insert(QStringLiteral("stored"), false);
+                line.insert(QStringLiteral("failure"), QStringLiteral("server-unreachable"));
+                line.insert(QStringLiteral("reason"), e.message());
             } catch (const DataError& e) {
                 // This file is lost, the next ones may well be stored: go on.
                 status = 1;
@@ -111,6 +132,9 @@ int FamilyBatch::eachFile(const QStringList& files, QTextStream& out, const Hand
         print(line);
         if (!stuck)
             continue;
+        if (serverGone && err)
+            *err << serverLostText() << Qt::endl;
+        const QString notRead = serverGone ? notReadServerText() : notReadText();
         // The files left are named, so that the operator can read them again later.
         for (qsizetype k = i + 1; k < files.size(); ++k) {
             const QString name = FileNameBytes::printable(files.at(k));
@@ -118,10 +142,10 @@ int FamilyBatch::eachFile(const QStringList& files, QTextStream& out, const Hand
             skipped.insert(QStringLiteral("file"), name);
             skipped.insert(QStringLiteral("stored"), false);
             skipped.insert(QStringLiteral("failure"), QStringLiteral("not-read"));
-            skipped.insert(QStringLiteral("reason"), notReadText());
+            skipped.insert(QStringLiteral("reason"), notRead);
             print(skipped);
             if (err)
-                *err << name << ": " << notReadText() << Qt::endl;
+                *err << name << ": " << notRead << Qt::endl;
         }
         break;
     }

@@ -49,11 +49,16 @@ public:
     // file could not be loaded or stored (its line says why; the batch goes on). A file that
     // waited the whole time for another writer's lock (DatabaseBusyError) ends the batch: each
     // file after it gets a line with notReadText() (also on `err`), so it can be read again.
+    // A server that cannot be reached any more (ServerUnreachableError) ends it the same way,
+    // with serverLostText() on `err` and notReadServerText() for the files left.
     // A name's bytes that are not UTF-8 are shown as "\xNN" (FileNameBytes).
     static int eachFile(const QStringList& files, QTextStream& out, const Handler& handle,
                         QTextStream* err = nullptr);
     // "okunmadı: veritabanı meşgul"
     static QString notReadText();
+    // "okunmadı: sunucu bağlantısı yok"
+    static QString notReadServerText();
+    static QString serverLostText();
 
     // What a family made of one picture; `file` is the name its line shows.
     using SheetHandler = std::function<SheetOutcome(const cv::Mat& picture, const QString& file)>;

@@ -57,12 +57,12 @@ void SmsPasswordVault::load(const QString& stored, qint64 rowId, Done done) {
 }
 
 void SmsPasswordVault::loadSealed(qint64 rowId, Done done) {
-    const QString sealed = m_account->database()
-                               ->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                            .arg(Database::quoteIdentifier(kSealedField),
-                                                 Database::quoteIdentifier(m_account->tableName())),
-                                        {rowId})
-                               .toString();
+    Database* db = m_account->database();
+    const QString sealed =
+        db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                       .arg(db->quote(kSealedField), db->quote(m_account->tableName())),
+                   {rowId})
+            .toString();
     const std::optional<QString> clear = SmsSecretBox::open(sealed);
     if (!clear) {
         QPointer<SmsPasswordVault> self(this);
@@ -87,20 +87,23 @@ bool SmsPasswordVault::writeBehind(qint64 rowId, const QString& mark, const QStr
     // The text replaced may be a password in the clear: SQLite is asked to overwrite the
     // old record's bytes instead of leaving them in a free page, and the write-ahead log
     // that still holds the old page is folded into the file and emptied.
+    // The server keeps its own pages (and a failed statement would spoil a transaction that
+    // is open around this write).
     const auto secureDelete = [db](bool on) {
+        if (db->isServer())
+            return;
         try {
             db->exec(QStringLiteral("PRAGMA secure_delete = %1").arg(on ? 1 : 0));
         } catch (const DataError&) {
-            // Not SQLite: the server keeps its own pages.
+            // The file keeps its setting; the log has the reason.
         }
     };
     secureDelete(true);
     bool written = true;
     try {
         db->exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE rowid = ?")
-                     .arg(Database::quoteIdentifier(m_account->tableName()),
-                          Database::quoteIdentifier(kPasswordField),
-                          Database::quoteIdentifier(kSealedField)),
+                     .arg(db->quote(m_account->tableName()), db->quote(kPasswordField),
+                          db->quote(kSealedField)),
                  {mark, sealed, rowId});
     } catch (const DataError&) {
         written = false; // the fields keep what they held; the next read tries again

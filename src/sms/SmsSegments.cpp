@@ -1,5 +1,7 @@
 #include "SmsSegments.h"
 
+#include <QList>
+
 namespace {
 
 // The GSM 03.38 default alphabet, as far as ISO-8859-9 text can hold it.

@@ -23,7 +23,7 @@ QString SmsSendLog::setAsideStatus(const QString& reason) {
 qint64 SmsSendLog::record(const QDateTime& when, SmsGateway gateway,
                           const QList<SmsSentMessage>& messages, const SmsGatewayReply& reply,
                           const QList<SmsSetAsideEntry>& setAside) {
-    const QString table = Database::quoteIdentifier(tableName());
+    const QString table = m_db.quote(tableName());
     TransactionGuard guard(m_db);
     const qint64 batch =
         m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(GONDERIM), 0) + 1 FROM %1").arg(table))
@@ -52,7 +52,7 @@ QList<SmsSendEntry> SmsSendLog::last(int sends) const {
         QStringLiteral("SELECT GONDERIM, ZAMAN, GID, OgrNo, TELEFON, MESAJ, YANIT, DURUM FROM %1 "
                        "WHERE GONDERIM > (SELECT COALESCE(MAX(GONDERIM), 0) FROM %1) - ? "
                        "ORDER BY GONDERIM DESC, ID")
-            .arg(Database::quoteIdentifier(tableName())),
+            .arg(m_db.quote(tableName())),
         {sends});
     while (q.next()) {
         SmsSendEntry e;
@@ -78,7 +78,7 @@ QList<SmsEarlierSend> SmsSendLog::earlierSends(const QList<SmsSentMessage>& mess
     QSqlQuery q = m_db.exec(
         QStringLiteral("SELECT GONDERIM, ZAMAN, DURUM, TELEFON, MESAJ FROM %1 WHERE ZAMAN >= ? "
                        "AND (DURUM = ? OR DURUM LIKE ?) ORDER BY GONDERIM DESC, ID")
-            .arg(Database::quoteIdentifier(tableName())),
+            .arg(m_db.quote(tableName())),
         {since.toString(kTimeFormat), QStringLiteral("Gönderildi"), kUnknownPrefix + u'%'});
     while (q.next()) {
         const qint64 batch = q.value(0).toLongLong();

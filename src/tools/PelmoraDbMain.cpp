@@ -1,6 +1,7 @@
 #include "DataError.h"
 #include "Database.h"
 #include "DatabaseCopy.h"
+#include "ServerPassword.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,14 +10,16 @@
 
 // pelmora-db copy --from KAYNAK --to HEDEF [--replace]
 // KAYNAK and HEDEF: a data folder or postgresql://user@host:port/name. The server's password
-// comes from PGPASSWORD (or ~/.pgpass), never from the command line.
+// comes from PGPASSWORD, the keychain (as the program keeps it) or ~/.pgpass, never from the
+// command line.
 namespace {
 
 QString usageText() {
     return QStringLiteral(
         "Kullanım: pelmora-db copy --from KAYNAK --to HEDEF [--replace]\n"
         "  KAYNAK, HEDEF: bir Data klasörü ya da postgresql://kullanici@sunucu:port/veritabani\n"
-        "  Sunucu parolası PGPASSWORD ortam değişkeninden okunur; komut satırına yazılmaz.\n"
+        "  Sunucu parolası PGPASSWORD ortam değişkeninden ya da anahtar zincirinden okunur;\n"
+        "  komut satırına yazılmaz.\n"
         "  --replace: kayıt içeren hedefin tablolarını kaynaktakilerle değiştirir.\n");
 }
 
@@ -35,7 +38,8 @@ QString logFolder(const QString& from, const QString& to) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("pelmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("pelmoralise"));
+    ServerPassword::install();
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments().mid(1);

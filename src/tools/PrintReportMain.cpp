@@ -9,6 +9,7 @@
 #include "KttReportTemplates.h"
 #include "ReportJobs.h"
 #include "ReportPrintCommand.h"
+#include "ServerPassword.h"
 #include "SheetPrintCommand.h"
 
 #include <QGuiApplication>
@@ -44,6 +45,9 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The program's name: a server's password sealed by the program is found under it.
+    QCoreApplication::setApplicationName(QStringLiteral("pelmoralise"));
+    ServerPassword::install();
     QTextStream out(stdout);
     QTextStream err(stderr);
     // --database postgresql://...: the reports come from that server.

@@ -3,6 +3,7 @@
 #include "FileNameBytes.h"
 #include "KttBatchReader.h"
 #include "OmrReadCommand.h"
+#include "ServerPassword.h"
 #include "YgsBatchReader.h"
 #include "YksBatchReader.h"
 
@@ -31,6 +32,10 @@ QStringList argumentsOf(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    // The program's name: a server's password sealed by the program is found under it; the
+    // password comes from the keychain (or PGPASSWORD), never from the command line.
+    QCoreApplication::setApplicationName(QStringLiteral("pelmoralise"));
+    ServerPassword::install();
     const QStringList arguments = argumentsOf(argc, argv);
     // --database postgresql://...: the batch readers store on that server.
     QStringList args;

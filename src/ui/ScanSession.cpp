@@ -7,6 +7,7 @@
 #include "FileFrameSource.h"
 #include "FolderSummaryDialog.h"
 #include "StatusLamp.h"
+#include "StoreOutageWatch.h"
 #include "TDM.h"
 #include "Table.h"
 #include "WavSoundPlayer.h"
@@ -61,6 +62,11 @@ ScanSession::ScanSession(TDM& dm, QWidget* window) : QObject(window), m_dm(dm), 
     connect(m_previewTimer, &QTimer::timeout, this, [this] { previewTick(); });
 
     m_sound = new WavSoundPlayer(this);
+    m_outage = new StoreOutageWatch(*dm.database(), this);
+    connect(m_outage, &StoreOutageWatch::restored, this, [this] {
+        m_status->setText(StoreOutageWatch::resumedText());
+        startScanning();
+    });
     buildControls();
     m_window->installEventFilter(this);
 }
@@ -166,6 +172,12 @@ void ScanSession::scanTick() {
         m_status->setText(kBusyText);
         return;
     } catch (const std::exception& e) {
+        if (m_outage->pauseFor(e)) {
+            m_holdFile = m_files != nullptr; // the same picture is stored once the server is back
+            stopScanning();
+            m_status->setText(StoreOutageWatch::pausedText());
+            return;
+        }
         const std::optional<QString> passing =
             m_tickErrorFilter ? m_tickErrorFilter(e) : std::nullopt;
         if (!passing) {

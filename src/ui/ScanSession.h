@@ -27,6 +27,7 @@ class QTimer;
 class QWidget;
 class SoundPlayer;
 class StatusLamp;
+class StoreOutageWatch;
 class TDM;
 
 // The camera session of a reading window, the same for every exam family: the device list
@@ -79,6 +80,8 @@ public:
     QPushButton* cameraButton() const { return m_cameraBtn; }
     QPushButton* cameraSettingsButton() const { return m_cameraSettingsBtn; }
     StatusLamp* lamp() const { return m_lamp; }
+    // Pauses the scan while the database server cannot be reached and resumes it after.
+    StoreOutageWatch* outageWatch() const { return m_outage; }
     QPushButton* scanButton() const { return m_scanBtn; }
     QLabel* preview() const { return m_preview; }
     QLabel* sheetView() const { return m_sheetView; }
@@ -230,6 +233,7 @@ private:
     QPushButton* m_cameraSettingsBtn = nullptr;
     QPushButton* m_scanBtn = nullptr;
     StatusLamp* m_lamp = nullptr;
+    StoreOutageWatch* m_outage = nullptr;
     QLabel* m_preview = nullptr;
     QLabel* m_sheetView = nullptr;
     QLabel* m_status = nullptr;

@@ -149,6 +149,28 @@ TEST(BackupArchiver, KeepsTheSchoolsFilesAndTheDatabaseCopyOnly) {
     EXPECT_DOUBLE_EQ(seen.last(), 1.0);
 }
 
+// On a server the data folder holds only its connection setting and log: the database's
+// snapshot is archived where the folder's own file would lie, so the backup unzips to a
+// data folder as one taken from the file does.
+TEST(BackupArchiver, AServersSnapshotStandsWhereTheFolderHasNoDatabase) {
+    QTemporaryDir base, outside, extracted;
+    Files files = {{QStringLiteral("Data/baglanti.ini"), "host=10.0.0.5"},
+                   {QStringLiteral("Data/pelmora.log"), "log"}};
+    for (const auto& [name, bytes] : files)
+        writeFile(base.filePath(name), bytes);
+    const QString copy = outside.filePath(QStringLiteral("kopya.db"));
+    writeFile(copy, "server snapshot");
+    const QString archive = outside.filePath(QStringLiteral("yedek.zip"));
+    BackupArchiver archiver(base.path(), archive);
+    archiver.replaceFile(QStringLiteral("Data/pelmora.db"), copy);
+    // A name that would unzip outside the folder is never added.
+    archiver.replaceFile(QStringLiteral("../disari.db"), copy);
+    EXPECT_EQ(archiver.write(), 3);
+    ASSERT_EQ(runUnzip({QStringLiteral("-q"), archive, QStringLiteral("-d"), extracted.path()}), 0);
+    files[QStringLiteral("Data/pelmora.db")] = "server snapshot";
+    EXPECT_EQ(readTree(extracted.path()), files);
+}
+
 TEST(BackupArchiver, CancelledFromTheProgressLeavesNoArchive) {
     QTemporaryDir base, outside;
     for (const auto& [name, bytes] : sampleFiles())

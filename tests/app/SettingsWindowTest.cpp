@@ -1,8 +1,12 @@
+#include "ConnectionSettings.h"
+#include "DatabaseErrorText.h"
 #include "JpegImage.h"
 #include "PictureView.h"
 #include "QtWarningGuard.h"
 #include "Query.h"
 #include "ScriptedDialogService.h"
+#include "ServerConnectionBox.h"
+#include "SharedMemoryPasswordStore.h"
 #include "TAyar.h"
 #include "TDM.h"
 #include "Table.h"
@@ -10,13 +14,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -64,6 +72,10 @@ private slots:
     void picturesFromAnyPictureStoredAsJpeg_data();
     void picturesFromAnyPictureStoredAsJpeg();
     void branchesFromBransTable();
+    void connectionIsSavedWithThePasswordInTheKeychain_data();
+    void connectionIsSavedWithThePasswordInTheKeychain();
+    void connectionIsTriedWithATurkishAnswer_data();
+    void connectionIsTriedWithATurkishAnswer();
 
 private:
     TAyar* openWindow();
@@ -72,6 +84,8 @@ private:
     std::unique_ptr<ScriptedDialogService> m_dialogs;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<QTemporaryDir> m_config;
+    QMap<QString, QString> m_keychain;
 };
 
 void TestSettingsWindow::init() {
@@ -80,9 +94,19 @@ void TestSettingsWindow::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     m_dm = std::make_unique<TDM>(m_dir->filePath(QStringLiteral("Data")));
     QVERIFY2(m_dm->startupError().isEmpty(), qPrintable(m_dm->startupError()));
+    // The keychain is a map of the test's; a sealed password would go to this folder.
+    m_config = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", m_config->path().toUtf8());
+    m_keychain.clear();
+    PasswordStore::setDefaultFactory([this](QObject* parent) {
+        return new SharedMemoryPasswordStore(m_keychain, true, parent);
+    });
 }
 
 void TestSettingsWindow::cleanup() {
+    PasswordStore::setDefaultFactory({});
+    qunsetenv("XDG_CONFIG_HOME");
+    m_config.reset();
     m_dm.reset();
     m_dir.reset();
     m_dialogs.reset();
@@ -297,6 +321,116 @@ void TestSettingsWindow::branchesFromBransTable() {
     choose(w->branchCombo(), QStringLiteral("Zzdeneme Öğretmenliği"));
     QCOMPARE(m_dm->TAyar()->asString(QStringLiteral("Brans")),
              QStringLiteral("Zzdeneme Öğretmenliği"));
+    w->close();
+}
+
+void TestSettingsWindow::connectionIsSavedWithThePasswordInTheKeychain_data() {
+    QTest::addColumn<bool>("startOnServer");
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("fileAfter");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("folder to server")
+        << false << 1 << QStringLiteral("pelmora") << QStringLiteral("Gizli-Parola_7") << true
+        << QStringLiteral("Bağlantı ayarı kaydedildi");
+    QTest::newRow("server without a database")
+        << false << 1 << QString() << QString() << false
+        << QStringLiteral("sunucu, veritabanı ve kullanıcı adı verilmelidir");
+    QTest::newRow("a name that is not plain")
+        << false << 1 << QStringLiteral("pel'mora; DROP") << QString() << false
+        << QStringLiteral("yalnız harf, rakam");
+    QTest::newRow("server back to the folder")
+        << true << 0 << QString() << QString() << false << QStringLiteral("Data klasöründe");
+}
+
+void TestSettingsWindow::connectionIsSavedWithThePasswordInTheKeychain() {
+    QFETCH(bool, startOnServer);
+    QFETCH(int, engine);
+    QFETCH(QString, database);
+    QFETCH(QString, password);
+    QFETCH(bool, fileAfter);
+    QFETCH(QString, message);
+    const QString dataDir = m_dm->dataDir();
+    const QString ini = QDir(dataDir).filePath(ConnectionSettings::iniFileName());
+    if (startOnServer) {
+        ConnectionSettings old;
+        old.host = QStringLiteral("10.0.0.5");
+        old.database = QStringLiteral("eski");
+        old.user = QStringLiteral("okul");
+        old.saveToDataFolder(dataDir);
+    }
+    QPointer<TAyar> w = openWindow();
+    ServerConnectionBox* box = w->connectionBox();
+    QCOMPARE(box->engineCombo()->currentIndex(), startOnServer ? 1 : 0);
+    QCOMPARE(box->hostEdit()->isEnabled(), startOnServer);
+    QCOMPARE(box->passwordEdit()->echoMode(), QLineEdit::Password);
+    box->engineCombo()->setCurrentIndex(engine);
+    if (engine == 1) {
+        box->hostEdit()->setText(QStringLiteral("192.168.1.10"));
+        box->portEdit()->setValue(5433);
+        box->databaseEdit()->setText(database);
+        box->userEdit()->setText(QStringLiteral("okul"));
+        box->passwordEdit()->setText(password);
+    }
+    box->findChild<QPushButton*>(QStringLiteral("BtnBaglantiKaydet"))->click();
+    QVERIFY2(m_dialogs->lastMessage().contains(message), qPrintable(m_dialogs->lastMessage()));
+    QCOMPARE(QFileInfo::exists(ini), fileAfter);
+    if (fileAfter) {
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(!text.contains(password.toUtf8()));
+        const auto saved = ConnectionSettings::fromDataFolder(dataDir);
+        QVERIFY(saved);
+        QCOMPARE(saved->display(), QStringLiteral("okul@192.168.1.10:5433/pelmora"));
+        QCOMPARE(m_keychain.value(QStringLiteral("sunucu:") + saved->display()), password);
+        QVERIFY(box->passwordEdit()->text().isEmpty());
+    } else {
+        QVERIFY(m_keychain.isEmpty());
+    }
+    w->close();
+}
+
+void TestSettingsWindow::connectionIsTriedWithATurkishAnswer_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("works");
+    QTest::addColumn<QString>("message");
+    // Port 1 of this computer: nothing listens there.
+    QTest::newRow("server down") << QStringLiteral("postgresql://okul@127.0.0.1:1/pelmora") << false
+                                 << DatabaseErrorText::sentence(
+                                        DatabaseErrorText::Kind::ServerDown);
+    const QString testServer = qEnvironmentVariable("PELMORA_TEST_PG");
+    if (!testServer.isEmpty()) {
+        QTest::newRow("test server") << testServer << true << QStringLiteral("Bağlantı başarılı");
+        ConnectionSettings missing = ConnectionSettings::fromUrl(testServer);
+        QTest::newRow("missing database")
+            << QStringLiteral("postgresql://%1@%2:%3/olmayan_veritabani")
+                   .arg(missing.user, missing.host)
+                   .arg(missing.port)
+            << false << DatabaseErrorText::sentence(DatabaseErrorText::Kind::NoSuchDatabase);
+    }
+}
+
+void TestSettingsWindow::connectionIsTriedWithATurkishAnswer() {
+    QFETCH(QString, url);
+    QFETCH(bool, works);
+    QFETCH(QString, message);
+    const ConnectionSettings s = ConnectionSettings::fromUrl(url);
+    QPointer<TAyar> w = openWindow();
+    ServerConnectionBox* box = w->connectionBox();
+    box->engineCombo()->setCurrentIndex(1);
+    box->hostEdit()->setText(s.host);
+    box->portEdit()->setValue(s.port);
+    box->databaseEdit()->setText(s.database);
+    box->userEdit()->setText(s.user);
+    box->findChild<QPushButton*>(QStringLiteral("BtnBaglantiDene"))->click();
+    QCOMPARE(m_dialogs->count(works ? ScriptedDialogService::Kind::Information
+                                    : ScriptedDialogService::Kind::Error),
+             1);
+    QVERIFY2(m_dialogs->lastMessage().contains(message), qPrintable(m_dialogs->lastMessage()));
+    // Trying writes nothing.
+    QVERIFY(!QFileInfo::exists(QDir(m_dm->dataDir()).filePath(ConnectionSettings::iniFileName())));
     w->close();
 }
 

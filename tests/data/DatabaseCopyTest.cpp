@@ -1,7 +1,9 @@
 #include "DatabaseCopy.h"
 
+#include "ConnectionSettings.h"
 #include "DataError.h"
 #include "Database.h"
+#include "DatabaseSnapshot.h"
 #include "IdentityUpsert.h"
 #include "ImmediateWrite.h"
 #include "Schema.h"
@@ -9,6 +11,8 @@
 #include "TestEngine.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -104,6 +108,47 @@ TEST_F(DatabaseCopyTest, ARoundTripKeepsEveryRowAndRefusesToOverwrite) {
                                    "VALUES (?, ?, ?)"),
                     {QStringLiteral("D1"), QString::fromUtf8("TÜRK DİLİ VE EDEBİYATI"), 1}),
         DataError);
+}
+
+// "Yedek Al" on either engine: the snapshot is one SQLite file, which opens as a new data
+// folder as it is and which the copy puts back onto a server (or another folder), with every
+// row; a station's connection setting beside it in the backup does not lead the copy astray.
+TEST_F(DatabaseCopyTest, ABackupSnapshotRestoresIntoANewFolderAndBackOntoTheServer) {
+    fillSchool(path("okul"));
+    Database school, live;
+    school.open(path("okul"));
+    live.open(path("orta"));
+    DatabaseCopy::copy(school, live, false);
+    const QStringList original = contents(school);
+
+    ASSERT_TRUE(QDir().mkpath(path("yedek")));
+    const QString file = DatabaseSnapshot::write(live, path("yedek"));
+    EXPECT_FALSE(live.inTransaction());
+    // The backup also holds the station's baglanti.ini where the data folder is.
+    QFile::copy(QDir(path("orta")).filePath(ConnectionSettings::iniFileName()),
+                QDir(path("yedek")).filePath(ConnectionSettings::iniFileName()));
+    {
+        Database laptop;
+        laptop.openFile(path("yedek"));
+        EXPECT_FALSE(laptop.isServer());
+        EXPECT_EQ(contents(laptop), original);
+    }
+    struct Target {
+        const char* name;
+        QString location;
+    } targets[] = {{"new data folder", path("yeni")}, {"the live database again", path("orta")}};
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.name);
+        Database from, to;
+        DatabaseCopy::open(from, file, QString(), true);
+        EXPECT_FALSE(from.isServer());
+        DatabaseCopy::open(to, t.location, QString());
+        DatabaseCopy::copy(from, to, true);
+        EXPECT_EQ(contents(to), original);
+        EXPECT_EQ(to.storedVersion(), school.storedVersion());
+    }
+    // A snapshot needs a folder without a database.
+    EXPECT_THROW(DatabaseSnapshot::write(live, path("yedek")), DataError);
 }
 
 } // namespace

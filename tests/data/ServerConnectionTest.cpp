@@ -3,6 +3,9 @@
 #include "Database.h"
 #include "DatabaseErrorText.h"
 #include "DatabaseOption.h"
+#include "Query.h"
+#include "Table.h"
+#include "TableDef.h"
 #include "TestEngine.h"
 
 #include <QDir>
@@ -254,7 +257,46 @@ TEST_F(ServerFaultTest, ALostConnectionIsNamedAndLeavesNothingHalfWritten) {
     Database other;
     other.openServer(s, m_dir.path());
     EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM kayip")).toInt(), 0);
+    // The station connects again with its settings and goes on where it stopped.
+    ASSERT_TRUE(station.reconnect());
+    EXPECT_TRUE(station.isServer());
+    station.transaction();
+    station.exec(QStringLiteral("INSERT INTO kayip VALUES (?)"), {3});
+    station.commit();
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM kayip")).toInt(), 1);
     other.exec(QStringLiteral("DROP TABLE kayip"));
+}
+
+// A station keeps the program's spelling and types of the server's columns; a table that
+// another station (or connection) adds or changes afterwards is seen with its own, not with
+// the server's lower-case names and guessed types.
+TEST_F(ServerFaultTest, ColumnsChangedByAnotherConnectionAreSpelledRight) {
+    if (!TestEngine::onServer())
+        GTEST_SKIP() << "needs the test server";
+    const ConnectionSettings s =
+        ConnectionSettings::fromUrl(qEnvironmentVariable("PELMORA_TEST_PG"));
+    Database station, other;
+    station.openServer(s, m_dir.path());
+    other.openServer(s, m_dir.path());
+    other.exec(QStringLiteral("DROP TABLE IF EXISTS yenitablo"));
+    station.serverColumns(); // the station has read the columns once
+    TableDef def;
+    def.name = QStringLiteral("YeniTablo");
+    def.fields << FieldDef::fromSqlType(QStringLiteral("SinavTarihi"), QStringLiteral("DATE"))
+               << FieldDef::fromSqlType(QStringLiteral("OgrAdi"), QStringLiteral("VARCHAR(20)"));
+    Table(&other, def).create();
+    other.exec(QStringLiteral("INSERT INTO yenitablo (sinavtarihi, ogradi) VALUES (?, ?)"),
+               {QStringLiteral("2024-03-09"), QStringLiteral("Işıl")});
+    Query q(&station);
+    q.add(QStringLiteral("Select * From YeniTablo"));
+    q.open();
+    ASSERT_EQ(q.fieldDefs().size(), 2);
+    EXPECT_EQ(q.fieldDefs().at(0).name, QStringLiteral("SinavTarihi"));
+    EXPECT_EQ(q.fieldDefs().at(0).type, FieldType::Date);
+    EXPECT_EQ(q.fieldDefs().at(1).name, QStringLiteral("OgrAdi"));
+    EXPECT_EQ(q.fieldDefs().at(1).size, 20);
+    q.close();
+    other.exec(QStringLiteral("DROP TABLE yenitablo"));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // The KTT batch reader as a school runs it: two stations (two omr-read processes) reading the
 // same pile of sheets into one exam, and bad files among the good ones.
 
+#include "ConnectionSettings.h"
 #include "Database.h"
+#include "DatabaseErrorText.h"
+#include "FamilyBatch.h"
 #include "KttBatchReader.h"
 #include "KttExam.h"
 #include "KttFilters.h"
@@ -325,6 +328,147 @@ TEST_F(KttBatchReliability, AResultIsFoundOutsideTheResultsFilterAndOverwritten)
     // The grid of branch B shows it now, as the current record.
     EXPECT_EQ(dm.TSnvSonuc()->recordCount(), 1);
     EXPECT_EQ(dm.TSnvSonuc()->asInteger(QStringLiteral("OgrNo")), 1);
+}
+
+// A station that cannot use the server: the batch says why in the user's sentence, stops with
+// a non-zero status and writes nothing. The cases after the first need the test server.
+TEST_F(KttBatchReliability, AServerThatCannotBeUsedIsNamedAndNothingIsWritten) {
+    using Kind = DatabaseErrorText::Kind;
+    const QString testServer = qEnvironmentVariable("PELMORA_TEST_PG");
+    const std::optional<ConnectionSettings> server =
+        testServer.isEmpty() ? std::nullopt
+                             : std::optional(ConnectionSettings::fromUrl(testServer));
+    auto at = [&](const QString& user, const QString& database) {
+        return QStringLiteral("postgresql://%1@%2:%3/%4")
+            .arg(user, server->host)
+            .arg(server->port)
+            .arg(database);
+    };
+    const bool onServer = server && TestEngine::onServer();
+    if (onServer) {
+        TDM dm(dataDir());
+        TestEngine::createPasswordRole(*dm.database(), QStringLiteral("Dogru-Parola1"));
+    }
+    struct Case {
+        QString name;
+        QString url;
+        QByteArray password;
+        Kind kind;
+    };
+    QList<Case> cases = {
+        // Port 1 of this computer: nothing listens there.
+        {QStringLiteral("server down"), QStringLiteral("postgresql://okul@127.0.0.1:1/pelmora"),
+         QByteArray(), Kind::ServerDown},
+    };
+    if (onServer) {
+        cases << Case{QStringLiteral("missing database"),
+                      at(server->user, QStringLiteral("olmayan_veritabani")), QByteArray(),
+                      Kind::NoSuchDatabase}
+              << Case{QStringLiteral("wrong password"),
+                      at(TestEngine::passwordRole(), server->database), QByteArray("Yanlis-Parola"),
+                      Kind::LoginRefused}
+              << Case{QStringLiteral("no password"),
+                      at(TestEngine::passwordRole(), server->database), QByteArray(),
+                      Kind::LoginRefused};
+    }
+    addStudents(2);
+    const QString picture = writePicture(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QProcess batch;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("PGPASSWORD"));
+        if (!c.password.isEmpty())
+            env.insert(QStringLiteral("PGPASSWORD"), QString::fromUtf8(c.password));
+        // No keychain for this run: a sealed password would be looked for here only.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        batch.setProcessEnvironment(env);
+        batch.setProgram(QStringLiteral(OMR_READ_EXE));
+        batch.setArguments(QStringList{QStringLiteral("--database"), c.url} + batchArgs({picture}));
+        batch.start();
+        ASSERT_TRUE(batch.waitForFinished(120000));
+        const QString said = QString::fromUtf8(batch.readAllStandardError());
+        EXPECT_EQ(batch.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(batch.exitCode(), 0);
+        EXPECT_TRUE(said.contains(DatabaseErrorText::sentence(c.kind))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("Yanlis-Parola")));
+        EXPECT_TRUE(batch.readAllStandardOutput().trimmed().isEmpty());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SnvSonuc")), 0);
+    if (onServer) {
+        TDM dm(dataDir());
+        TestEngine::dropPasswordRole(*dm.database());
+    }
+}
+
+// The server goes away while a batch is storing (a restart ends every session): the batch
+// says so, stops with status 1 and names the files it did not read; every result stored
+// before is there whole, and running the same command again completes the exam.
+TEST_F(KttBatchReliability, AServerLostInTheMiddleStopsTheBatchAndARerunCompletesIt) {
+    if (!TestEngine::onServer())
+        GTEST_SKIP() << "needs the test server";
+    constexpr int kStudents = 60;
+    addStudents(kStudents);
+    QStringList files;
+    for (int no = 1; no <= kStudents; ++no)
+        files << writePicture(no);
+    QProcess batch;
+    batch.setProgram(QStringLiteral(OMR_READ_EXE));
+    batch.setArguments(batchArgs(files));
+    batch.start();
+    ASSERT_TRUE(batch.waitForStarted());
+    QByteArray lines;
+    while (lines.count('\n') < 5 && batch.state() == QProcess::Running) {
+        batch.waitForReadyRead(200);
+        lines += batch.readAllStandardOutput();
+    }
+    {
+        // What a fast shutdown of the server does to each session.
+        TDM admin(dataDir());
+        admin.database()->scalar(
+            QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE "
+                           "application_name = 'pelmora' AND pid <> pg_backend_pid()"));
+    }
+    ASSERT_TRUE(batch.waitForFinished(120000));
+    lines += batch.readAllStandardOutput();
+    const QString said = QString::fromUtf8(batch.readAllStandardError());
+    EXPECT_EQ(batch.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(batch.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(FamilyBatch::serverLostText())) << said.toStdString();
+    const QList<QByteArray> out = lines.trimmed().split('\n');
+    ASSERT_EQ(out.size(), kStudents);
+    int stored = 0;
+    int lost = 0;
+    for (const QByteArray& line : out) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o[QStringLiteral("stored")].toBool()) {
+            EXPECT_EQ(lost, 0) << "stored after the stop: " << line.toStdString();
+            ++stored;
+            continue;
+        }
+        const QString failure = o[QStringLiteral("failure")].toString();
+        EXPECT_EQ(failure,
+                  lost == 0 ? QStringLiteral("server-unreachable") : QStringLiteral("not-read"))
+            << line.toStdString();
+        ++lost;
+    }
+    ASSERT_GE(stored, 5);
+    ASSERT_GT(lost, 0) << "the batch ended before the server went away";
+    // Exactly the results the batch reported are there, each whole (its answers scored).
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SnvSonuc")), stored);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM SnvSonuc WHERE Puan IS NULL OR Cevap IS NULL")),
+        0);
+
+    QProcess rerun;
+    rerun.setProgram(QStringLiteral(OMR_READ_EXE));
+    rerun.setArguments(batchArgs(files));
+    rerun.start();
+    ASSERT_TRUE(rerun.waitForFinished(300000));
+    EXPECT_EQ(rerun.exitCode(), 0) << rerun.readAllStandardError().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SnvSonuc")), kStudents);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT OgrNo) FROM SnvSonuc")), kStudents);
 }
 
 TEST(KttBatchArgumentsLength, ATextLongerThanItsFieldIsRefusedNotCut) {

@@ -14,6 +14,7 @@
 #include "SmsSecretBox.h"
 #include "SmsSegments.h"
 #include "SmsSendLog.h"
+#include "TestEngine.h"
 #include "Utf8Text.h"
 
 #include <QDirIterator>
@@ -362,6 +363,7 @@ TEST(SmsResponsesTest, EachFailureIsNamedWithWhatToDo) {
 
 class SmsListTest : public ::testing::Test, public SmsFixture {
 protected:
+    SmsListTest() : SmsFixture(TestEngine::prepareDataFolder) {}
     QList<int> listed(const SmsListRequest& r) {
         Query* q = dm()->Query1();
         SmsListQuery::open(*q, r);
@@ -517,7 +519,9 @@ TEST_F(SmsListTest, SendingRecordKeepsTheStudentsSetAsideAndFindsRepeats) {
 class SmsVaultTest : public ::testing::Test, public SmsFixture {
 protected:
     // The key file goes to a configuration folder of the test's own, outside the data folder.
-    SmsVaultTest() { qputenv("XDG_CONFIG_HOME", config.path().toUtf8()); }
+    SmsVaultTest() : SmsFixture(TestEngine::prepareDataFolder) {
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    }
     ~SmsVaultTest() override { qunsetenv("XDG_CONFIG_HOME"); }
 
     SmsPasswordVault::Result load(SmsPasswordVault& vault) {

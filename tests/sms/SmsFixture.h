@@ -8,13 +8,21 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 // A fresh data folder with the program's data module, and helpers that put students,
 // results, exams and the gateway account into it.
 class SmsFixture {
 public:
-    SmsFixture() : m_dm(std::make_unique<TDM>(m_dir.path() + QStringLiteral("/Data"))) {}
+    // `prepare` readies the data folder before the data module opens it (the engine's tests
+    // point it at the test server).
+    explicit SmsFixture(const std::function<void(const QString& dataDir)>& prepare = {}) {
+        const QString dataDir = m_dir.path() + QStringLiteral("/Data");
+        if (prepare)
+            prepare(dataDir);
+        m_dm = std::make_unique<TDM>(dataDir);
+    }
 
     TDM* dm() const { return m_dm.get(); }
     Database* db() const { return m_dm->database(); }

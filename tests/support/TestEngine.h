@@ -44,6 +44,24 @@ inline void prepareDataFolder(const QString& dataDir) {
     db.exec(QStringLiteral("CREATE SCHEMA public"));
 }
 
+// The test cluster's one role that must give its password (scripts/pg-test-cluster.sh), made
+// afresh with `password` and allowed to work in the test database; and removed with whatever
+// it made.
+inline QString passwordRole() {
+    return QStringLiteral("pelmora_parolali");
+}
+inline void dropPasswordRole(Database& db) {
+    db.exec(QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT FROM pg_roles WHERE rolname = "
+                           "'pelmora_parolali') THEN EXECUTE 'DROP OWNED BY pelmora_parolali'; "
+                           "EXECUTE 'DROP ROLE pelmora_parolali'; END IF; END $$"));
+}
+inline void createPasswordRole(Database& db, const QString& password) {
+    dropPasswordRole(db);
+    // A literal (a role's password takes no bound value); the tests' passwords hold no quote.
+    db.exec(QStringLiteral("CREATE ROLE pelmora_parolali LOGIN PASSWORD '%1'").arg(password));
+    db.exec(QStringLiteral("GRANT USAGE, CREATE ON SCHEMA public TO pelmora_parolali"));
+}
+
 // The engine's own words for a missing table, which the user's sentence carries.
 inline QString missingTableText(const QString& table) {
     return onServer() ? QStringLiteral("relation \"%1\" does not exist").arg(table.toLower())

@@ -1,0 +1,3 @@
+#include "ServerUnreachableError.h"
+
+ServerUnreachableError::ServerUnreachableError(const QString& message) : DataError(message) {}
