@@ -53,9 +53,7 @@ Keys keys(int offset) {
     return {pattern(offset), pattern(offset), pattern(offset), pattern(offset)};
 }
 
-const QList<Row> kFormulas = {{100, 3.3, 1.7, 3.3, 1.7}, {100, 3.0, 2.0, 3.0, 2.0},
-                              {100, 4.0, 3.0, 2.0, 1.0}, {100, 2.0, 4.0, 2.0, 2.0},
-                              {100, 2.5, 2.5, 2.5, 2.5}, {100, 1.0, 1.0, 4.0, 4.0}};
+const QList<Row> kFormulas = exampleFormulas();
 
 class YgsCore : public ::testing::Test {
 protected:

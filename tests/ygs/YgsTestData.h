@@ -74,6 +74,12 @@ inline void addExam(TDM& dm, int sinif, const QString& code, const Keys& a, cons
 // One formula row: Taban, TK, SK, MK, FK.
 using Row = std::array<double, 5>;
 
+// The six formula rows (YGS 1 to 6) the tests score with.
+inline QList<Row> exampleFormulas() {
+    return {{100, 3.3, 1.7, 3.3, 1.7}, {100, 3.0, 2.0, 3.0, 2.0}, {100, 4.0, 3.0, 2.0, 1.0},
+            {100, 2.0, 4.0, 2.0, 2.0}, {100, 2.5, 2.5, 2.5, 2.5}, {100, 1.0, 1.0, 4.0, 4.0}};
+}
+
 inline void addFormulas(TDM& dm, int sinif, const QString& code, const QList<Row>& rows) {
     for (int n = 0; n < rows.size(); ++n) {
         Query q(dm.database());
