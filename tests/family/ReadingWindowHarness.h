@@ -119,24 +119,13 @@ public:
     }
 
     int results(int sinif) const {
-        Query q(m_dm->database());
-        q.add(QStringLiteral("Select count(*) n From %1 Where Sinif = :s").arg(m_resultTable));
-        q.bindValue(QStringLiteral(":s"), sinif);
-        q.open();
-        return q.asInteger(QStringLiteral("n"));
+        return ygstest::firstNumber(*m_dm,
+                                    QStringLiteral("Select count(*) From %1 Where Sinif = %2")
+                                        .arg(m_resultTable)
+                                        .arg(sinif));
     }
     // The student's result row, field names upper case.
-    QVariantMap row(int number) const {
-        Query q(m_dm->database());
-        q.add(QStringLiteral("Select * From %1 Where OgrNo = :n").arg(m_resultTable));
-        q.bindValue(QStringLiteral(":n"), number);
-        q.open();
-        QVariantMap m;
-        if (!q.eof())
-            for (const FieldDef& f : q.fieldDefs())
-                m.insert(f.name.toUpper(), q.value(f.name));
-        return m;
-    }
+    QVariantMap row(int number) const { return ygstest::resultRow(*m_dm, m_resultTable, number); }
 
 private:
     QString m_resultTable;
