@@ -14,9 +14,6 @@
 
 namespace {
 
-// A tick waits this long for another station's write lock; the sheet under the camera is
-// read again next second anyway, so the window never freezes for long.
-constexpr int kYgsTickWriteBudgetMs = 600;
 // Rows of the score table and the answer panel, as test indices (Türkçe, Matematik, Fen,
 // Sosyal).
 constexpr int kShownTests[] = {0, 2, 3, 1};
@@ -35,8 +32,7 @@ MockExamReadingWindow::Family ygsFamily(TDM& dm) {
 
 } // namespace
 
-TYGSOku::TYGSOku(TDM& dm, QWidget* parent)
-    : MockExamReadingWindow(dm, ygsFamily(dm), parent), m_scorer(dm, kYgsTickWriteBudgetMs) {
+TYGSOku::TYGSOku(TDM& dm, QWidget* parent) : YgsReadingWindowBase(dm, ygsFamily(dm), parent) {
     build();
 }
 
@@ -97,14 +93,6 @@ QWidget* TYGSOku::buildAnswerPanel() {
                        9, 1);
 }
 
-std::optional<TYGSOku::ExamKey> TYGSOku::loadExam(int sinif, const QString& code) {
-    const std::optional<YgsExam> found = YgsExam::find(dm(), sinif, code);
-    if (!found)
-        return std::nullopt;
-    m_exam = found;
-    return ExamKey{found->sinif, found->code};
-}
-
 void TYGSOku::showKeys() {
     const ScoreLabels& shown = labels();
     int total = 0;
@@ -119,16 +107,9 @@ void TYGSOku::showKeys() {
     shown.counts[4][0]->setText(QString::number(total));
 }
 
-void TYGSOku::setStudents(Table* students) {
-    m_scorer.setStudents(students);
-}
-
 TYGSOku::FrameRead TYGSOku::readSheet(const cv::Mat& frame) {
-    m_read = YgsSheetReader::read(frame, session().readSettings(), session().contrast());
-    if (m_read.status != YgsSheetRead::Status::NoPicture &&
-        m_read.status != YgsSheetRead::Status::NoSheet)
-        m_lastStatus = m_read.status;
-    return frameRead(m_read, YgsSheetRead::Status::YksSheet);
+    return keep(YgsSheetReader::read(frame, session().readSettings(), session().contrast()),
+                YgsSheetRead::Status::YksSheet);
 }
 
 TYGSOku::Stored TYGSOku::storeSheet() {
@@ -136,11 +117,7 @@ TYGSOku::Stored TYGSOku::storeSheet() {
     const YgsFormulas formulas = YgsFormulas::find(dm(), exam.sinif, exam.code);
     const YgsStoreResult r = m_scorer.store(m_read.decoded.number, m_read.decoded.booklet,
                                             m_read.answers(), exam, formulas);
-    m_last = r;
-    const bool found = r.status == YgsStoreResult::Status::Stored;
-    if (found)
-        showStored(r);
-    return {found, r.numberText, m_read.decoded.booklet, r.score.booklet};
+    return kept(r, r.score.booklet);
 }
 
 void TYGSOku::showCurrentRow() {

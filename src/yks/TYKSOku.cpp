@@ -13,10 +13,6 @@
 
 namespace {
 
-// A tick waits this long for another station's write lock; the sheet under the camera is
-// read again next second anyway, so the window never freezes for long.
-constexpr int kYksTickWriteBudgetMs = 600;
-
 MockExamReadingWindow::Family yksFamily(TDM& dm) {
     MockExamReadingWindow::Family f;
     f.objectName = QStringLiteral("YKSOku");
@@ -41,8 +37,7 @@ QString yksScoreText(const std::optional<double>& v) {
 
 } // namespace
 
-TYKSOku::TYKSOku(TDM& dm, QWidget* parent)
-    : MockExamReadingWindow(dm, yksFamily(dm), parent), m_scorer(dm, kYksTickWriteBudgetMs) {
+TYKSOku::TYKSOku(TDM& dm, QWidget* parent) : YksReadingWindowBase(dm, yksFamily(dm), parent) {
     build();
 }
 
@@ -114,14 +109,6 @@ QWidget* TYKSOku::buildAnswerPanel() {
     return answerPanel(rows, 8, 0);
 }
 
-std::optional<TYKSOku::ExamKey> TYKSOku::loadExam(int sinif, const QString& code) {
-    const std::optional<YksExam> found = YksExam::find(dm(), sinif, code);
-    if (!found)
-        return std::nullopt;
-    m_exam = found;
-    return ExamKey{found->sinif, found->code};
-}
-
 void TYKSOku::showKeys() {
     const ScoreLabels& shown = labels();
     int total = 0;
@@ -138,27 +125,16 @@ void TYKSOku::showKeys() {
     shown.counts[8][0]->setText(QString::number(total));
 }
 
-void TYKSOku::setStudents(Table* students) {
-    m_scorer.setStudents(students);
-}
-
 TYKSOku::FrameRead TYKSOku::readSheet(const cv::Mat& frame) {
-    m_read = YksSheetReader::read(frame, session().readSettings(), session().contrast());
-    if (m_read.status != YksSheetRead::Status::NoPicture &&
-        m_read.status != YksSheetRead::Status::NoSheet)
-        m_lastStatus = m_read.status;
     // Without a readable sheet-type mark the blocks belong to no session: nothing stored.
-    return frameRead(m_read, YksSheetRead::Status::WrongForm);
+    return keep(YksSheetReader::read(frame, session().readSettings(), session().contrast()),
+                YksSheetRead::Status::WrongForm);
 }
 
 TYKSOku::Stored TYKSOku::storeSheet() {
     const YksStoreResult r = m_scorer.store(m_read.decoded.number, m_read.mark,
                                             m_read.decoded.booklet, m_read.blocks(), *m_exam);
-    m_last = r;
-    const bool found = r.status == YksStoreResult::Status::Stored;
-    if (found)
-        showStored(r);
-    return {found, r.numberText, m_read.decoded.booklet, r.booklet};
+    return kept(r, r.booklet);
 }
 
 void TYKSOku::showCurrentRow() {
