@@ -53,9 +53,7 @@ Keys keys(int offset) {
     return {pattern(offset), pattern(offset), pattern(offset), pattern(offset)};
 }
 
-const QList<Row> kFormulas = {{100, 3.3, 1.7, 3.3, 1.7}, {100, 3.0, 2.0, 3.0, 2.0},
-                              {100, 4.0, 3.0, 2.0, 1.0}, {100, 2.0, 4.0, 2.0, 2.0},
-                              {100, 2.5, 2.5, 2.5, 2.5}, {100, 1.0, 1.0, 4.0, 4.0}};
+const QList<Row> kFormulas = exampleFormulas();
 
 class YgsCore : public ::testing::Test {
 protected:
@@ -96,32 +94,11 @@ protected:
     }
     // The stored result row of a student.
     QVariantMap row(int number, int sinif = 10) {
-        Query q(m_dm->database());
-        q.add(QStringLiteral("Select * From YGSSONUC Where OgrNo = :n And Sinif = :s"));
-        q.bindValue(QStringLiteral(":n"), number);
-        q.bindValue(QStringLiteral(":s"), sinif);
-        q.open();
-        QVariantMap m;
-        if (q.eof())
-            return m;
-        for (const FieldDef& f : q.fieldDefs())
-            m.insert(f.name.toUpper(), q.value(f.name));
-        return m;
+        return resultRow(*m_dm, QStringLiteral("YGSSONUC"), number, sinif);
     }
-    int count(const QString& sql) {
-        Query q(m_dm->database());
-        q.add(sql);
-        q.open();
-        return q.eof() ? 0 : q.valueAt(0, 0).toInt();
-    }
+    int count(const QString& sql) { return firstNumber(*m_dm, sql); }
     void setExamField(int sinif, const QString& field, const QVariant& value) {
-        Query q(m_dm->database());
-        q.add(QStringLiteral("Update YGSSNV Set %1 = :v Where SinavKD = :k And Sinif = :s")
-                  .arg(field));
-        q.bindValue(QStringLiteral(":v"), value);
-        q.bindValue(QStringLiteral(":k"), kCode);
-        q.bindValue(QStringLiteral(":s"), sinif);
-        q.execute();
+        ygstest::setExamField(*m_dm, QStringLiteral("YGSSNV"), kCode, sinif, field, value);
     }
 
     QTemporaryDir m_dir;

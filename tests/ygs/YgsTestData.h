@@ -74,6 +74,12 @@ inline void addExam(TDM& dm, int sinif, const QString& code, const Keys& a, cons
 // One formula row: Taban, TK, SK, MK, FK.
 using Row = std::array<double, 5>;
 
+// The six formula rows (YGS 1 to 6) the tests score with.
+inline QList<Row> exampleFormulas() {
+    return {{100, 3.3, 1.7, 3.3, 1.7}, {100, 3.0, 2.0, 3.0, 2.0}, {100, 4.0, 3.0, 2.0, 1.0},
+            {100, 2.0, 4.0, 2.0, 2.0}, {100, 2.5, 2.5, 2.5, 2.5}, {100, 1.0, 1.0, 4.0, 4.0}};
+}
+
 inline void addFormulas(TDM& dm, int sinif, const QString& code, const QList<Row>& rows) {
     for (int n = 0; n < rows.size(); ++n) {
         Query q(dm.database());
@@ -91,6 +97,51 @@ inline void addFormulas(TDM& dm, int sinif, const QString& code, const QList<Row
         q.execute();
     }
     dm.TYGSSNVFORMUL()->refresh();
+}
+
+// The student's row of the result `table`, field names upper case (empty when there is
+// none); within the class and the exam when they are given.
+inline QVariantMap resultRow(TDM& dm, const QString& table, int number, int sinif = 0,
+                             const QString& code = {}) {
+    Query q(dm.database());
+    q.add(QStringLiteral("Select * From %1 Where OgrNo = :n").arg(table));
+    if (sinif != 0)
+        q.add(QStringLiteral("And Sinif = :s"));
+    if (!code.isEmpty())
+        q.add(QStringLiteral("And SinavKd = :k"));
+    q.bindValue(QStringLiteral(":n"), number);
+    if (sinif != 0)
+        q.bindValue(QStringLiteral(":s"), sinif);
+    if (!code.isEmpty())
+        q.bindValue(QStringLiteral(":k"), code);
+    q.open();
+    QVariantMap m;
+    if (q.eof())
+        return m;
+    for (const FieldDef& f : q.fieldDefs())
+        m.insert(f.name.toUpper(), q.value(f.name));
+    return m;
+}
+
+// The first value `sql` gives, as a number (0 without rows).
+inline int firstNumber(TDM& dm, const QString& sql) {
+    Query q(dm.database());
+    q.add(sql);
+    q.open();
+    return q.eof() ? 0 : q.valueAt(0, 0).toInt();
+}
+
+// One field of the exam `code` of the class in `examTable` set, as the definitions window
+// would after the results were stored.
+inline void setExamField(TDM& dm, const QString& examTable, const QString& code, int sinif,
+                         const QString& field, const QVariant& value) {
+    Query q(dm.database());
+    q.add(QStringLiteral("Update %1 Set %2 = :v Where SinavKD = :k And Sinif = :s")
+              .arg(examTable, field));
+    q.bindValue(QStringLiteral(":v"), value);
+    q.bindValue(QStringLiteral(":k"), code);
+    q.bindValue(QStringLiteral(":s"), sinif);
+    q.execute();
 }
 
 // What the student marked: the number, the booklet ('A', 'B', ' ' none, '*' both) and the

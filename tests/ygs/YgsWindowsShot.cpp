@@ -46,13 +46,7 @@ int main(int argc, char** argv) {
     const Keys a = {pattern(0), pattern(1), pattern(2), pattern(3)};
     const Keys b = {pattern(1), pattern(2), pattern(3), pattern(4)};
     addExam(dm, 10, QStringLiteral("DEN1"), a, b);
-    addFormulas(dm, 10, QStringLiteral("DEN1"),
-                {{100, 3.3, 1.7, 3.3, 1.7},
-                 {100, 3, 2, 3, 2},
-                 {100, 4, 3, 2, 1},
-                 {100, 2, 4, 2, 2},
-                 {100, 2.5, 2.5, 2.5, 2.5},
-                 {100, 1, 1, 4, 4}});
+    addFormulas(dm, 10, QStringLiteral("DEN1"), exampleFormulas());
     addExam(dm, 10, QStringLiteral("DEN2"), a);
 
     QMdiArea area;

@@ -2,9 +2,9 @@
 // window with the class defaults, the formula grid and its maxima, the save checks in
 // order, editing an exam, closing without saving, deleting an exam with its results.
 
+#include "DefinitionsWindowFixture.h"
 #include "FieldNotice.h"
 #include "QtWarningGuard.h"
-#include "ScriptedDialogService.h"
 #include "TYGSSNV.h"
 #include "TYGSSNVALT.h"
 #include "YgsTestData.h"
@@ -16,12 +16,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace ygstest;
 
-class TestYGSSNV : public QObject {
+class TestYGSSNV : public QObject, DefinitionsWindowFixture<TYGSSNV> {
     Q_OBJECT
 
 private slots:
@@ -35,56 +34,16 @@ private slots:
     void deleteAsksAndTakesResultsAndFormulas();
 
 private:
-    void chooseClass(QComboBox* box, int value);
-    QPushButton* detailButton(const char* name) {
-        return m_list->detailWindow()->findChild<QPushButton*>(QLatin1String(name));
-    }
-    QPushButton* listButton(const char* name) {
-        return m_list->findChild<QPushButton*>(QLatin1String(name));
-    }
-    template <typename T> T* detail(const char* name) {
-        return m_list->detailWindow()->findChild<T*>(QLatin1String(name));
-    }
-    int count(const QString& sql);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TDM> m_dm;
-    std::unique_ptr<ScriptedDialogService> m_dialogs;
-    QPointer<TYGSSNV> m_list;
+    int count(const QString& sql) { return firstNumber(*m_dm, sql); }
 };
 
 void TestYGSSNV::init() {
     failOnUnexpectedQtWarnings();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_dm = std::make_unique<TDM>(m_dir->path() + QStringLiteral("/Data"));
-    QVERIFY2(m_dm->startupError().isEmpty(), qPrintable(m_dm->startupError()));
-    m_dialogs = std::make_unique<ScriptedDialogService>();
-    m_list = new TYGSSNV(*m_dm);
-    m_list->show();
+    openList();
 }
 
 void TestYGSSNV::cleanup() {
-    if (m_list)
-        m_list->close();
-    QTRY_VERIFY(m_list.isNull());
-    m_dialogs.reset();
-    m_dm.reset();
-    m_dir.reset();
-}
-
-void TestYGSSNV::chooseClass(QComboBox* box, int value) {
-    const int i = box->findData(value);
-    QVERIFY(i >= 0);
-    box->setCurrentIndex(i);
-    emit box->activated(i);
-}
-
-int TestYGSSNV::count(const QString& sql) {
-    Query q(m_dm->database());
-    q.add(sql);
-    q.open();
-    return q.eof() ? 0 : q.valueAt(0, 0).toInt();
+    closeList();
 }
 
 void TestYGSSNV::newExamWithClassDefaultsAndMaxima() {

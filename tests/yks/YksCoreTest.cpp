@@ -106,34 +106,11 @@ protected:
     }
 
     QVariantMap row(int number, int sinif = 11, const QString& code = kCode) {
-        Query q(m_dm->database());
-        q.add(QStringLiteral(
-            "Select * From YKSSONUC Where OgrNo = :n And Sinif = :s And SinavKd = :k"));
-        q.bindValue(QStringLiteral(":n"), number);
-        q.bindValue(QStringLiteral(":s"), sinif);
-        q.bindValue(QStringLiteral(":k"), code);
-        q.open();
-        QVariantMap m;
-        if (q.eof())
-            return m;
-        for (const FieldDef& f : q.fieldDefs())
-            m.insert(f.name.toUpper(), q.value(f.name));
-        return m;
+        return resultRow(*m_dm, QStringLiteral("YKSSONUC"), number, sinif, code);
     }
-    int count(const QString& sql) {
-        Query q(m_dm->database());
-        q.add(sql);
-        q.open();
-        return q.eof() ? 0 : q.valueAt(0, 0).toInt();
-    }
+    int count(const QString& sql) { return firstNumber(*m_dm, sql); }
     void setExamField(int sinif, const QString& field, const QVariant& value) {
-        Query q(m_dm->database());
-        q.add(QStringLiteral("Update YKSSNV Set %1 = :v Where SinavKD = :k And Sinif = :s")
-                  .arg(field));
-        q.bindValue(QStringLiteral(":v"), value);
-        q.bindValue(QStringLiteral(":k"), kCode);
-        q.bindValue(QStringLiteral(":s"), sinif);
-        q.execute();
+        ygstest::setExamField(*m_dm, QStringLiteral("YKSSNV"), kCode, sinif, field, value);
     }
 
     QTemporaryDir m_dir;

@@ -13,8 +13,10 @@
 namespace ykstest {
 
 using ygstest::addStudent;
+using ygstest::firstNumber;
 using ygstest::Marks;
 using ygstest::pattern;
+using ygstest::resultRow;
 using ygstest::Student;
 
 // Keys of one booklet in YksTests order: Türkçe, T. Sosyal, Temel Matematik, T. Fen,

@@ -2,8 +2,8 @@
 // its maxima, the save checks in order, the formula page stored and loaded again, deleting an
 // exam with its results and formula rows.
 
+#include "DefinitionsWindowFixture.h"
 #include "QtWarningGuard.h"
-#include "ScriptedDialogService.h"
 #include "TYKSSNV.h"
 #include "TYKSSNVALT.h"
 #include "YksDefinitionsData.h"
@@ -13,12 +13,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace yksdefs;
 
-class TestYKSSNV : public QObject {
+class TestYKSSNV : public QObject, DefinitionsWindowFixture<TYKSSNV> {
     Q_OBJECT
 
 private slots:
@@ -31,50 +30,17 @@ private slots:
     void deleteAsksAndTakesResultsAndFormulas();
 
 private:
-    void chooseClass(QComboBox* box, int value);
     void typeInto(const char* name, const QString& text);
-    QPushButton* detailButton(const char* name) {
-        return m_list->detailWindow()->findChild<QPushButton*>(QLatin1String(name));
-    }
-    QPushButton* listButton(const char* name) {
-        return m_list->findChild<QPushButton*>(QLatin1String(name));
-    }
-    template <typename T> T* detail(const char* name) {
-        return m_list->detailWindow()->findChild<T*>(QLatin1String(name));
-    }
     int count(const QString& sql) { return scalar(*m_dm, sql).toInt(); }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TDM> m_dm;
-    std::unique_ptr<ScriptedDialogService> m_dialogs;
-    QPointer<TYKSSNV> m_list;
 };
 
 void TestYKSSNV::init() {
     failOnUnexpectedQtWarnings();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_dm = std::make_unique<TDM>(m_dir->path() + QStringLiteral("/Data"));
-    QVERIFY2(m_dm->startupError().isEmpty(), qPrintable(m_dm->startupError()));
-    m_dialogs = std::make_unique<ScriptedDialogService>();
-    m_list = new TYKSSNV(*m_dm);
-    m_list->show();
+    openList();
 }
 
 void TestYKSSNV::cleanup() {
-    if (m_list)
-        m_list->close();
-    QTRY_VERIFY(m_list.isNull());
-    m_dialogs.reset();
-    m_dm.reset();
-    m_dir.reset();
-}
-
-void TestYKSSNV::chooseClass(QComboBox* box, int value) {
-    const int i = box->findData(value);
-    QVERIFY(i >= 0);
-    box->setCurrentIndex(i);
-    emit box->activated(i);
+    closeList();
 }
 
 void TestYKSSNV::typeInto(const char* name, const QString& text) {
