@@ -3,6 +3,7 @@
 #include "ActionGuard.h"
 #include "DialogService.h"
 #include "FieldBinder.h"
+#include "SheetPictureStore.h"
 #include "PictureView.h"
 #include "Query.h"
 #include "ShellArt.h"
@@ -138,6 +139,9 @@ void TAyar::setDefaults(Table& settings) {
     settings.setValue(QStringLiteral("OgrKayit"), FieldBinder::falseText());
     // The window shows two switches; both start as a stored "False".
     settings.setValue(QStringLiteral("ZumreB"), FieldBinder::falseText());
+    // Read sheets keep their pictures unless the school turns it off.
+    if (settings.fieldIndex(SheetPictureStore::settingField()) >= 0)
+        settings.setValue(SheetPictureStore::settingField(), FieldBinder::trueText());
 }
 
 QLineEdit* TAyar::addLine(const QString& field, int maxWidth) {
@@ -215,6 +219,10 @@ QWidget* TAyar::buildProfessional() {
     m_sound->setObjectName(QStringLiteral("ChkSesuyari"));
     m_binder->bind(m_sound, QStringLiteral("Sesuyari"));
     form->addRow(QString(), m_sound);
+    auto* pictures = new QCheckBox(QStringLiteral("Okunan Formların Resmini Sakla"), this);
+    pictures->setObjectName(QStringLiteral("ChkFormSakla"));
+    m_binder->bind(pictures, SheetPictureStore::settingField());
+    form->addRow(QString(), pictures);
     row->addLayout(form, 1);
 
     QVBoxLayout* logoColumn = pictureColumn(QStringLiteral("Kurum Logosu"), QStringLiteral("logo"),

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include "SheetPictureAction.h"
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -308,6 +309,8 @@ void TKTTOkuFrm::buildUi() {
     ReadingWindowKit::followChosenRow(
         m_grid, [this] { ActionGuard::run(this, [this] { showChosenRow(); }); });
     right->addWidget(m_grid, 1);
+    SheetPictureAction::attach(m_grid, m_dm,
+                               SheetPictureAction::currentResult(m_dm.TSnvSonuc(), "KTT"));
 
     m_progress = new QProgressBar;
     m_progress->setObjectName(QStringLiteral("pbYeniden"));
@@ -569,7 +572,7 @@ void TKTTOkuFrm::readFrame(const cv::Mat& frame) {
     const KttExam exam = currentExam();
     m_booklet = read.decoded.booklet;
     m_answers = read.answers();
-    const KttStoreResult r = m_scorer.store(read.decoded.number, m_booklet, m_answers, exam);
+    const KttStoreResult r = m_scorer.store(read.decoded.number, m_booklet, m_answers, exam, &read.evidence);
     m_numberText = r.numberText;
     m_last = r;
     if (r.status == KttStoreResult::Status::StudentNotFound) {

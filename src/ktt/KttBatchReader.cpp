@@ -23,7 +23,7 @@ bool KttBatchReader::wants(const QStringList& args) {
 QString KttBatchReader::usage() {
     return QStringLiteral(
         "Kullanım: omr-read --data KLASÖR --ktt DERS SINAVKODU [--class SINIF --branch ŞUBE] "
-        "[--] DOSYA...");
+        "[--keep-pictures on|off] [--] DOSYA...");
 }
 
 std::optional<KttBatchReader::Options> KttBatchReader::parse(const QStringList& args,
@@ -172,7 +172,8 @@ int KttBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
                 return;
             }
             const KttStoreResult r =
-                scorer.store(read.decoded.number, read.decoded.booklet, read.answers(), exam);
+                scorer.store(read.decoded.number, read.decoded.booklet, read.answers(), exam,
+                             &read.evidence);
             if (r.status == KttStoreResult::Status::StudentNotFound) {
                 line.insert(QStringLiteral("stored"), false);
                 line.insert(QStringLiteral("OgrNo"), r.numberText.toInt());

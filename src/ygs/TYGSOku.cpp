@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include "SheetPictureAction.h"
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -112,6 +113,8 @@ void TYGSOku::buildUi() {
         *m_session, answers, result, m_dm.TYGSSONUC(), caption("Okunan Tüm \rÖğrencileri Sil"),
         actions);
     m_grid = w.grid;
+    SheetPictureAction::attach(m_grid, m_dm,
+                               SheetPictureAction::currentResult(m_dm.TYGSSONUC(), "YGS"));
     m_countLbl = w.count;
     m_progress = w.progress;
     m_deleteBtn = w.deleteOne;
@@ -328,7 +331,7 @@ void TYGSOku::readFrame(const cv::Mat& frame) {
     m_booklet = read.decoded.booklet;
     m_answers = read.answers();
     const YgsStoreResult r =
-        m_scorer.store(read.decoded.number, m_booklet, m_answers, exam, formulas);
+        m_scorer.store(read.decoded.number, m_booklet, m_answers, exam, formulas, &read.evidence);
     m_numberText = r.numberText;
     m_last = r;
     if (r.status == YgsStoreResult::Status::StudentNotFound) {

@@ -76,7 +76,7 @@ int YgsBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
                 return;
             }
             const YgsStoreResult r = scorer.store(read.decoded.number, read.decoded.booklet,
-                                                  read.answers(), exam, formulas);
+                                                  read.answers(), exam, formulas, &read.evidence);
             if (r.status == YgsStoreResult::Status::StudentNotFound) {
                 line.insert(QStringLiteral("stored"), false);
                 line.insert(QStringLiteral("OgrNo"), r.numberText.toInt());

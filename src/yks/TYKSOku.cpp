@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include "SheetPictureAction.h"
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -103,6 +104,8 @@ void TYKSOku::buildUi() {
         ReadingWindowLayout::build(this, kTitle, *m_selectors, *m_session, answers, result,
                                    m_dm.TYKSSONUC(), QStringLiteral("Tümünü Sil"), actions);
     m_grid = w.grid;
+    SheetPictureAction::attach(m_grid, m_dm,
+                               SheetPictureAction::currentResult(m_dm.TYKSSONUC(), "YKS"));
     m_countLbl = w.count;
     m_progress = w.progress;
     m_deleteBtn = w.deleteOne;
@@ -318,7 +321,7 @@ void TYKSOku::readFrame(const cv::Mat& frame) {
     m_session->setStatus(QString());
 
     const YksStoreResult r = m_scorer.store(read.decoded.number, read.mark, read.decoded.booklet,
-                                            read.blocks(), currentExam());
+                                            read.blocks(), currentExam(), &read.evidence);
     m_last = r;
     if (r.status == YksStoreResult::Status::StudentNotFound) {
         // The previous student's photo and scores must not stand beside this sheet.

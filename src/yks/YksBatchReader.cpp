@@ -58,7 +58,8 @@ int YksBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
                 return;
             }
             const YksStoreResult r = scorer.store(read.decoded.number, read.mark,
-                                                  read.decoded.booklet, read.blocks(), exam);
+                                                  read.decoded.booklet, read.blocks(), exam,
+                                                  &read.evidence);
             line.insert(QStringLiteral("OgrNo"), r.numberText.toInt());
             if (r.status == YksStoreResult::Status::StudentNotFound) {
                 line.insert(QStringLiteral("stored"), false);
