@@ -92,13 +92,13 @@ void BM_KttTick640(benchmark::State& state) {
         else
             state.SkipWithError("sheet not recognised");
     }
-    state.counters["picture_bytes"] =
-        double(f.dm->pictures()->count() ? f.dm->pictures()
-                                               ->pictures({QStringLiteral("KTT"), QStringLiteral("KTT1"),
-                                                           kLesson, 0, 12, 1})
-                                               .value(0)
-                                               .jpeg.size()
-                                         : 0);
+    state.counters["picture_bytes"] = double(
+        f.dm->pictures()->count()
+            ? f.dm->pictures()
+                  ->pictures({QStringLiteral("KTT"), QStringLiteral("KTT1"), kLesson, 0, 12, 1})
+                  .value(0)
+                  .jpeg.size()
+            : 0);
     SheetPictureStore::setProcessChoice(std::nullopt);
 }
 BENCHMARK(BM_KttTick640)

@@ -5,7 +5,8 @@
 #include <QList>
 
 // The program's 21 tables (the 19 of the data module, the SMS sending record and the sheet
-// pictures) with their fields in order, and the row orders behind the index names the windows open them with:
+// pictures) with their fields in order, and the row orders behind the index names the windows open
+// them with:
 //   Ogrenci  "IDXRef"     -> REF            (order of entry; imports enter class by class)
 //   SnvSonuc "IDXRef"     -> REF            (order of reading)
 //   SnvTanim "IDXSinavKD" -> SinavKd

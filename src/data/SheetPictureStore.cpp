@@ -32,11 +32,14 @@ struct PictureOwner {
 
 QList<PictureOwner> pictureOwners() {
     return {
-        {"SnvSonuc", "KTT",
+        {"SnvSonuc",
+         "KTT",
          {QStringLiteral("SinavKd"), QStringLiteral("Ders"), QStringLiteral("OgrNo")}},
-        {"YGSSONUC", "YGS",
+        {"YGSSONUC",
+         "YGS",
          {QStringLiteral("SinavKd"), QStringLiteral("Sinif"), QStringLiteral("OgrNo")}},
-        {"YKSSONUC", "YKS",
+        {"YKSSONUC",
+         "YKS",
          {QStringLiteral("SinavKd"), QStringLiteral("Sinif"), QStringLiteral("OgrNo")}},
     };
 }
@@ -71,11 +74,13 @@ void SheetPictureStore::keep(const Key& key, const QByteArray& jpeg, const QDate
         where << m_db.quote(QLatin1String(f)) + QStringLiteral(" = ?");
     const QVariantList values = keyValues(key, true);
     TransactionGuard guard(m_db);
-    m_db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))),
-              values);
+    m_db.exec(
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))),
+        values);
     if (!jpeg.isEmpty()) {
         QStringList cols;
-        for (const char* f : {"Aile", "SinavKd", "Ders", "Sinif", "OgrNo", "Yarim", "Zaman", "Resim"})
+        for (const char* f :
+             {"Aile", "SinavKd", "Ders", "Sinif", "OgrNo", "Yarim", "Zaman", "Resim"})
             cols << m_db.quote(QLatin1String(f));
         m_db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
                       .arg(table, cols.join(QStringLiteral(", "))),
@@ -88,12 +93,12 @@ QList<SheetPictureStore::Picture> SheetPictureStore::pictures(const Key& key) co
     QStringList where;
     for (const char* f : {"Aile", "SinavKd", "Ders", "Sinif", "OgrNo"})
         where << m_db.quote(QLatin1String(f)) + QStringLiteral(" = ?");
-    QSqlQuery q = m_db.exec(
-        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 ORDER BY %1")
-            .arg(m_db.quote(QStringLiteral("Yarim")), m_db.quote(QStringLiteral("Zaman")),
-                 m_db.quote(QStringLiteral("Resim")), m_db.quote(tableName()),
-                 where.join(QStringLiteral(" AND "))),
-        keyValues(key, false));
+    QSqlQuery q =
+        m_db.exec(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 ORDER BY %1")
+                      .arg(m_db.quote(QStringLiteral("Yarim")), m_db.quote(QStringLiteral("Zaman")),
+                           m_db.quote(QStringLiteral("Resim")), m_db.quote(tableName()),
+                           where.join(QStringLiteral(" AND "))),
+                  keyValues(key, false));
     QList<Picture> out;
     while (q.next()) {
         Picture p;
@@ -106,8 +111,7 @@ QList<SheetPictureStore::Picture> SheetPictureStore::pictures(const Key& key) co
 }
 
 qint64 SheetPictureStore::count() const {
-    return m_db
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_db.quote(tableName())))
+    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_db.quote(tableName())))
         .toLongLong();
 }
 
@@ -131,14 +135,16 @@ QString SheetPictureStore::pictureColumns(const Database& db, const QString& fam
     for (const PictureOwner& o : pictureOwners())
         if (family == QLatin1String(o.family))
             for (const QString& f : o.match)
-                match += QStringLiteral(" AND f.%1 = %2.%1").arg(db.quote(f), db.quote(resultTable));
+                match +=
+                    QStringLiteral(" AND f.%1 = %2.%1").arg(db.quote(f), db.quote(resultTable));
     if (match.isEmpty())
         return {};
     // The family is one of the three known names, never typed text.
-    const QString base = QStringLiteral(", (SELECT f.%1 FROM %2 f WHERE f.%3 = '%4'%5 AND f.%6 = %7) %8")
-                             .arg(db.quote(QStringLiteral("Resim")), db.quote(tableName()),
-                                  db.quote(QStringLiteral("Aile")), family, match,
-                                  db.quote(QStringLiteral("Yarim")));
+    const QString base =
+        QStringLiteral(", (SELECT f.%1 FROM %2 f WHERE f.%3 = '%4'%5 AND f.%6 = %7) %8")
+            .arg(db.quote(QStringLiteral("Resim")), db.quote(tableName()),
+                 db.quote(QStringLiteral("Aile")), family, match,
+                 db.quote(QStringLiteral("Yarim")));
     QString out = base.arg(1).arg(pictureField(1));
     if (family == QLatin1String("YKS"))
         out += base.arg(2).arg(pictureField(2));
@@ -169,8 +175,8 @@ QList<QPair<QString, QStringList>> SheetPictureStore::cascadeSql(const Database&
         }
     };
     for (const PictureOwner& o : pictureOwners()) {
-        QString condition =
-            QStringLiteral("%1 = '%2'").arg(db.quote(QStringLiteral("Aile")), QLatin1String(o.family));
+        QString condition = QStringLiteral("%1 = '%2'")
+                                .arg(db.quote(QStringLiteral("Aile")), QLatin1String(o.family));
         for (const QString& f : o.match)
             condition += QStringLiteral(" AND %1 = OLD.%1").arg(db.quote(f));
         add(QLatin1String(o.table), condition);
@@ -186,10 +192,10 @@ QList<QPair<QString, QStringList>> SheetPictureStore::cascadeSql(const Database&
 void SheetPictureStore::ensureCascades() {
     QStringList present;
     {
-        QSqlQuery q = m_db.exec(m_db.isServer()
-                                    ? QStringLiteral("SELECT tgname FROM pg_trigger")
-                                    : QStringLiteral("SELECT name FROM sqlite_master WHERE "
-                                                     "type = 'trigger'"));
+        QSqlQuery q =
+            m_db.exec(m_db.isServer() ? QStringLiteral("SELECT tgname FROM pg_trigger")
+                                      : QStringLiteral("SELECT name FROM sqlite_master WHERE "
+                                                       "type = 'trigger'"));
         while (q.next())
             present << q.value(0).toString().toLower();
     }

@@ -12,12 +12,13 @@
 #include "ReadingStudents.h"
 #include "ReadingWindowKit.h"
 #include "ScanSession.h"
+#include "SheetPictureAction.h"
 #include "SoundPlayer.h"
 #include "StatusLamp.h"
 #include "StudentWhereabouts.h"
+#include "TDM.h"
 #include "Table.h"
 #include "TableModel.h"
-#include "TDM.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,7 +35,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
-#include "SheetPictureAction.h"
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -572,7 +572,8 @@ void TKTTOkuFrm::readFrame(const cv::Mat& frame) {
     const KttExam exam = currentExam();
     m_booklet = read.decoded.booklet;
     m_answers = read.answers();
-    const KttStoreResult r = m_scorer.store(read.decoded.number, m_booklet, m_answers, exam, &read.evidence);
+    const KttStoreResult r =
+        m_scorer.store(read.decoded.number, m_booklet, m_answers, exam, &read.evidence);
     m_numberText = r.numberText;
     m_last = r;
     if (r.status == KttStoreResult::Status::StudentNotFound) {

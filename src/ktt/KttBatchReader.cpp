@@ -171,9 +171,8 @@ int KttBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
                 line.insert(QStringLiteral("reason"), read.reason);
                 return;
             }
-            const KttStoreResult r =
-                scorer.store(read.decoded.number, read.decoded.booklet, read.answers(), exam,
-                             &read.evidence);
+            const KttStoreResult r = scorer.store(read.decoded.number, read.decoded.booklet,
+                                                  read.answers(), exam, &read.evidence);
             if (r.status == KttStoreResult::Status::StudentNotFound) {
                 line.insert(QStringLiteral("stored"), false);
                 line.insert(QStringLiteral("OgrNo"), r.numberText.toInt());

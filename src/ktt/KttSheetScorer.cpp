@@ -68,8 +68,7 @@ KttStoreResult KttSheetScorer::store(const QString& decodedNumber, const QString
     ImmediateWrite write(*m_dm.database(), m_writeBudgetMs);
     write.setRetryObserver(m_observer);
     SheetPictureStore& pictures = *m_dm.pictures();
-    const QByteArray picture =
-        evidence && pictures.enabled() ? evidence->jpeg() : QByteArray();
+    const QByteArray picture = evidence && pictures.enabled() ? evidence->jpeg() : QByteArray();
     IdentityUpsert::Outcome stored;
     write.run([&] {
         stored = row.store(write);

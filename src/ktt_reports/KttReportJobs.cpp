@@ -160,11 +160,11 @@ ReportJobResult reportCard(TDM& dm, const Selection& s, const QString& kind, boo
     // The cards may show each student's sheet as it was read.
     const bool pictures = sheetPictures && !withBooklet;
     examOfLesson(q, s,
-                 pictures ? QStringLiteral("SnvSonuc.*") +
-                                SheetPictureStore::pictureColumns(*dm.database(),
-                                                                  QStringLiteral("KTT"),
-                                                                  QStringLiteral("SnvSonuc"))
-                          : QStringLiteral("*"));
+                 pictures
+                     ? QStringLiteral("SnvSonuc.*") +
+                           SheetPictureStore::pictureColumns(*dm.database(), QStringLiteral("KTT"),
+                                                             QStringLiteral("SnvSonuc"))
+                     : QStringLiteral("*"));
     addClassLine(q, s);
     addBranchLine(q, s);
     addStudentLine(q, s);

@@ -39,10 +39,10 @@ double smallestGap(const std::vector<double>& v) {
 QHash<QString, QString> readTexts(const SheetLayout& layout, const DecodedSheet& decoded) {
     QHash<QString, QString> texts;
     texts.insert(QStringLiteral("number"), decoded.numberDigits);
-    texts.insert(QStringLiteral("booklet"), decoded.booklet.isEmpty() ? QStringLiteral(" ")
-                                                                      : decoded.booklet);
-    texts.insert(QStringLiteral("mark"), decoded.mark.isEmpty() ? QStringLiteral(" ")
-                                                                : decoded.mark);
+    texts.insert(QStringLiteral("booklet"),
+                 decoded.booklet.isEmpty() ? QStringLiteral(" ") : decoded.booklet);
+    texts.insert(QStringLiteral("mark"),
+                 decoded.mark.isEmpty() ? QStringLiteral(" ") : decoded.mark);
     // KTT reports its answer fields as one string, the other families one string a field.
     const QString all = decoded.answers.join(QString());
     int offset = 0;
@@ -127,10 +127,10 @@ cv::Mat SheetPicturePainter::paint(const cv::Mat& sheet, const DecodedSheet& dec
                 } else {
                     continue;
                 }
-                const std::size_t xi = static_cast<std::size_t>(
-                    f.direction == ReadDirection::Rows ? k : item);
-                const std::size_t yi = static_cast<std::size_t>(
-                    f.direction == ReadDirection::Rows ? item : k);
+                const std::size_t xi =
+                    static_cast<std::size_t>(f.direction == ReadDirection::Rows ? k : item);
+                const std::size_t yi =
+                    static_cast<std::size_t>(f.direction == ReadDirection::Rows ? item : k);
                 if (xi >= xs.size() || yi >= ys.size())
                     continue;
                 const cv::Point centre(static_cast<int>(std::lround(xs[xi] * scale)),
@@ -149,8 +149,8 @@ QByteArray SheetPicturePainter::jpeg(const cv::Mat& sheet, const DecodedSheet& d
     if (painted.empty())
         return {};
     std::vector<uchar> bytes;
-    const std::vector<int> params = {cv::IMWRITE_JPEG_QUALITY, kQuality,
-                                     cv::IMWRITE_JPEG_OPTIMIZE, 1};
+    const std::vector<int> params = {cv::IMWRITE_JPEG_QUALITY, kQuality, cv::IMWRITE_JPEG_OPTIMIZE,
+                                     1};
     if (!cv::imencode(".jpg", painted, bytes, params))
         return {};
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),

@@ -34,7 +34,8 @@ void SheetPictureCard::apply(ReportTemplate& report, bool on, int halves) {
     const double each = (width - gap * (count - 1)) / count;
     for (int h = 1; h <= count; ++h) {
         ReportObject pic = ReportObject::makePicture(
-            SheetPictureStore::pictureField(h), QRectF((h - 1) * (each + gap), 20, each, kBandHeight - 40),
+            SheetPictureStore::pictureField(h),
+            QRectF((h - 1) * (each + gap), 20, each, kBandHeight - 40),
             QStringLiteral("<Sorgu.\"%1\">").arg(SheetPictureStore::pictureField(h)));
         pic.keepAspect = true;
         pic.centerImage = true;

@@ -115,8 +115,8 @@ void SheetPictureDialog::fitToWindow() {
     if (m_image.isNull())
         return;
     const QSize room = m_scroll->viewport()->size();
-    setZoom(std::min(double(room.width()) / m_image.width(),
-                     double(room.height()) / m_image.height()));
+    setZoom(
+        std::min(double(room.width()) / m_image.width(), double(room.height()) / m_image.height()));
 }
 
 void SheetPictureDialog::updateView() {
@@ -129,19 +129,18 @@ void SheetPictureDialog::updateView() {
     const QSize size(std::max(1, int(std::lround(m_image.width() * m_zoom))),
                      std::max(1, int(std::lround(m_image.height() * m_zoom))));
     // Enlarged without smoothing, so every pixel the camera gave stays a sharp square.
-    m_view->setPixmap(QPixmap::fromImage(m_image.scaled(
-        size, Qt::IgnoreAspectRatio,
-        m_zoom >= 1.0 ? Qt::FastTransformation : Qt::SmoothTransformation)));
+    m_view->setPixmap(QPixmap::fromImage(
+        m_image.scaled(size, Qt::IgnoreAspectRatio,
+                       m_zoom >= 1.0 ? Qt::FastTransformation : Qt::SmoothTransformation)));
     m_view->resize(size);
 }
 
 bool SheetPictureDialog::save() {
     if (m_pictures.isEmpty())
         return false;
-    const QString name =
-        DialogService::instance().saveFileName(this, QStringLiteral("Formu Kaydet"), QString(),
-                                               QStringLiteral("JPEG Resmi (*.jpg)"),
-                                               QStringLiteral("jpg"));
+    const QString name = DialogService::instance().saveFileName(
+        this, QStringLiteral("Formu Kaydet"), QString(), QStringLiteral("JPEG Resmi (*.jpg)"),
+        QStringLiteral("jpg"));
     if (name.isEmpty())
         return false;
     QSaveFile file(name);

@@ -7,9 +7,10 @@
 #include "ReadingWindowLayout.h"
 #include "ReadingWindowParts.h"
 #include "ScanSession.h"
+#include "SheetPictureAction.h"
 #include "StatusLamp.h"
-#include "Table.h"
 #include "TDM.h"
+#include "Table.h"
 #include "YgsEvaluator.h"
 #include "YgsFilters.h"
 #include "YgsFormulas.h"
@@ -25,7 +26,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
-#include "SheetPictureAction.h"
 #include <QVBoxLayout>
 #include <algorithm>
 

@@ -15,8 +15,7 @@ YgsSheetScorer::YgsSheetScorer(TDM& dm, int writeBudgetMs)
 
 YgsStoreResult YgsSheetScorer::store(const QString& decodedNumber, const QString& decodedBooklet,
                                      const QStringList& answers, const YgsExam& exam,
-                                     const YgsFormulas& formulas,
-                                     const SheetEvidence* evidence) {
+                                     const YgsFormulas& formulas, const SheetEvidence* evidence) {
     YgsStoreResult r;
     const int number = MarkReader::studentNumber(decodedNumber);
     r.numberText = QString::number(number);
@@ -55,13 +54,12 @@ YgsStoreResult YgsSheetScorer::store(const QString& decodedNumber, const QString
 
     ImmediateWrite write(*m_dm.database(), m_writeBudgetMs);
     SheetPictureStore& pictures = *m_dm.pictures();
-    const QByteArray picture =
-        evidence && pictures.enabled() ? evidence->jpeg() : QByteArray();
+    const QByteArray picture = evidence && pictures.enabled() ? evidence->jpeg() : QByteArray();
     write.run([&] {
         r.appended = row.store(write).inserted;
-        pictures.keep({QStringLiteral("YGS"), exam.code, QString(), r.sinif.trimmed().toInt(),
-                       number, 1},
-                      picture, QDateTime::currentDateTime());
+        pictures.keep(
+            {QStringLiteral("YGS"), exam.code, QString(), r.sinif.trimmed().toInt(), number, 1},
+            picture, QDateTime::currentDateTime());
     });
 
     if (results.isOpen()) {

@@ -43,11 +43,11 @@ ReportJobResult ExamReportJobs::run(TDM& dm, const ExamReportFamily& family,
                           q.lines().first().startsWith(QLatin1String("Select * "));
     if (pictures) {
         QStringList lines = q.lines();
-        lines.first().replace(0, 9,
-                              QStringLiteral("Select %1.*%2 ")
-                                  .arg(family.resultTable,
-                                       SheetPictureStore::pictureColumns(
-                                           *dm.database(), upper, family.resultTable)));
+        lines.first().replace(
+            0, 9,
+            QStringLiteral("Select %1.*%2 ")
+                .arg(family.resultTable,
+                     SheetPictureStore::pictureColumns(*dm.database(), upper, family.resultTable)));
         q.setLines(lines);
     }
     q.open();

@@ -8,9 +8,10 @@
 #include "ReadingWindowLayout.h"
 #include "ReadingWindowParts.h"
 #include "ScanSession.h"
+#include "SheetPictureAction.h"
 #include "StatusLamp.h"
-#include "Table.h"
 #include "TDM.h"
+#include "Table.h"
 #include "YksEvaluator.h"
 #include "YksResultRow.h"
 
@@ -23,7 +24,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
-#include "SheetPictureAction.h"
 #include <QVBoxLayout>
 #include <algorithm>
 

@@ -57,9 +57,9 @@ int YksBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
                 line.insert(QStringLiteral("reason"), read.reason);
                 return;
             }
-            const YksStoreResult r = scorer.store(read.decoded.number, read.mark,
-                                                  read.decoded.booklet, read.blocks(), exam,
-                                                  &read.evidence);
+            const YksStoreResult r =
+                scorer.store(read.decoded.number, read.mark, read.decoded.booklet, read.blocks(),
+                             exam, &read.evidence);
             line.insert(QStringLiteral("OgrNo"), r.numberText.toInt());
             if (r.status == YksStoreResult::Status::StudentNotFound) {
                 line.insert(QStringLiteral("stored"), false);

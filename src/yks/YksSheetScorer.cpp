@@ -52,8 +52,7 @@ YksStoreResult YksSheetScorer::store(const QString& decodedNumber, const QString
 
     Database& db = *m_dm.database();
     SheetPictureStore& pictures = *m_dm.pictures();
-    const QByteArray picture =
-        evidence && pictures.enabled() ? evidence->jpeg() : QByteArray();
+    const QByteArray picture = evidence && pictures.enabled() ? evidence->jpeg() : QByteArray();
     ImmediateWrite write(db, m_writeBudgetMs);
     write.setRetryObserver(m_observer);
     write.run([&] {

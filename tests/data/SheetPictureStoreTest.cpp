@@ -1,5 +1,6 @@
-#include "Database.h"
 #include "SheetPictureStore.h"
+
+#include "Database.h"
 #include "TDM.h"
 #include "Table.h"
 #include "TestEngine.h"
@@ -19,11 +20,17 @@ struct FamilyCase {
 
 QList<FamilyCase> familyCases() {
     return {
-        {"KTT", "SnvSonuc", "INSERT INTO SnvSonuc (SinavKd, Ders, OgrNo) VALUES ('S1', 'Fizik', ?)",
+        {"KTT",
+         "SnvSonuc",
+         "INSERT INTO SnvSonuc (SinavKd, Ders, OgrNo) VALUES ('S1', 'Fizik', ?)",
          {QStringLiteral("KTT"), QStringLiteral("S1"), QStringLiteral("Fizik"), 0, 0, 1}},
-        {"YGS", "YGSSONUC", "INSERT INTO YGSSONUC (SinavKd, Sinif, OgrNo) VALUES ('S1', 10, ?)",
+        {"YGS",
+         "YGSSONUC",
+         "INSERT INTO YGSSONUC (SinavKd, Sinif, OgrNo) VALUES ('S1', 10, ?)",
          {QStringLiteral("YGS"), QStringLiteral("S1"), QString(), 10, 0, 1}},
-        {"YKS", "YKSSONUC", "INSERT INTO YKSSONUC (SinavKd, Sinif, OgrNo) VALUES ('S1', 12, ?)",
+        {"YKS",
+         "YKSSONUC",
+         "INSERT INTO YKSSONUC (SinavKd, Sinif, OgrNo) VALUES ('S1', 12, ?)",
          {QStringLiteral("YKS"), QStringLiteral("S1"), QString(), 12, 0, 1}},
     };
 }
@@ -128,10 +135,9 @@ TEST_F(SheetPictureStoreTest, AnOlderFolderGetsTheTableAndKeepsPicturesByDefault
         for (const auto& [name, statements] : SheetPictureStore::cascadeSql(db)) {
             Q_UNUSED(statements);
             db.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1%2")
-                        .arg(db.quote(name), db.isServer()
-                                                 ? QStringLiteral(" ON ") +
-                                                       db.quote(name.section('_', 1, 1))
-                                                 : QString()));
+                        .arg(db.quote(name), db.isServer() ? QStringLiteral(" ON ") +
+                                                                 db.quote(name.section('_', 1, 1))
+                                                           : QString()));
         }
         db.exec(QStringLiteral("DROP TABLE SONUCFORM"));
         // The settings' size rules name every field; the next start makes them again.
@@ -163,9 +169,8 @@ TEST_F(SheetPictureStoreTest, TheSwitchOfTheSettingsAndTheProcessChoiceDecide) {
         bool kept;
     };
     const Case cases[] = {
-        {nullptr, std::nullopt, true}, {"True", std::nullopt, true},
-        {"False", std::nullopt, false}, {"False", true, true},
-        {"True", false, false},
+        {nullptr, std::nullopt, true}, {"True", std::nullopt, true}, {"False", std::nullopt, false},
+        {"False", true, true},         {"True", false, false},
     };
     for (const Case& c : cases) {
         ayar.first();

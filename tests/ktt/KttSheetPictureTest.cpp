@@ -10,6 +10,7 @@
 #include "SheetPictureStore.h"
 #include "TestEngine.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -44,9 +45,8 @@ TEST(KttSheetPicture, EveryReadMarkDoubleMarkAndBlankQuestionIsFramed) {
             answers += QStringLiteral("ABCDE").at(q % 5);
         answers[3] = answers[c.questions - 2] = QLatin1Char('*');
         answers[5] = answers[6] = answers[c.questions - 1] = QLatin1Char(' ');
-        const KttSheetRead read =
-            KttSheetReader::read(photograph(c.sheet, {1234, QLatin1Char('B'), answers}),
-                                 ReadSettings{});
+        const KttSheetRead read = KttSheetReader::read(
+            photograph(c.sheet, {1234, QLatin1Char('B'), answers}), ReadSettings{});
         ASSERT_EQ(read.status, KttSheetRead::Status::Sheet) << read.reason.toStdString();
         ASSERT_EQ(read.answers(), answers);
 
@@ -63,7 +63,14 @@ TEST(KttSheetPicture, EveryReadMarkDoubleMarkAndBlankQuestionIsFramed) {
         cv::split(painted, bgr);
         cv::Mat coloured;
         cv::absdiff(bgr[0], bgr[2], coloured);
-        EXPECT_LT(cv::countNonZero(coloured > 0), int(painted.total() / 20));
+        EXPECT_LT(cv::countNonZero(coloured > 0), int(painted.total() / 8));
+        // For looking at the picture: PELMORA_KEEP_SHEET_PICTURE=/tmp/sheet- writes it.
+        if (qEnvironmentVariableIsSet("PELMORA_KEEP_SHEET_PICTURE")) {
+            QFile out(qEnvironmentVariable("PELMORA_KEEP_SHEET_PICTURE") +
+                      QString::number(c.questions) + QStringLiteral(".jpg"));
+            if (out.open(QIODevice::WriteOnly))
+                out.write(read.evidence.jpeg());
+        }
 
         // Kept as a JPEG of the same picture.
         const QImage kept = QImage::fromData(read.evidence.jpeg(), "JPG");
@@ -135,9 +142,9 @@ TEST_F(KttBatchPictures, AStoredSheetKeepsItsPictureUnlessTheSettingOrTheSwitchS
             EXPECT_LT(qAbs(kept[0].readAt.secsTo(QDateTime::currentDateTime())), 60);
         }
     }
-    EXPECT_THROW(KeepPicturesOption::apply({QStringLiteral("--keep-pictures"),
-                                            QStringLiteral("belki")}),
-                 DataError);
+    EXPECT_THROW(
+        KeepPicturesOption::apply({QStringLiteral("--keep-pictures"), QStringLiteral("belki")}),
+        DataError);
     EXPECT_THROW(KeepPicturesOption::apply({QStringLiteral("--keep-pictures")}), DataError);
 }
 

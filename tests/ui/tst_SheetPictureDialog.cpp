@@ -102,9 +102,15 @@ void TestSheetPictureDialog::chosenRowOpensItsPictureWithNameExamTimeAndScore_da
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("score");
-    QTest::newRow("KTT") << "KTT" << "SnvSonuc" << "Puan: 87,50";
-    QTest::newRow("YGS") << "YGS" << "YGSSONUC" << "YGS1: 87,50";
-    QTest::newRow("YKS") << "YKS" << "YKSSONUC" << "TYT: 87,50";
+    QTest::newRow("KTT") << "KTT"
+                         << "SnvSonuc"
+                         << "Puan: 87,50";
+    QTest::newRow("YGS") << "YGS"
+                         << "YGSSONUC"
+                         << "YGS1: 87,50";
+    QTest::newRow("YKS") << "YKS"
+                         << "YKSSONUC"
+                         << "TYT: 87,50";
 }
 
 void TestSheetPictureDialog::chosenRowOpensItsPictureWithNameExamTimeAndScore() {
@@ -180,8 +186,9 @@ void TestSheetPictureDialog::zoomShowsThePicturesOwnPixelsAtOneHundredPercent() 
 }
 
 void TestSheetPictureDialog::yksShowsTheSheetOfEitherSession() {
-    SheetPictureDialog dialog(QStringLiteral("başlık"), {{1, m_readAt, jpegOf(200, 100)},
-                                                         {2, m_readAt.addDays(1), jpegOf(220, 110)}});
+    SheetPictureDialog dialog(
+        QStringLiteral("başlık"),
+        {{1, m_readAt, jpegOf(200, 100)}, {2, m_readAt.addDays(1), jpegOf(220, 110)}});
     auto* sessions = dialog.findChild<QComboBox*>(QStringLiteral("cbOturum"));
     QVERIFY(sessions);
     QCOMPARE(sessions->count(), 2);
