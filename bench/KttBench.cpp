@@ -7,6 +7,7 @@
 #include "KttFilters.h"
 #include "KttSheetReader.h"
 #include "KttSheetScorer.h"
+#include "SheetPicturePainter.h"
 #include "SheetPictureStore.h"
 #include "TDM.h"
 #include "Table.h"
@@ -106,6 +107,34 @@ BENCHMARK(BM_KttTick640)
     ->Args({1, 25})
     ->Args({0, 100})
     ->Args({1, 100})
+    ->Unit(benchmark::kMillisecond);
+
+// The picture kept with a result alone (painting and JPEG) of a 100-question sheet read at
+// 640 x 480, for a few choices of size (pixels between bubbles), quality and optimisation.
+void BM_KttSheetPicture(benchmark::State& state) {
+    CaptureSimulator sim(5);
+    CaptureSimulator::Sample sample = sim.fill(SheetRenderer::Sheet::Ktt100);
+    sim.capture(sample, CaptureSimulator::conditions(QStringLiteral("nominal-640")));
+    const KttSheetRead read = KttSheetReader::read(sample.frame, ReadSettings{});
+    if (read.status != KttSheetRead::Status::Sheet) {
+        state.SkipWithError("sheet not recognised");
+        return;
+    }
+    SheetPicturePainter::Options options;
+    options.pitch = double(state.range(0));
+    options.quality = int(state.range(1));
+    options.optimize = state.range(2) != 0;
+    qsizetype bytes = 0;
+    for (auto _ : state)
+        bytes = read.evidence.jpeg(options).size();
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_KttSheetPicture)
+    ->Args({15, 80, 1})
+    ->Args({15, 80, 0})
+    ->Args({18, 80, 1})
+    ->Args({15, 70, 1})
+    ->Args({13, 80, 1})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,8 +16,8 @@ cv::Mat SheetEvidence::picture() const {
     return SheetPicturePainter::paint(m_sheet, *m_decoded, m_settings);
 }
 
-QByteArray SheetEvidence::jpeg() const {
+QByteArray SheetEvidence::jpeg(const SheetPicturePainter::Options& options) const {
     if (isEmpty())
         return {};
-    return SheetPicturePainter::jpeg(m_sheet, *m_decoded, m_settings);
+    return SheetPicturePainter::jpeg(m_sheet, *m_decoded, m_settings, options);
 }

@@ -2,6 +2,7 @@
 
 #include "DecodedSheet.h"
 #include "ReadSettings.h"
+#include "SheetPicturePainter.h"
 
 #include <QByteArray>
 #include <memory>
@@ -21,7 +22,7 @@ public:
     bool isEmpty() const { return m_sheet.empty() || !m_decoded; }
     // The painted picture (SheetPicturePainter), and the same as a JPEG file image.
     cv::Mat picture() const;
-    QByteArray jpeg() const;
+    QByteArray jpeg(const SheetPicturePainter::Options& options = {}) const;
 
 private:
     cv::Mat m_sheet; // grey (natural tones) or BGR

@@ -59,12 +59,12 @@ QHash<QString, QString> readTexts(const SheetLayout& layout, const DecodedSheet&
 } // namespace
 
 cv::Mat SheetPicturePainter::paint(const cv::Mat& sheet, const DecodedSheet& decoded,
-                                   const ReadSettings& settings) {
+                                   const ReadSettings& settings, const Options& options) {
     if (sheet.empty())
         return {};
     const SheetLayout& layout = SheetLayout::forKind(decoded.kind);
     const double pitch = std::max(4.0, layout.pitchShareOfWidth() * sheet.cols);
-    const double scale = std::clamp(kPitch / pitch, 0.2, 2.0);
+    const double scale = std::clamp(options.pitch / pitch, 0.2, 2.0);
 
     cv::Mat gray;
     if (sheet.channels() == 1)
@@ -144,13 +144,13 @@ cv::Mat SheetPicturePainter::paint(const cv::Mat& sheet, const DecodedSheet& dec
 }
 
 QByteArray SheetPicturePainter::jpeg(const cv::Mat& sheet, const DecodedSheet& decoded,
-                                     const ReadSettings& settings) {
-    const cv::Mat painted = paint(sheet, decoded, settings);
+                                     const ReadSettings& settings, const Options& options) {
+    const cv::Mat painted = paint(sheet, decoded, settings, options);
     if (painted.empty())
         return {};
     std::vector<uchar> bytes;
-    const std::vector<int> params = {cv::IMWRITE_JPEG_QUALITY, kQuality, cv::IMWRITE_JPEG_OPTIMIZE,
-                                     1};
+    const std::vector<int> params = {cv::IMWRITE_JPEG_QUALITY, options.quality,
+                                     cv::IMWRITE_JPEG_OPTIMIZE, options.optimize ? 1 : 0};
     if (!cv::imencode(".jpg", painted, bytes, params))
         return {};
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),

@@ -12,13 +12,18 @@
 // marks of a double-marked question. Frames are drawn around the bubbles, never over them, so
 // the pencil inside stays visible for whoever checks a disputed answer.
 //
-// The picture is scaled so that neighbouring bubbles lie about kPitch pixels apart: a
+// The picture is scaled so that neighbouring bubbles lie about Options::pitch pixels apart: a
 // high-resolution scan is made smaller, a webcam sheet is enlarged up to that size, so every
 // bubble can be judged at 100 % zoom and a 100-question sheet stays small.
 class SheetPicturePainter {
 public:
-    static constexpr double kPitch = 18.0; // pixels between bubble centres in the picture
-    static constexpr int kQuality = 80;    // JPEG quality
+    // How big and how finely the picture is kept: the distance between bubble centres in
+    // pixels, the JPEG quality and whether the encoder spends a second pass on smaller codes.
+    struct Options {
+        double pitch = 15.0;
+        int quality = 80;
+        bool optimize = true;
+    };
 
     // BGR colours of the frames.
     static cv::Scalar readMarkColour() { return {0, 0, 255}; }
@@ -29,8 +34,12 @@ public:
     // `decoded` what was read on it with `settings` (the operator's shifts place the bubbles).
     // Returns the painted 8-bit BGR picture; empty for an empty sheet.
     static cv::Mat paint(const cv::Mat& gray, const DecodedSheet& decoded,
-                         const ReadSettings& settings);
+                         const ReadSettings& settings, const Options& options);
+    static cv::Mat paint(const cv::Mat& gray, const DecodedSheet& decoded,
+                         const ReadSettings& settings) {
+        return paint(gray, decoded, settings, Options());
+    }
     // paint() as a JPEG file image; empty when there is no sheet or encoding fails.
     static QByteArray jpeg(const cv::Mat& gray, const DecodedSheet& decoded,
-                           const ReadSettings& settings);
+                           const ReadSettings& settings, const Options& options);
 };
