@@ -130,11 +130,11 @@ void BM_KttSheetPicture(benchmark::State& state) {
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_KttSheetPicture)
-    ->Args({15, 80, 1})
     ->Args({15, 80, 0})
-    ->Args({18, 80, 1})
-    ->Args({15, 70, 1})
-    ->Args({13, 80, 1})
+    ->Args({15, 80, 1})
+    ->Args({18, 80, 0})
+    ->Args({15, 70, 0})
+    ->Args({13, 80, 0})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -18,11 +18,12 @@
 class SheetPicturePainter {
 public:
     // How big and how finely the picture is kept: the distance between bubble centres in
-    // pixels, the JPEG quality and whether the encoder spends a second pass on smaller codes.
+    // pixels, the JPEG quality and whether the encoder spends a second pass on smaller codes
+    // (2 % smaller for twice the time of the scan tick's share: not worth it).
     struct Options {
         double pitch = 15.0;
         int quality = 80;
-        bool optimize = true;
+        bool optimize = false;
     };
 
     // BGR colours of the frames.
