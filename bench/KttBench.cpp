@@ -7,6 +7,8 @@
 #include "KttFilters.h"
 #include "KttSheetReader.h"
 #include "KttSheetScorer.h"
+#include "SheetPicturePainter.h"
+#include "SheetPictureStore.h"
 #include "TDM.h"
 #include "Table.h"
 
@@ -65,27 +67,75 @@ void BM_KttStoreAndScore(benchmark::State& state) {
 }
 BENCHMARK(BM_KttStoreAndScore)->Arg(40)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// One recognised tick: frame -> normalised sheet -> decoded -> stored.
+// One recognised tick: frame -> normalised sheet -> decoded -> stored, with the sheet's
+// picture kept (argument 1) or not (0); the second argument 100 reads the 100-question sheet.
 void BM_KttTick640(benchmark::State& state) {
     Folder f(40);
+    SheetPictureStore::setProcessChoice(state.range(0) != 0);
     CaptureSimulator sim(5);
-    CaptureSimulator::Sample sample = sim.fill(SheetRenderer::Sheet::Ktt25);
-    sample.content.marks.clear();
+    const auto kind =
+        state.range(1) == 100 ? SheetRenderer::Sheet::Ktt100 : SheetRenderer::Sheet::Ktt25;
+    CaptureSimulator::Sample sample = sim.fill(kind);
+    // The filled answers (and booklet) stay: the picture of a sheet as students fill them.
+    sample.content.marks.removeIf(
+        [](const SheetRenderer::Mark& m) { return m.field == QLatin1String("number"); });
     sample.content.student = SheetRenderer::Student{12, QStringLiteral("Ad Soyad"),
                                                     QStringLiteral("10"), QStringLiteral("A")};
-    sample.content.marks = SheetRenderer(SheetRenderer::Sheet::Ktt25).precodeMarks(12);
+    sample.content.marks += SheetRenderer(kind).precodeMarks(12);
     sim.capture(sample, CaptureSimulator::conditions(QStringLiteral("nominal-640")));
     KttSheetScorer scorer(*f.dm);
     for (auto _ : state) {
         const KttSheetRead read =
             KttSheetReader::read(sample.frame, KttSheetReader::settingsFrom(*f.dm));
         if (read.status == KttSheetRead::Status::Sheet)
-            scorer.store(read.decoded.number, read.decoded.booklet, read.answers(), f.exam);
+            scorer.store(read.decoded.number, read.decoded.booklet, read.answers(), f.exam,
+                         &read.evidence);
         else
             state.SkipWithError("sheet not recognised");
     }
+    state.counters["picture_bytes"] = double(
+        f.dm->pictures()->count()
+            ? f.dm->pictures()
+                  ->pictures({QStringLiteral("KTT"), QStringLiteral("KTT1"), kLesson, 0, 12, 1})
+                  .value(0)
+                  .jpeg.size()
+            : 0);
+    SheetPictureStore::setProcessChoice(std::nullopt);
 }
-BENCHMARK(BM_KttTick640)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KttTick640)
+    ->Args({0, 25})
+    ->Args({1, 25})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Unit(benchmark::kMillisecond);
+
+// The picture kept with a result alone (painting and JPEG) of a 100-question sheet read at
+// 640 x 480, for a few choices of size (pixels between bubbles), quality and optimisation.
+void BM_KttSheetPicture(benchmark::State& state) {
+    CaptureSimulator sim(5);
+    CaptureSimulator::Sample sample = sim.fill(SheetRenderer::Sheet::Ktt100);
+    sim.capture(sample, CaptureSimulator::conditions(QStringLiteral("nominal-640")));
+    const KttSheetRead read = KttSheetReader::read(sample.frame, ReadSettings{});
+    if (read.status != KttSheetRead::Status::Sheet) {
+        state.SkipWithError("sheet not recognised");
+        return;
+    }
+    SheetPicturePainter::Options options;
+    options.pitch = double(state.range(0));
+    options.quality = int(state.range(1));
+    options.optimize = state.range(2) != 0;
+    qsizetype bytes = 0;
+    for (auto _ : state)
+        bytes = read.evidence.jpeg(options).size();
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_KttSheetPicture)
+    ->Args({15, 80, 0})
+    ->Args({15, 80, 1})
+    ->Args({18, 80, 0})
+    ->Args({15, 70, 0})
+    ->Args({13, 80, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

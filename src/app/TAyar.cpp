@@ -6,6 +6,7 @@
 #include "PictureView.h"
 #include "Query.h"
 #include "ServerConnectionBox.h"
+#include "SheetPictureStore.h"
 #include "ShellArt.h"
 #include "TDM.h"
 #include "Table.h"
@@ -141,6 +142,9 @@ void TAyar::setDefaults(Table& settings) {
     settings.setValue(QStringLiteral("OgrKayit"), FieldBinder::falseText());
     // The window shows two switches; both start as a stored "False".
     settings.setValue(QStringLiteral("ZumreB"), FieldBinder::falseText());
+    // Read sheets keep their pictures unless the school turns it off.
+    if (settings.fieldIndex(SheetPictureStore::settingField()) >= 0)
+        settings.setValue(SheetPictureStore::settingField(), FieldBinder::trueText());
 }
 
 QLineEdit* TAyar::addLine(const QString& field, int maxWidth) {
@@ -218,6 +222,10 @@ QWidget* TAyar::buildProfessional() {
     m_sound->setObjectName(QStringLiteral("ChkSesuyari"));
     m_binder->bind(m_sound, QStringLiteral("Sesuyari"));
     form->addRow(QString(), m_sound);
+    auto* pictures = new QCheckBox(QStringLiteral("Okunan Formların Resmini Sakla"), this);
+    pictures->setObjectName(QStringLiteral("ChkFormSakla"));
+    m_binder->bind(pictures, SheetPictureStore::settingField());
+    form->addRow(QString(), pictures);
     row->addLayout(form, 1);
 
     QVBoxLayout* logoColumn = pictureColumn(QStringLiteral("Kurum Logosu"), QStringLiteral("logo"),

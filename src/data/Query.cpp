@@ -44,6 +44,11 @@ void Query::setText(const QString& text) {
     m_lines = text.split(QLatin1Char('\n'));
 }
 
+void Query::setLines(const QStringList& lines) {
+    close();
+    m_lines = lines;
+}
+
 QString Query::text() const {
     return m_lines.join(QLatin1Char('\n'));
 }

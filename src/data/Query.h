@@ -25,6 +25,8 @@ public:
     void setText(const QString& text);
     QString text() const;
     QStringList lines() const { return m_lines; }
+    // Replaces the text's lines and keeps the bound values (a line rewritten after the fact).
+    void setLines(const QStringList& lines);
 
     // name with or without the leading ':'.
     void bindValue(const QString& name, const QVariant& value);

@@ -97,7 +97,12 @@ void setIdentities(QList<TableDef>& tables) {
         else if (t.name == QLatin1String("YGSSONUC") || t.name == QLatin1String("YKSSONUC"))
             t.identity = {QStringLiteral("SinavKd"), QStringLiteral("Sinif"),
                           QStringLiteral("OgrNo")};
-        else if (t.name == QLatin1String("Ogrenci"))
+        else if (t.name == QLatin1String("SONUCFORM")) {
+            t.identity = {QStringLiteral("Aile"),  QStringLiteral("SinavKd"),
+                          QStringLiteral("Ders"),  QStringLiteral("Sinif"),
+                          QStringLiteral("OgrNo"), QStringLiteral("Yarim")};
+            t.lookups = {{QStringLiteral("OgrNo")}}; // a student's pictures, when deleted
+        } else if (t.name == QLatin1String("Ogrenci"))
             t.lookups = {{QStringLiteral("OgrNo"), QStringLiteral("REF")}}; // shown by IDXRef
     }
 }
@@ -130,7 +135,7 @@ QList<TableDef> build() {
              QStringLiteral("OKUL:S50 OGRETMEN:S50 SINIF:S10 SUBE:S10 MinOkuma:I Ciftark:I "
                             "OgrKayit:S10 Sesuyari:S10 kotu:B orta:B iyi:B pekiyi:B Sehir:S20 "
                             "ilce:S20 CepTel:S15 GSMTel:S15 EPosta1:S50 Eposta2:S50 Adres1:S100 "
-                            "logo:B Brans:S50 ZumreB:S10"));
+                            "logo:B Brans:S50 ZumreB:S10 FormSakla:S10"));
     t << def(QStringLiteral("ilkod"), QStringLiteral("ilceadi:S20 ilKd:S10 ilcekd:S10 ilAdi:S20"));
     t << def(QStringLiteral("Frekans"),
              QStringLiteral("Ref:A KT:S1 SoruNo:I DogruCevap:S1 DogruToplam:I YanlisToplam:I "
@@ -176,6 +181,10 @@ QList<TableDef> build() {
     t << def(QStringLiteral("SMSGONDERIM"),
              QStringLiteral("ID:A GONDERIM:I ZAMAN:S19 GID:S50 OgrNo:I TELEFON:S15 MESAJ:S0 "
                             "YANIT:S0 DURUM:S100"));
+    // The picture of each read sheet, kept with its result (SheetPictureStore).
+    t << def(QStringLiteral("SONUCFORM"),
+             QStringLiteral("Aile:S3 SinavKd:S30 Ders:S30 Sinif:SI OgrNo:I Yarim:SI Zaman:S19 "
+                            "Resim:B"));
     setIdentities(t);
     return t;
 }

@@ -7,6 +7,7 @@
 #include "ImmediateWrite.h"
 #include "Query.h"
 #include "Schema.h"
+#include "SheetPictureStore.h"
 #include "Table.h"
 #include "TextFieldWidening.h"
 #include "TransactionGuard.h"
@@ -41,6 +42,8 @@ TDM::TDM(const QString& dataDir, QObject* parent) : QObject(parent), m_db(new Da
     m_TYKSSONUC = makeTable(QStringLiteral("YKSSONUC"));
     m_TYKSFORMUL = makeTable(QStringLiteral("YKSFORMUL"));
     m_TSMSGONDERIM = makeTable(QStringLiteral("SMSGONDERIM"));
+    m_TSONUCFORM = makeTable(SheetPictureStore::tableName());
+    m_pictures = std::make_unique<SheetPictureStore>(*m_db, m_TAyar);
 
     // Row orders the windows expect; the students' filter ignores case (Turkish rules).
     m_TOgrenci->setIndexName(QStringLiteral("IDXRef"));
@@ -139,6 +142,25 @@ void TDM::createAndOpen(bool fresh) {
         m_TSMSGONDERIM->create();
     m_TSMSGONDERIM->ensureSupport();
     m_TSMSGONDERIM->open();
+    openPictures();
+}
+
+void TDM::openPictures() {
+    // The sheet pictures, added later: older data folders get the table at their next start
+    // and keep working without pictures for the results read before.
+    if (!m_TSONUCFORM->exists())
+        m_TSONUCFORM->create();
+    m_TSONUCFORM->ensureSupport();
+    m_TSONUCFORM->open();
+    try {
+        m_pictures->ensureCascades();
+    } catch (const DataError& e) {
+        // A folder another station holds now (or with a result table kept as a view): the
+        // next start tries again; until then a deleted result may leave its picture behind.
+        DatabaseLog::write(m_db->dataDir(), QStringLiteral("Form resimlerinin silme kuralları "
+                                                           "kurulamadı: %1")
+                                                .arg(e.message()));
+    }
 }
 
 void TDM::upgrade() {
@@ -169,6 +191,7 @@ void TDM::upgrade() {
     }
     m_Query1->clear();
     addDesignChoice();
+    addPictureChoice();
     widenLessonFields();
     enforceResultIdentities();
 }
@@ -181,6 +204,22 @@ void TDM::addDesignChoice() {
         m_Query1->clear();
         m_Query1->add(QStringLiteral("Alter Table RAPOR"));
         m_Query1->add(QStringLiteral("Add Column IF NOT EXISTS SECILI Varchar(5)"));
+        m_Query1->execute();
+    } catch (const DataError&) {
+    }
+    m_Query1->clear();
+}
+
+void TDM::addPictureChoice() {
+    // The switch for keeping the sheet pictures, on in an older record as in a new one, so the
+    // settings window shows what the readers do.
+    try {
+        m_Query1->clear();
+        m_Query1->add(QStringLiteral("Alter Table Ayar"));
+        m_Query1->add(QStringLiteral("Add Column IF NOT EXISTS FormSakla Varchar(10)"));
+        m_Query1->execute();
+        m_Query1->clear();
+        m_Query1->add(QStringLiteral("Update Ayar Set FormSakla = 'True' Where FormSakla Is Null"));
         m_Query1->execute();
     } catch (const DataError&) {
     }
@@ -455,6 +494,8 @@ void TDM::ensureSettings() {
         m_TAyar->setValue(QStringLiteral("Ciftark"), 3);
         m_TAyar->setValue(QStringLiteral("Sesuyari"), QStringLiteral("False"));
         m_TAyar->setValue(QStringLiteral("OgrKayit"), QStringLiteral("False"));
+        if (m_TAyar->fieldIndex(SheetPictureStore::settingField()) >= 0)
+            m_TAyar->setValue(SheetPictureStore::settingField(), QStringLiteral("True"));
         m_TAyar->post();
         m_TAyar->first();
         seedBandPicturesLogged();

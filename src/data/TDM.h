@@ -7,6 +7,7 @@
 
 class Database;
 class Query;
+class SheetPictureStore;
 class Table;
 
 // The application-wide data module: opens Data/pelmora.db, upgrades older tables,
@@ -58,6 +59,9 @@ public:
     Table* TYKSSONUC() const { return m_TYKSSONUC; }
     Table* TYKSFORMUL() const { return m_TYKSFORMUL; }
     Table* TSMSGONDERIM() const { return m_TSMSGONDERIM; }
+    Table* TSONUCFORM() const { return m_TSONUCFORM; }
+    // The pictures of read sheets kept with their results.
+    SheetPictureStore* pictures() const { return m_pictures.get(); }
 
     Query* QSube() const { return m_QSube; }
     Query* Qilkod() const { return m_Qilkod; }
@@ -82,6 +86,8 @@ private:
     void upgrade();
     void enforceResultIdentities();
     void addDesignChoice();
+    void addPictureChoice();
+    void openPictures();
     void widenLessonFields();
     void seedBandPictures();
     void seedBandPicturesLogged();
@@ -117,6 +123,8 @@ private:
     Table* m_TYKSSONUC = nullptr;
     Table* m_TYKSFORMUL = nullptr;
     Table* m_TSMSGONDERIM = nullptr;
+    Table* m_TSONUCFORM = nullptr;
+    std::unique_ptr<SheetPictureStore> m_pictures;
 
     Query* m_QSube = nullptr;
     Query* m_Qilkod = nullptr;

@@ -20,7 +20,7 @@ bool FamilyBatch::wants(const QStringList& args, const QString& flag) {
 
 QString FamilyBatch::usage(const QString& flag) {
     return QStringLiteral("Kullanım: omr-read --data KLASÖR %1 SINIF SINAVKODU [--branch ŞUBE] "
-                          "[--] DOSYA...")
+                          "[--keep-pictures on|off] [--] DOSYA...")
         .arg(flag);
 }
 

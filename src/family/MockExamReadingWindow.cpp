@@ -7,6 +7,7 @@
 #include "ReadingStudents.h"
 #include "ReadingWindowKit.h"
 #include "ReadingWindowParts.h"
+#include "SheetPictureAction.h"
 #include "TDM.h"
 #include "Table.h"
 
@@ -56,6 +57,8 @@ void MockExamReadingWindow::build() {
         ReadingWindowLayout::build(this, m_family.title, *m_selectors, *m_session, answers, result,
                                    m_family.results, m_family.deleteAllCaption, actions);
     m_grid = w.grid;
+    SheetPictureAction::attach(m_grid, dm(),
+                               SheetPictureAction::currentResult(m_family.results, m_family.code));
     m_countLbl = w.count;
     m_progress = w.progress;
     m_deleteBtn = w.deleteOne;

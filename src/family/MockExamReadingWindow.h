@@ -42,6 +42,7 @@ public:
     // What names the family's window and its tables.
     struct Family {
         QString objectName;       // "YGSOku"
+        QString code;             // "YGS": names the family of its kept sheet pictures
         QString title;            // the window's title and heading
         QString examTable;        // the exam table's name, "YGSSNV"
         QString resultTable;      // the result table's name in SQL, "YGSSonuc"

@@ -132,7 +132,7 @@ void TKTTOkuFrm::readFrame(const cv::Mat& frame) {
     const KttExam exam = currentExam();
     m_booklet = read.decoded.booklet;
     m_answers = read.answers();
-    const KttStoreResult r = m_scorer.store(read.decoded.number, m_booklet, m_answers, exam);
+    const KttStoreResult r = m_scorer.store(read.decoded.number, m_booklet, m_answers, exam, &read.evidence);
     m_numberText = r.numberText;
     m_last = r;
     if (r.status == KttStoreResult::Status::StudentNotFound) {

@@ -5,6 +5,7 @@
 #include "KTTOkuFrm.h"
 #include "ReadingWindowKit.h"
 #include "ScanSession.h"
+#include "SheetPictureAction.h"
 #include "StatusLamp.h"
 #include "TDM.h"
 #include "TableModel.h"
@@ -218,6 +219,8 @@ void TKTTOkuFrm::buildUi() {
     ReadingWindowKit::followChosenRow(
         m_grid, [this] { ActionGuard::run(this, [this] { showChosenRow(); }); });
     right->addWidget(m_grid, 1);
+    SheetPictureAction::attach(m_grid, m_dm,
+                               SheetPictureAction::currentResult(m_dm.TSnvSonuc(), "KTT"));
 
     m_progress = new QProgressBar;
     m_progress->setObjectName(QStringLiteral("pbYeniden"));

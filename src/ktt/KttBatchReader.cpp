@@ -20,7 +20,7 @@ bool KttBatchReader::wants(const QStringList& args) {
 QString KttBatchReader::usage() {
     return QStringLiteral(
         "Kullanım: omr-read --data KLASÖR --ktt DERS SINAVKODU [--class SINIF --branch ŞUBE] "
-        "[--] DOSYA...");
+        "[--keep-pictures on|off] [--] DOSYA...");
 }
 
 std::optional<KttBatchReader::Options> KttBatchReader::parse(const QStringList& args,
@@ -116,7 +116,7 @@ int KttBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
             if (read.status != KttSheetRead::Status::Sheet)
                 return SheetOutcome::refused(read.reason);
             const KttStoreResult r =
-                scorer.store(read.decoded.number, read.decoded.booklet, read.answers(), exam);
+                scorer.store(read.decoded.number, read.decoded.booklet, read.answers(), exam, &read.evidence);
             if (r.status == KttStoreResult::Status::StudentNotFound)
                 return SheetOutcome::studentNotFound(
                     r.numberText.toInt(),

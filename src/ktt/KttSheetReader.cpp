@@ -45,5 +45,6 @@ KttSheetRead KttSheetReader::read(const cv::Mat& frame, const ReadSettings& sett
         return r;
     }
     r.status = KttSheetRead::Status::Sheet;
+    r.evidence = SheetEvidence(sheet, r.decoded, settings);
     return r;
 }

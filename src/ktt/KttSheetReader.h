@@ -3,6 +3,7 @@
 #include "DecodedSheet.h"
 #include "NormalisedSheet.h"
 #include "ReadSettings.h"
+#include "SheetEvidence.h"
 
 #include <QString>
 #include <opencv2/core.hpp>
@@ -24,6 +25,7 @@ struct KttSheetRead {
     bool zeroHeight = false;
     double ms = 0;
     QString reason; // why nothing was decoded
+    SheetEvidence evidence; // for the picture kept with the result (Sheet only)
 
     QString answers() const { return decoded.answers.join(QString()); }
 };

@@ -4,6 +4,8 @@
 #include "ImmediateWrite.h"
 #include "KttExam.h"
 #include "MarkReader.h"
+#include "SheetEvidence.h"
+#include "SheetPictureStore.h"
 #include "TDM.h"
 #include "Table.h"
 
@@ -15,7 +17,8 @@ int KttSheetScorer::numberFromDecoded(const QString& decodedNumber) {
 }
 
 KttStoreResult KttSheetScorer::store(const QString& decodedNumber, const QString& decodedBooklet,
-                                     const QString& answers, const KttExam& exam) {
+                                     const QString& answers, const KttExam& exam,
+                                     const SheetEvidence* evidence) {
     KttStoreResult r;
     const int number = numberFromDecoded(decodedNumber);
     r.numberText = QString::number(number);
@@ -64,7 +67,14 @@ KttStoreResult KttSheetScorer::store(const QString& decodedNumber, const QString
 
     ImmediateWrite write(*m_dm.database(), m_writeBudgetMs);
     write.setRetryObserver(m_observer);
-    const IdentityUpsert::Outcome stored = row.store(write);
+    SheetPictureStore& pictures = *m_dm.pictures();
+    const QByteArray picture = evidence && pictures.enabled() ? evidence->jpeg() : QByteArray();
+    IdentityUpsert::Outcome stored;
+    write.run([&] {
+        stored = row.store(write);
+        pictures.keep({QStringLiteral("KTT"), exam.code, exam.lesson, 0, number, 1}, picture,
+                      QDateTime::currentDateTime());
+    });
     r.appended = stored.inserted;
     r.rowId = stored.rowId;
 

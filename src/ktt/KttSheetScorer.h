@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class SheetEvidence;
 class TDM;
 class Table;
 struct KttExam;
@@ -53,8 +54,11 @@ public:
         m_observer = std::move(observer);
     }
 
+    // `evidence`: the sheet read, whose picture is kept with the result in the same write
+    // when pictures are kept (without it an older picture of the result is removed).
     KttStoreResult store(const QString& decodedNumber, const QString& decodedBooklet,
-                         const QString& answers, const KttExam& exam);
+                         const QString& answers, const KttExam& exam,
+                         const SheetEvidence* evidence = nullptr);
 
     // Trimmed digits as an integer; anything that is not a whole number reads as 0.
     static int numberFromDecoded(const QString& decodedNumber);

@@ -4,6 +4,8 @@
 #include "KttReportKind.h"
 #include "KttReportOrder.h"
 #include "Query.h"
+#include "SheetPictureCard.h"
+#include "SheetPictureStore.h"
 #include "TDM.h"
 #include "Table.h"
 
@@ -100,10 +102,10 @@ void addOrderLine(Query& q, const Selection& s) {
 }
 
 // "Select * from SnvSonuc" for one exam of one lesson.
-void examOfLesson(Query& q, const Selection& s) {
+void examOfLesson(Query& q, const Selection& s, const QString& columns = QStringLiteral("*")) {
     q.close();
     q.clear();
-    q.add(QStringLiteral("Select * from SnvSonuc Where (Sinavkd=:sinavkd)"));
+    q.add(QStringLiteral("Select %1 from SnvSonuc Where (Sinavkd=:sinavkd)").arg(columns));
     q.add(QStringLiteral("And (Ders =:ders)"));
     q.bindValue(QStringLiteral("sinavkd"), s.exam);
     q.bindValue(QStringLiteral("ders"), s.lesson);
@@ -152,9 +154,17 @@ ReportJobResult generalList(TDM& dm, const Selection& s) {
     return ReportJobResult::print(QStringLiteral("GNLListe"));
 }
 
-ReportJobResult reportCard(TDM& dm, const Selection& s, const QString& kind, bool withBooklet) {
+ReportJobResult reportCard(TDM& dm, const Selection& s, const QString& kind, bool withBooklet,
+                           bool sheetPictures = false) {
     Query& q = *dm.Query1();
-    examOfLesson(q, s);
+    // The cards may show each student's sheet as it was read.
+    const bool pictures = sheetPictures && !withBooklet;
+    examOfLesson(q, s,
+                 pictures
+                     ? QStringLiteral("SnvSonuc.*") +
+                           SheetPictureStore::pictureColumns(*dm.database(), QStringLiteral("KTT"),
+                                                             QStringLiteral("SnvSonuc"))
+                     : QStringLiteral("*"));
     addClassLine(q, s);
     addBranchLine(q, s);
     addStudentLine(q, s);
@@ -164,7 +174,10 @@ ReportJobResult reportCard(TDM& dm, const Selection& s, const QString& kind, boo
     }
     addOrderLine(q, s);
     q.open();
-    return ReportJobResult::print(kind);
+    ReportJobResult result = ReportJobResult::print(kind);
+    if (!withBooklet)
+        result.adjust = [pictures](ReportTemplate& t) { SheetPictureCard::apply(t, pictures); };
+    return result;
 }
 
 ReportJobResult allExamsOfStudents(TDM& dm, const Selection& s) {
@@ -284,7 +297,7 @@ ReportJobResult KttReportJobs::run(TDM& dm, const ReportRequest& request) {
     if (kind == QLatin1String("GNLListe"))
         return generalList(dm, s);
     if (kind == QLatin1String("Karne"))
-        return reportCard(dm, s, kind, false);
+        return reportCard(dm, s, kind, false, request.sheetPictures);
     if (kind == QLatin1String("OGRTS"))
         return allExamsOfStudents(dm, s);
     if (kind == QLatin1String("SnvCompare"))

@@ -15,6 +15,7 @@
 #include "TRapor.h"
 #include "Table.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -184,6 +185,9 @@ QWidget* TKTTRAPFrm::buildSelection() {
     m_siralama->addItems(KttReportOrder::texts());
     m_siralama->setCurrentText(KttReportOrder::defaultText());
     addRow(QStringLiteral("SIRALAMA."), m_siralama);
+    auto* sheetPictures = new QCheckBox(QStringLiteral("Karneye Form Resmini Ekle"), panel);
+    sheetPictures->setObjectName(QStringLiteral("ChkFormResmi"));
+    grid->addWidget(sheetPictures, row++, 0, 1, 2);
 
     m_raporAd = new QLineEdit(panel);
     m_raporAd->setObjectName(QStringLiteral("RaporAd"));
@@ -284,6 +288,8 @@ ReportRequest TKTTRAPFrm::request(const QString& kind) const {
     r.student = m_numara->value();
     r.booklet = m_ktur->currentText();
     r.order = m_siralama->currentIndex() >= 0 ? m_siralama->currentText() : QString();
+    if (auto* sheetPictures = findChild<QCheckBox*>(QStringLiteral("ChkFormResmi")))
+        r.sheetPictures = sheetPictures->isChecked();
     return r;
 }
 
@@ -315,7 +321,9 @@ void TKTTRAPFrm::print(const QString& kind) {
     }
     if (result.addData && m_windows->data())
         result.addData(*m_windows->data());
-    m_windows->show(report, this);
+    ReportTemplate shown = report; // the stored design itself stays as it is
+    result.applyMemos(shown);
+    m_windows->show(shown, this);
 }
 
 ReportJobResult TKTTRAPFrm::runHoldingInput(const ReportJob& job, const ReportRequest& r) {

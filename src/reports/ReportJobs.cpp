@@ -54,4 +54,6 @@ ReportRequest ReportJobs::initialRequest(const QString& family) const {
 void ReportJobResult::applyMemos(ReportTemplate& report) const {
     for (const auto& memo : memos)
         SetFrMemo(report, memo.first, memo.second);
+    if (adjust)
+        adjust(report);
 }

@@ -23,10 +23,13 @@ struct ReportJobResult {
     // Texts the selected design's text objects get before printing (object name, text),
     // set after the design selection as the window sets its headings.
     QList<QPair<QString, QString>> memos;
+    // A change the template about to print gets after its memos (the sheet picture band of
+    // the report cards), applied with them.
+    std::function<void(ReportTemplate&)> adjust;
 
-    static ReportJobResult refuse(const QString& message) { return {message, {}, {}, {}}; }
-    static ReportJobResult print(const QString& kind) { return {{}, kind, {}, {}}; }
-    // Sets the memos into the template about to print.
+    static ReportJobResult refuse(const QString& message) { return {message, {}, {}, {}, {}}; }
+    static ReportJobResult print(const QString& kind) { return {{}, kind, {}, {}, {}}; }
+    // Sets the memos (and the adjustment) into the template about to print.
     void applyMemos(ReportTemplate& report) const;
 };
 

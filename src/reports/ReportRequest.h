@@ -15,4 +15,5 @@ struct ReportRequest {
     QString booklet;   // KT
     QString order;     // the sort order as the window lists it
     QString test;      // YGS / YKS test key: T, S, M, F, ...
+    bool sheetPictures = false; // report cards: the kept sheet picture under each card
 };

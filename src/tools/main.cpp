@@ -1,6 +1,7 @@
 #include "DataError.h"
 #include "DatabaseOption.h"
 #include "FileNameBytes.h"
+#include "KeepPicturesOption.h"
 #include "KttBatchReader.h"
 #include "OmrReadCommand.h"
 #include "ServerPassword.h"
@@ -41,6 +42,8 @@ int main(int argc, char* argv[]) {
     QStringList args;
     try {
         args = DatabaseOption::apply(arguments.mid(1));
+        // --keep-pictures off: results stored without their sheet pictures.
+        args = KeepPicturesOption::apply(args);
     } catch (const DataError& e) {
         std::fprintf(stderr, "omr-read: %s\n", e.message().toLocal8Bit().constData());
         return 2;

@@ -27,6 +27,7 @@ MockExamReadingWindow::Family ygsFamily(TDM& dm) {
     f.deleteAllCaption = QStringLiteral("Okunan Tüm \nÖğrencileri Sil");
     f.exams = dm.TYGSSNV();
     f.results = dm.TYGSSONUC();
+    f.code = QStringLiteral("YGS");
     return f;
 }
 
@@ -116,7 +117,7 @@ TYGSOku::Stored TYGSOku::storeSheet() {
     const YgsExam& exam = *m_exam;
     const YgsFormulas formulas = YgsFormulas::find(dm(), exam.sinif, exam.code);
     const YgsStoreResult r = m_scorer.store(m_read.decoded.number, m_read.decoded.booklet,
-                                            m_read.answers(), exam, formulas);
+                                            m_read.answers(), exam, formulas, &m_read.evidence);
     return kept(r, r.score.booklet);
 }
 

@@ -70,7 +70,7 @@ int YgsBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
             if (read.status != YgsSheetRead::Status::Sheet)
                 return SheetOutcome::refused(read.reason);
             const YgsStoreResult r = scorer.store(read.decoded.number, read.decoded.booklet,
-                                                  read.answers(), exam, formulas);
+                                                  read.answers(), exam, formulas, &read.evidence);
             if (r.status == YgsStoreResult::Status::StudentNotFound)
                 return SheetOutcome::studentNotFound(r.numberText.toInt(),
                                                      QStringLiteral("Öğrenci Bulunamadı."));

@@ -43,5 +43,6 @@ YgsSheetRead YgsSheetReader::read(const cv::Mat& frame, const ReadSettings& sett
         return r;
     }
     r.status = YgsSheetRead::Status::Sheet;
+    r.evidence = SheetEvidence(sheet, r.decoded, settings);
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "DecodedSheet.h"
 #include "ReadSettings.h"
+#include "SheetEvidence.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,7 @@ struct YgsSheetRead {
     // NoSheet because the frame's height came out as zero: the lamp keeps its state.
     bool zeroHeight = false;
     QString reason;
+    SheetEvidence evidence; // for the picture kept with the result (Sheet only)
 
     // Türkçe, Sosyal, Matematik, Fen as read (40 characters each).
     QStringList answers() const { return decoded.answers; }

@@ -3,6 +3,8 @@
 #include "IdentityUpsert.h"
 #include "ImmediateWrite.h"
 #include "MarkReader.h"
+#include "SheetEvidence.h"
+#include "SheetPictureStore.h"
 #include "TDM.h"
 #include "Table.h"
 #include "YgsExam.h"
@@ -13,7 +15,7 @@ YgsSheetScorer::YgsSheetScorer(TDM& dm, int writeBudgetMs)
 
 YgsStoreResult YgsSheetScorer::store(const QString& decodedNumber, const QString& decodedBooklet,
                                      const QStringList& answers, const YgsExam& exam,
-                                     const YgsFormulas& formulas) {
+                                     const YgsFormulas& formulas, const SheetEvidence* evidence) {
     YgsStoreResult r;
     const int number = MarkReader::studentNumber(decodedNumber);
     r.numberText = QString::number(number);
@@ -51,7 +53,14 @@ YgsStoreResult YgsSheetScorer::store(const QString& decodedNumber, const QString
         [&row](const QString& field, const QVariant& value) { row.set(field, value); }, r.score);
 
     ImmediateWrite write(*m_dm.database(), m_writeBudgetMs);
-    r.appended = row.store(write).inserted;
+    SheetPictureStore& pictures = *m_dm.pictures();
+    const QByteArray picture = evidence && pictures.enabled() ? evidence->jpeg() : QByteArray();
+    write.run([&] {
+        r.appended = row.store(write).inserted;
+        pictures.keep(
+            {QStringLiteral("YGS"), exam.code, QString(), r.sinif.trimmed().toInt(), number, 1},
+            picture, QDateTime::currentDateTime());
+    });
 
     if (results.isOpen()) {
         results.refresh();

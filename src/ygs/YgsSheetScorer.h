@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class SheetEvidence;
 class TDM;
 class Table;
 struct YgsExam;
@@ -41,7 +42,7 @@ public:
 
     YgsStoreResult store(const QString& decodedNumber, const QString& decodedBooklet,
                          const QStringList& answers, const YgsExam& exam,
-                         const YgsFormulas& formulas);
+                         const YgsFormulas& formulas, const SheetEvidence* evidence = nullptr);
 
 private:
     TDM& m_dm;

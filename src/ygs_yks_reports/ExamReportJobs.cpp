@@ -3,6 +3,8 @@
 #include "ExamReportQueryBuilder.h"
 #include "ExamReportSelection.h"
 #include "Query.h"
+#include "SheetPictureCard.h"
+#include "SheetPictureStore.h"
 #include "TDM.h"
 #include "Table.h"
 
@@ -34,10 +36,28 @@ ReportJobResult ExamReportJobs::run(TDM& dm, const ExamReportFamily& family,
 
     Query& q = *dm.Query1();
     ExamReportQueryBuilder::build(q, family, kind.query, s);
+    // The report card may show each student's sheet (both sessions' for YKS) as it was read.
+    const QString upper = family.key.toUpper();
+    const bool card = kind.kind == upper + QStringLiteral("K01");
+    const bool pictures = card && request.sheetPictures && !q.lines().isEmpty() &&
+                          q.lines().first().startsWith(QLatin1String("Select * "));
+    if (pictures) {
+        QStringList lines = q.lines();
+        lines.first().replace(
+            0, 9,
+            QStringLiteral("Select %1.*%2 ")
+                .arg(family.resultTable,
+                     SheetPictureStore::pictureColumns(*dm.database(), upper, family.resultTable)));
+        q.setLines(lines);
+    }
     q.open();
     locateExam(dm, family, s.exam);
 
     ReportJobResult result = ReportJobResult::print(kind.kind);
+    if (card)
+        result.adjust = [pictures, upper](ReportTemplate& t) {
+            SheetPictureCard::apply(t, pictures, upper == QLatin1String("YKS") ? 2 : 1);
+        };
     if (detail)
         result.memos = {{QStringLiteral("Ders"), s.test->text},
                         {QStringLiteral("KT"), s.booklet + QStringLiteral(" Kitapçıgı")}};

@@ -13,6 +13,7 @@
 #include "TRapor.h"
 #include "Table.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
@@ -180,6 +181,9 @@ QWidget* ExamReportWindow::buildSelection() {
         m_siralama->addItem(o.text, o.column);
     m_siralama->setCurrentIndex(0);
     add(QStringLiteral("SIRALAMA."), m_siralama);
+    auto* sheetPictures = new QCheckBox(QStringLiteral("Karneye Form Resmini Ekle"));
+    sheetPictures->setObjectName(QStringLiteral("ChkFormResmi"));
+    add(QString(), sheetPictures);
 
     auto* hint = caption(QStringLiteral("Rapor Tasarımı için \r\n(...) Tıklayınız.")
                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -276,6 +280,8 @@ ReportRequest ExamReportWindow::request(const QString& kind) const {
     r.booklet = m_ktur->currentText();
     r.order = m_siralama->currentIndex() >= 0 ? m_siralama->currentText() : QString();
     r.test = m_ders->currentData().toString();
+    if (auto* sheetPictures = findChild<QCheckBox*>(QStringLiteral("ChkFormResmi")))
+        r.sheetPictures = sheetPictures->isChecked();
     return r;
 }
 

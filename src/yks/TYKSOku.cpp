@@ -22,6 +22,7 @@ MockExamReadingWindow::Family yksFamily(TDM& dm) {
     f.deleteAllCaption = QStringLiteral("Tümünü Sil");
     f.exams = dm.TYKSSNV();
     f.results = dm.TYKSSONUC();
+    f.code = QStringLiteral("YKS");
     f.storedStatus = QStringLiteral("Okundu");
     // Lamp off and "Öğrenci Bulunamadı" in the status line; a student of another class or
     // branch is named as such, which tells the operator more.
@@ -133,7 +134,8 @@ TYKSOku::FrameRead TYKSOku::readSheet(const cv::Mat& frame) {
 
 TYKSOku::Stored TYKSOku::storeSheet() {
     const YksStoreResult r = m_scorer.store(m_read.decoded.number, m_read.mark,
-                                            m_read.decoded.booklet, m_read.blocks(), *m_exam);
+                                            m_read.decoded.booklet, m_read.blocks(), *m_exam,
+                                            &m_read.evidence);
     return kept(r, r.booklet);
 }
 

@@ -69,7 +69,7 @@ int YksBatchReader::run(const Options& options, QTextStream& out, QTextStream& e
             if (read.status != YksSheetRead::Status::Sheet)
                 return SheetOutcome::refused(read.reason);
             const YksStoreResult r = scorer.store(read.decoded.number, read.mark,
-                                                  read.decoded.booklet, read.blocks(), exam);
+                                                  read.decoded.booklet, read.blocks(), exam, &read.evidence);
             if (r.status == YksStoreResult::Status::StudentNotFound)
                 return SheetOutcome::studentNotFound(r.numberText.toInt(),
                                                      QStringLiteral("Öğrenci Bulunamadı."));

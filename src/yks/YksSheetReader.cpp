@@ -39,5 +39,6 @@ YksSheetRead YksSheetReader::read(const cv::Mat& frame, const ReadSettings& sett
         return r;
     }
     r.status = YksSheetRead::Status::Sheet;
+    r.evidence = SheetEvidence(sheet, r.decoded, settings);
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "DecodedSheet.h"
 #include "ReadSettings.h"
+#include "SheetEvidence.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,7 @@ struct YksSheetRead {
     cv::Mat view; // the cropped sheet with the sampled squares painted (empty without a sheet)
     QString reason;
     bool zeroHeight = false; // NoSheet: the frame's picture had no height
+    SheetEvidence evidence;  // for the picture kept with the result (Sheet only)
 
     bool tyt() const { return mark == QLatin1String("1"); }
     // Blocks 1 to 4 as read (40 characters each).

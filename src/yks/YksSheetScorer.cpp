@@ -4,6 +4,8 @@
 #include "IdentityUpsert.h"
 #include "ImmediateWrite.h"
 #include "MarkReader.h"
+#include "SheetEvidence.h"
+#include "SheetPictureStore.h"
 #include "TDM.h"
 #include "Table.h"
 #include "YksExam.h"
@@ -17,7 +19,7 @@ YksSheetScorer::YksSheetScorer(TDM& dm, int writeBudgetMs)
 
 YksStoreResult YksSheetScorer::store(const QString& decodedNumber, const QString& mark,
                                      const QString& decodedBooklet, const QStringList& blocks,
-                                     const YksExam& exam) {
+                                     const YksExam& exam, const SheetEvidence* evidence) {
     YksStoreResult r;
     const int number = MarkReader::studentNumber(decodedNumber);
     r.numberText = QString::number(number);
@@ -49,6 +51,8 @@ YksStoreResult YksSheetScorer::store(const QString& decodedNumber, const QString
         results.cancel();
 
     Database& db = *m_dm.database();
+    SheetPictureStore& pictures = *m_dm.pictures();
+    const QByteArray picture = evidence && pictures.enabled() ? evidence->jpeg() : QByteArray();
     ImmediateWrite write(db, m_writeBudgetMs);
     write.setRetryObserver(m_observer);
     write.run([&] {
@@ -88,6 +92,9 @@ YksStoreResult YksSheetScorer::store(const QString& decodedNumber, const QString
         const IdentityUpsert::Outcome stored = row.store(joined);
         r.appended = stored.inserted;
         r.rowId = stored.rowId;
+        // Each session's sheet keeps its own picture.
+        pictures.keep({QStringLiteral("YKS"), exam.code, QString(), sinif, number, r.tyt ? 1 : 2},
+                      picture, QDateTime::currentDateTime());
     });
 
     if (results.isOpen()) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+class SheetEvidence;
 class TDM;
 class Table;
 struct YksExam;
@@ -53,7 +54,7 @@ public:
     // `mark` is the sheet-type mark, "1" or "2"; `blocks` the four answer blocks as read.
     YksStoreResult store(const QString& decodedNumber, const QString& mark,
                          const QString& decodedBooklet, const QStringList& blocks,
-                         const YksExam& exam);
+                         const YksExam& exam, const SheetEvidence* evidence = nullptr);
 
 private:
     TDM& m_dm;

@@ -7,6 +7,7 @@
 #include "ScriptedDialogService.h"
 #include "ServerConnectionBox.h"
 #include "SharedMemoryPasswordStore.h"
+#include "SheetPictureStore.h"
 #include "TAyar.h"
 #include "TDM.h"
 #include "Table.h"
@@ -156,6 +157,8 @@ void TestSettingsWindow::defaultsOnFreshFolderAfterOpenAndClose() {
     QCOMPARE(ayar->asInteger(QStringLiteral("Ciftark")), 3);
     QCOMPARE(ayar->asString(QStringLiteral("Sesuyari")), QStringLiteral("False"));
     QCOMPARE(ayar->asString(QStringLiteral("OgrKayit")), QStringLiteral("False"));
+    // Read sheets keep their pictures unless the school says otherwise.
+    QCOMPARE(ayar->asString(QStringLiteral("FormSakla")), QStringLiteral("True"));
     QVERIFY(ayar->asString(QStringLiteral("OKUL")).isEmpty());
     QVERIFY(m_dialogs->shown().isEmpty());
 }
@@ -165,10 +168,14 @@ void TestSettingsWindow::editsAreSavedOnClose() {
     auto* teacher = w->findChild<QLineEdit*>(QStringLiteral("EdOGRETMEN"));
     auto* school = w->findChild<QLineEdit*>(QStringLiteral("EdOKUL"));
     auto* sound = w->findChild<QCheckBox*>(QStringLiteral("ChkSesuyari"));
-    QVERIFY(teacher && school && sound);
+    auto* pictures = w->findChild<QCheckBox*>(QStringLiteral("ChkFormSakla"));
+    QVERIFY(teacher && school && sound && pictures);
+    QVERIFY(pictures->isChecked());
     type(teacher, QStringLiteral("Ayşe Işık"));
     type(school, QStringLiteral("Çağlayan Anadolu Lisesi"));
     sound->click();
+    pictures->click();
+    QVERIFY(!m_dm->pictures()->enabled());
     // Another window reading the shared record sees the edits before they are saved.
     QCOMPARE(m_dm->TAyar()->asString(QStringLiteral("OGRETMEN")), QStringLiteral("Ayşe Işık"));
     QVERIFY(w->close());
@@ -181,6 +188,8 @@ void TestSettingsWindow::editsAreSavedOnClose() {
     QCOMPARE(ayar->asString(QStringLiteral("OGRETMEN")), QStringLiteral("Ayşe Işık"));
     QCOMPARE(ayar->asString(QStringLiteral("OKUL")), QStringLiteral("Çağlayan Anadolu Lisesi"));
     QCOMPARE(ayar->asString(QStringLiteral("Sesuyari")), QStringLiteral("True"));
+    QCOMPARE(ayar->asString(QStringLiteral("FormSakla")), QStringLiteral("False"));
+    QVERIFY(!again.pictures()->enabled());
     QCOMPARE(ayar->asInteger(QStringLiteral("MinOkuma")), 10);
 }
 

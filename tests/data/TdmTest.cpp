@@ -58,7 +58,8 @@ QList<QPair<QString, QStringList>> expectedTables() {
                "Sube Tel1 CepTel VeliTel Adres1 Adres2 Adres3 KT Cevap DCevap Kontrol SS "
                "D Y N Puan Yuzde SnfSira SnfOrt")},
         {"Ayar", words("OKUL OGRETMEN SINIF SUBE MinOkuma Ciftark OgrKayit Sesuyari kotu orta iyi "
-                       "pekiyi Sehir ilce CepTel GSMTel EPosta1 Eposta2 Adres1 logo Brans ZumreB")},
+                       "pekiyi Sehir ilce CepTel GSMTel EPosta1 Eposta2 Adres1 logo Brans ZumreB "
+                       "FormSakla")},
         {"ilkod", words("ilceadi ilKd ilcekd ilAdi")},
         {"Frekans", words("Ref KT SoruNo DogruCevap DogruToplam YanlisToplam AToplam BToplam "
                           "Ctoplam DToplam EToplam Toplam BosToplam")},
@@ -87,6 +88,7 @@ QList<QPair<QString, QStringList>> expectedTables() {
                             "TarihSS CogSS Tarih2SS Cog2SS FelSS DinSS MatSS GeoSS FizSS KimSS "
                             "BioSS MaxPuan")},
         {"SMSGONDERIM", words("ID GONDERIM ZAMAN GID OgrNo TELEFON MESAJ YANIT DURUM")},
+        {"SONUCFORM", words("Aile SinavKd Ders Sinif OgrNo Yarim Zaman Resim")},
     };
 }
 
@@ -160,7 +162,9 @@ protected:
                 if (def.name.startsWith(QLatin1String("YGS")))
                     def.fields.removeIf(
                         [&](const FieldDef& f) { return f.name == QLatin1String(din); });
-            def.fields.removeIf([](const FieldDef& f) { return f.name == QLatin1String("SECILI"); });
+            def.fields.removeIf([](const FieldDef& f) {
+                return f.name == QLatin1String("SECILI") || f.name == QLatin1String("FormSakla");
+            });
             if (def.name == QLatin1String("SnvSonuc")) {
                 FieldDef veli;
                 veli.name = QStringLiteral("VeliAdi");
@@ -192,8 +196,8 @@ TEST_F(TdmTest, FreshFolderHasAllTablesWithTheirFieldsInOrder) {
     // On the server the folder holds only its connection setting and the log.
     EXPECT_EQ(QFile::exists(dataDir() + QStringLiteral("/pelmora.db")), !TestEngine::onServer());
     const auto expected = expectedTables();
-    ASSERT_EQ(expected.size(), 20);
-    ASSERT_EQ(Schema::tables().size(), 20);
+    ASSERT_EQ(expected.size(), 21);
+    ASSERT_EQ(Schema::tables().size(), 21);
     for (const auto& [name, fields] : expected) {
         Table* t = dm->table(name);
         ASSERT_NE(t, nullptr) << name.toStdString();

@@ -5,7 +5,11 @@
 #include "KttReportOrder.h"
 #include "KttReportsFixture.h"
 #include "Query.h"
+#include "RKarneTemplate.h"
 #include "ReportJobs.h"
+#include "ReportTemplate.h"
+#include "SheetPictureCard.h"
+#include "SheetPictureStore.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -370,4 +374,56 @@ TEST_F(KttJobs, RegisteredForEveryButtonButItemAnalysis) {
     EXPECT_EQ(jobs.kinds(QStringLiteral("ktt")),
               (QStringList{"GNLListe", "Karne", "OGRTS", "SnvCompare", "DETAY", "DETAY1", "DETAY2",
                            "SoruAnaliz", "SntCompare", "SnfCompare"}));
+}
+
+// The "Karneye Form Resmini Ekle" option: the cards' rows carry each student's kept sheet and
+// the card gets a band with it; without the option neither, and a band added before goes.
+TEST_F(KttJobs, ReportCardsCarryTheSheetPictureOnlyWhenAsked) {
+    addResult(dm(), {QStringLiteral("E1"), QStringLiteral("MAT"), 123, "10", "A", 70});
+    addResult(dm(), {QStringLiteral("E1"), QStringLiteral("MAT"), 124, "10", "A", 60});
+    const QByteArray jpeg("\xFF\xD8\xFF\xE0 sheet \xFF\xD9", 14);
+    dm().pictures()->keep(
+        {QStringLiteral("KTT"), QStringLiteral("E1"), QStringLiteral("MAT"), 0, 123, 1}, jpeg,
+        QDateTime::currentDateTime());
+    ReportTemplate card = RKarneTemplate::make();
+    const int bands = int(card.bands.size());
+
+    ReportRequest r = req(QStringLiteral("Karne"), QStringLiteral("MAT"), QStringLiteral("E1"));
+    r.order = QStringLiteral("Öğrenci Numara Sıralı Liste");
+    for (bool on : {true, true, false}) {
+        SCOPED_TRACE(on);
+        r.sheetPictures = on;
+        const ReportJobResult result = run(r);
+        ASSERT_TRUE(result.refusal.isEmpty());
+        Query& q = *dm().Query1();
+        EXPECT_EQ(numbers(q), (QList<int>{123, 124}));
+        const int field = q.fieldIndex(QStringLiteral("FormResim"));
+        EXPECT_EQ(field >= 0, on);
+        if (on) {
+            EXPECT_EQ(q.valueAt(0, field).toByteArray(), jpeg);
+            EXPECT_TRUE(q.valueAt(1, field).isNull());
+        }
+        result.applyMemos(card); // printed twice with the option: still one band
+        const ReportBand* pictures = nullptr;
+        for (const ReportBand& b : card.bands)
+            if (b.name == QLatin1String(SheetPictureCard::bandName()))
+                pictures = &b;
+        EXPECT_EQ(int(card.bands.size()), on ? bands + 1 : bands);
+        EXPECT_EQ(pictures != nullptr, on);
+        for (const ReportBand& b : card.bands)
+            if (b.kind == ReportBandKind::MasterData)
+                EXPECT_EQ(b.child,
+                          on ? QString::fromLatin1(SheetPictureCard::bandName()) : QString());
+        if (pictures) {
+            ASSERT_EQ(pictures->objects.size(), 1);
+            EXPECT_EQ(pictures->objects.first().blobExpression,
+                      QStringLiteral("<Sorgu.\"FormResim\">"));
+        }
+    }
+    // Lists never get the pictures.
+    ReportRequest list =
+        req(QStringLiteral("GNLListe"), QStringLiteral("MAT"), QStringLiteral("E1"));
+    list.sheetPictures = true;
+    ASSERT_TRUE(run(list).refusal.isEmpty());
+    EXPECT_LT(dm().Query1()->fieldIndex(QStringLiteral("FormResim")), 0);
 }

@@ -4,6 +4,8 @@
 #include "ExamReportTestData.h"
 #include "Query.h"
 #include "ReportJobs.h"
+#include "ReportTemplate.h"
+#include "SheetPictureStore.h"
 #include "TDM.h"
 #include "Table.h"
 
@@ -332,4 +334,51 @@ TEST_F(ExamReportJobsTest, HostileBoxTextsStayValues) {
     EXPECT_EQ(m_dm->TYGSSNV()->asString(QStringLiteral("SinavKD")), QStringLiteral("Y2"));
     EXPECT_EQ(m_dm->TYGSSNV()->asString(QStringLiteral("SinavAd")),
               QStringLiteral("2. YGS DENEMESİ"));
+}
+
+// The YKS report card with "Karneye Form Resmini Ekle": both sessions' sheets of each student
+// side by side; the lists never carry them.
+TEST_F(ExamReportJobsTest, YksCardsCarryBothSessionsSheetsOnlyWhenAsked) {
+    const QByteArray first("\xFF\xD8 first \xFF\xD9", 11);
+    const QByteArray second("\xFF\xD8 second \xFF\xD9", 12);
+    const QDateTime now = QDateTime::currentDateTime();
+    m_dm->pictures()->keep({QStringLiteral("YKS"), QStringLiteral("K1"), QString(), 12, 301, 1},
+                           first, now);
+    m_dm->pictures()->keep({QStringLiteral("YKS"), QStringLiteral("K1"), QString(), 12, 301, 2},
+                           second, now);
+    ReportRequest r = request(QStringLiteral("yks"), QStringLiteral("YKSK01"), QStringLiteral("12"),
+                              QStringLiteral("K1"));
+    r.order = ExamReportFamily::yks().orders.first().text;
+    r.sheetPictures = true;
+    ReportJobResult result = run(r);
+    ASSERT_TRUE(result.refusal.isEmpty()) << result.refusal.toStdString();
+    const QStringList numbers = column(QStringLiteral("OgrNo"));
+    ASSERT_EQ(numbers.size(), 4);
+    const int at = int(numbers.indexOf(QStringLiteral("301")));
+    ASSERT_GE(at, 0);
+    Query& q = *m_dm->Query1();
+    EXPECT_EQ(q.valueAt(at, q.fieldIndex(QStringLiteral("FormResim"))).toByteArray(), first);
+    EXPECT_EQ(q.valueAt(at, q.fieldIndex(QStringLiteral("FormResim2"))).toByteArray(), second);
+    EXPECT_TRUE(q.valueAt((at + 1) % 4, q.fieldIndex(QStringLiteral("FormResim"))).isNull());
+    ReportTemplate card;
+    ReportBand data;
+    data.name = QStringLiteral("MasterData1");
+    data.dataSet = QStringLiteral("Sorgu");
+    card.bands << data;
+    result.applyMemos(card);
+    ASSERT_EQ(card.bands.size(), 2);
+    EXPECT_EQ(card.bands[1].objects.size(), 2);
+
+    r.sheetPictures = false;
+    result = run(r);
+    EXPECT_LT(q.fieldIndex(QStringLiteral("FormResim")), 0);
+    result.applyMemos(card);
+    EXPECT_EQ(card.bands.size(), 1);
+
+    ReportRequest list = request(QStringLiteral("yks"), QStringLiteral("YKSListe1"),
+                                 QStringLiteral("12"), QStringLiteral("K1"));
+    list.order = r.order;
+    list.sheetPictures = true;
+    ASSERT_TRUE(run(list).refusal.isEmpty());
+    EXPECT_LT(q.fieldIndex(QStringLiteral("FormResim")), 0);
 }

@@ -5,6 +5,9 @@
 
 #include "Database.h"
 #include "ExamFilters.h"
+#include "NormalisedSheet.h"
+#include "SheetEvidence.h"
+#include "SheetPictureStore.h"
 #include "TestEngine.h"
 #include "YksBatchReader.h"
 #include "YksEvaluator.h"
@@ -82,14 +85,15 @@ protected:
     }
 
     YksStoreResult store(int number, bool tyt, const QString& booklet, const Blocks& blocks,
-                         int sinif = 11, const QString& code = kCode) {
+                         int sinif = 11, const QString& code = kCode,
+                         const SheetEvidence* evidence = nullptr) {
         YksSheetScorer scorer(*m_dm);
         QStringList b;
         for (const QString& s : blocks)
             b << s;
         return scorer.store(QString::number(number).rightJustified(5, QLatin1Char('0')),
                             tyt ? QStringLiteral("1") : QStringLiteral("2"), booklet, b,
-                            exam(sinif, code));
+                            exam(sinif, code), evidence);
     }
 
     // The TYT sheet of the score example: Türkçe 30, T. Sosyal 10, Temel Matematik 20, T. Fen
@@ -615,4 +619,33 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// Each session's sheet keeps its own picture with the one result row; a re-read of one session
+// replaces only that picture, and deleting the row deletes both.
+TEST_F(YksCore, EachSessionKeepsItsOwnSheetPicture) {
+    auto evidence = [](int grey) {
+        NormalisedSheet sheet;
+        sheet.work = cv::Mat(400, 700, CV_8UC3, cv::Scalar::all(grey));
+        DecodedSheet decoded;
+        decoded.kind = SheetKind::Yks;
+        return SheetEvidence(sheet, decoded, ReadSettings{});
+    };
+    const SheetPictureStore::Key key{QStringLiteral("YKS"), kCode, QString(), 11, 201, 1};
+    const SheetEvidence first = evidence(200), second = evidence(150), again = evidence(90);
+    store(201, true, QStringLiteral("A"), tytSheet(), 11, kCode, &first);
+    store(201, false, QStringLiteral("B"), aytSheet(), 11, kCode, &second);
+    QList<SheetPictureStore::Picture> kept = m_dm->pictures()->pictures(key);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].jpeg, first.jpeg());
+    EXPECT_EQ(kept[1].jpeg, second.jpeg());
+
+    store(201, true, QStringLiteral("A"), tytSheet(), 11, kCode, &again);
+    kept = m_dm->pictures()->pictures(key);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].jpeg, again.jpeg());
+    EXPECT_EQ(kept[1].jpeg, second.jpeg());
+
+    m_dm->database()->exec(QStringLiteral("DELETE FROM YKSSONUC WHERE OgrNo = 201"));
+    EXPECT_TRUE(m_dm->pictures()->pictures(key).isEmpty());
 }
