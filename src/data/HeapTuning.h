@@ -3,10 +3,10 @@
 // Process-wide settings of the C library's allocator, made once at start-up.
 class HeapTuning {
 public:
-    // Writing a PDF compresses every page through a fresh zlib stream of a few hundred KB.
-    // With the allocator's defaults the freed stream is handed back to the system at once
-    // and asked for again, zeroed, for the next page: for 2,500 pages of report cards that
-    // churn cost as much as the compression itself. Keeping up to 8 MB of freed memory in
-    // the process ends it and adds at most that much to the peak.
+    // Writing a PDF compresses every page through a fresh zlib stream and reads the page
+    // back through a 16 MB buffer. With the allocator's defaults each of these is mapped
+    // from the system, touched page by page and handed back, for every page: for 2,500
+    // pages of report cards that churn cost about as much as the compression itself.
+    // Keeping them in the process ends it; what a page really touches stays resident.
     static void keepFreedMemory();
 };

@@ -18,6 +18,7 @@ struct ReportTextLine {
     QString text;
     QRectF rect;
 };
+Q_DECLARE_TYPEINFO(ReportTextLine, Q_RELOCATABLE_TYPE);
 
 // A positioned drawing instruction of a prepared page; all geometry in 0.1 mm on the page.
 struct ReportPrimitive {
@@ -52,6 +53,9 @@ struct ReportPrimitive {
 
     QImage image;
 };
+// Every member moves by its bytes, so the page's list grows by moving memory rather than by
+// copying each primitive (a card page holds a few hundred).
+Q_DECLARE_TYPEINFO(ReportPrimitive, Q_RELOCATABLE_TYPE);
 
 // One band as it landed on the page; exports use it to rebuild the printed rows.
 struct PreparedBand {
@@ -60,6 +64,7 @@ struct PreparedBand {
     QRectF rect;
     int row = -1; // row of the master data set for data bands, -1 otherwise
 };
+Q_DECLARE_TYPEINFO(PreparedBand, Q_RELOCATABLE_TYPE);
 
 struct PreparedPage {
     QSizeF size;       // 0.1 mm
