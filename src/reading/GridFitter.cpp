@@ -80,8 +80,7 @@ private:
 // search range is scored by how close each mark lies to its nearest line (a mark further than
 // `reach` counts nothing, so hurried or stray marks do not pull), then the best one is refined
 // by least squares on the marks it explains.
-GridAxisFit fitGridAxis(const GridAxisData& a, double maxScale,
-                        const GridFitter::Options& options) {
+GridAxisFit fitGridAxis(const GridAxisData& a, double maxScale, const GridFitter::Options& options) {
     GridAxisFit out;
     if (a.lines.empty() || static_cast<int>(a.coords.size()) < options.minMarks)
         return out;
@@ -110,16 +109,10 @@ GridAxisFit fitGridAxis(const GridAxisData& a, double maxScale,
     };
     double bestO = 0, bestS = 1, best = -1e9;
     const double maxS = several ? maxScale + 0.01 : 0.0;
-    // Coarse steps over the whole range, then fine steps around the best of them; each search
-    // steps out from its middle, so that the table's own placement is among the hypotheses.
-    auto search = [&](double sMid, double sHalf, double sStep, double oMid, double oHalf,
-                      double oStep) {
-        const int sn = static_cast<int>(std::floor(sHalf / sStep + 1e-9));
-        const int on = static_cast<int>(std::floor(oHalf / oStep + 1e-9));
-        for (int i = -sn; i <= sn; ++i)
-            for (int j = -on; j <= on; ++j) {
-                const double s = sMid + i * sStep;
-                const double o = oMid + j * oStep;
+    // Coarse steps over the whole range, then fine steps around the best of them.
+    auto search = [&](double s0, double s1, double sStep, double o0, double o1, double oStep) {
+        for (double s = s0; s <= s1 + 1e-9; s += sStep)
+            for (double o = o0; o <= o1 + 1e-9; o += oStep) {
                 const double v = score(o, s);
                 if (v > best) {
                     best = v;
@@ -128,12 +121,13 @@ GridAxisFit fitGridAxis(const GridAxisData& a, double maxScale,
                 }
             }
     };
-    // A mark counts within `reach` (0.3 of a pitch) of its line, so steps of a fifth of a pitch
-    // and of 0.02 in scale (a tenth of a pitch at fifteen pitches from the middle) still see
-    // every good hypothesis; the fine steps only have to land where the least squares below
-    // take the same marks.
-    search(1, maxS, 0.02, 0, 0.6 * p, 0.2 * p);
-    search(bestS, maxS > 0 ? 0.01 : 0.0, 0.005, bestO, 0.1 * p, 0.05 * p);
+    search(1 - maxS, 1 + maxS, 0.01, -0.65 * p, 0.65 * p, 0.1 * p);
+    const double coarseO = bestO, coarseS = bestS;
+    if (maxS > 0)
+        search(coarseS - 0.01, coarseS + 0.01, 0.0025, coarseO - 0.1 * p, coarseO + 0.1 * p,
+               0.025 * p);
+    else
+        search(1, 1, 1, coarseO - 0.1 * p, coarseO + 0.1 * p, 0.025 * p);
     // Least squares on the marks the best hypothesis explains, twice.
     double o = bestO, s = bestS;
     int inliers = 0;
@@ -199,7 +193,8 @@ std::vector<GridFitter::SolidMark> blobCentres(const cv::Mat& solid, double bubb
     // holds at least five pixels and two blobs are a pixel apart, so a picture holds fewer
     // than one per eight pixels.
     const int labelType = solid.total() / 8 < 65535 ? CV_16U : CV_32S;
-    const int n = cv::connectedComponentsWithStats(solid, labels, stats, centroids, 8, labelType);
+    const int n =
+        cv::connectedComponentsWithStats(solid, labels, stats, centroids, 8, labelType);
     const double area = 3.14159265358979 * bubble * bubble / 4;
     for (int i = 1; i < n; ++i) {
         const int a = stats.at<int>(i, cv::CC_STAT_AREA);
@@ -339,8 +334,8 @@ GridFitter::Result GridFitter::fit(const SheetLayout& layout, cv::Size sheet,
                 // student number, some of them hurried) is too little to refuse the sheet on:
                 // the marks that then lie off their bubbles refuse the read if they matter.
                 own.own = false;
-                refuseUnlessPlaced =
-                    static_cast<int>(d.axes[a].coords.size()) >= options.minMarksToRefuse;
+                refuseUnlessPlaced = static_cast<int>(d.axes[a].coords.size()) >=
+                                     options.minMarksToRefuse;
             }
             // Too few marks of its own: the field whose grid holds this row or column, the
             // nearest one across, places it.
