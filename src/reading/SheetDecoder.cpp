@@ -141,6 +141,29 @@ struct HastyMark {
     double core = 0;
 };
 
+// True when a printed line (the frame, a rule between blocks) crosses the edge of the ring's
+// disc around `s`: mark-dark pixels at the same height (or column) on both sides of the bubble,
+// out in the gaps towards its neighbours. A hand's mark ends within a bubble's width of the
+// ring; a line runs on. Only the disc's outer band is looked at, where the ring itself is
+// narrow, so that a thick printed ring and its neighbours' never read as a line.
+bool crossedByPrintedLine(const MarkReader& reader, const Sample& s, double bubble, double reach,
+                          double coreThreshold) {
+    const double side = std::max(0.5 * s.pitch, reach + 1.0);
+    const cv::Point2d directions[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const cv::Point2d& u : directions) {
+        const cv::Point2d across(u.y, u.x);
+        for (double t = std::ceil(0.25 * bubble); t <= reach + 1.0; t += 1.0) {
+            const cv::Point2d c = cv::Point2d(s.x, s.y) + u * t;
+            const cv::Point2d a = c + across * side;
+            const cv::Point2d b = c - across * side;
+            if (reader.darkShare(a.x, a.y, 1.0, coreThreshold) >= 0.5 &&
+                reader.darkShare(b.x, b.y, 1.0, coreThreshold) >= 0.5)
+                return true;
+        }
+    }
+    return false;
+}
+
 HastyMark hastyMark(const MarkReader& reader, const std::vector<Sample>& samples,
                     const std::vector<DecodedSheet::Bubble>& bubbles,
                     const std::vector<double>& ownFill, std::size_t i, const Question& q,
@@ -162,6 +185,10 @@ HastyMark hastyMark(const MarkReader& reader, const std::vector<Sample>& samples
     const int own = static_cast<int>(i - q.first);
     out.core = core[static_cast<std::size_t>(own)] - rowOthers(core, q.alphabet, own);
     if (out.core < gate.rowTouch)
+        return out;
+    // That graphite is a mark's, not the print of a line the ring lies against (the frame, a
+    // photocopy moving the print towards it).
+    if (crossedByPrintedLine(reader, s, bubble, reach, coreThreshold))
         return out;
     // The rest of its question clean: one mark, not a double mark with one of them hasty.
     for (int k = 0; k < q.length; ++k) {

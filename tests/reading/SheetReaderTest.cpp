@@ -829,6 +829,34 @@ INSTANTIATE_TEST_SUITE_P(
         HastyCase{"rubber's grey beside a firm B", 0, -0.45, 0.3, 130, 1, true,
                   QLatin1Char('B')}));
 
+// A printed line (the frame's edge, moved over the top row by a photocopy's shift, or a rule)
+// crossing the ring of the last digit's 0 darkens that ring as graphite would, beside no other
+// touched ring of its column. A teacher sees print, not a mark: the digit must never be read as
+// 0; a refusal is the safe answer.
+TEST(SheetDecoderHasty, PrintedLineAcrossARingIsNotAMark) {
+    for (const cv::Size size : {cv::Size(190, 410), cv::Size(380, 820)}) {
+        OpenRowSheet drawn = sheetWithQuestion8Open(size.width, size.height, 40);
+        cv::Mat& work = drawn.work;
+        // Question 8 marked firmly, so that only the number is in question.
+        cv::circle(work, {drawn.xs[3], drawn.ys[7]}, (drawn.ys[1] - drawn.ys[0]) * 2 / 5,
+                   cv::Scalar::all(40), cv::FILLED);
+        const LayoutField& number =
+            SheetLayout::forKind(SheetKind::Ktt25).field(QStringLiteral("number"));
+        const std::vector<int> xs = SheetLayout::toPixels(work.cols, number.xs, 0);
+        const std::vector<int> ys = SheetLayout::toPixels(work.rows, number.ys, 0);
+        const int y = ys[0] - static_cast<int>(std::lround(0.45 * drawn.d));
+        const int from = (xs[2] + xs[3]) / 2;
+        cv::line(work, {from, y}, {work.cols - 1, y}, cv::Scalar::all(20),
+                 std::max(2, static_cast<int>(std::lround(0.15 * drawn.d))));
+        cv::GaussianBlur(work, work, cv::Size(3, 3), 0.6);
+        const DecodedSheet sheet = SheetDecoder::decode(
+            SheetKind::Ktt25, work, nullptr, ReadSettings{}, SheetDecoder::GateOptions{});
+        if (sheet.confident) {
+            EXPECT_EQ(sheet.numberDigits, QStringLiteral("    ")) << size.width;
+        }
+    }
+}
+
 TEST(SheetReader, ShiftedGridIsRefusedRatherThanMisread) {
     const GoldenCase c{
         SheetRenderer::Sheet::Ktt100, ExamFamily::Ktt, 12345, QStringLiteral("A"), {}};
