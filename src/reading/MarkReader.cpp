@@ -64,6 +64,14 @@ double MarkReader::darkness(int x, int y, double radius) const {
 
 double MarkReader::darkShare(double x, double y, double radius, double threshold,
                              double* meanDarkness) const {
+    const DarkSpot spot = darkSpot(x, y, radius, threshold);
+    if (meanDarkness)
+        *meanDarkness = spot.meanDarkness;
+    return spot.share;
+}
+
+MarkReader::DarkSpot MarkReader::darkSpot(double x, double y, double radius,
+                                          double threshold) const {
     const int channels = m_measured.channels();
     const int red = channels >= 3 ? 2 : 0;
     const double r2 = radius * radius;
@@ -74,6 +82,7 @@ double MarkReader::darkShare(double x, double y, double radius, double threshold
     int n = 0;
     int dark = 0;
     long sum = 0;
+    double sx = 0, sy = 0;
     for (int yy = y0; yy <= y1; ++yy) {
         const double dy = yy - y;
         const uchar* row = yy >= 0 && yy < m_measured.rows ? m_measured.ptr<uchar>(yy) : nullptr;
@@ -88,12 +97,18 @@ double MarkReader::darkShare(double x, double y, double radius, double threshold
             if (v >= threshold) {
                 ++dark;
                 sum += v;
+                sx += dx;
+                sy += dy;
             }
         }
     }
-    if (meanDarkness)
-        *meanDarkness = dark > 0 ? static_cast<double>(sum) / dark : 0.0;
-    return n > 0 ? static_cast<double>(dark) / n : 0.0;
+    DarkSpot spot;
+    if (dark > 0) {
+        spot.meanDarkness = static_cast<double>(sum) / dark;
+        spot.offset = cv::Point2d(sx / dark, sy / dark);
+    }
+    spot.share = n > 0 ? static_cast<double>(dark) / n : 0.0;
+    return spot;
 }
 
 double MarkReader::darkestNearby(int x, int y, double radius, int step) const {
@@ -134,7 +149,8 @@ double MarkReader::darkestNearby(int x, int y, double radius, int step) const {
         const uchar* row = yy >= 0 && yy < m_measured.rows ? m_measured.ptr<uchar>(yy) : nullptr;
         for (int i = 0; i < width; ++i) {
             const int xx = x0 + i;
-            const int v = row && xx >= 0 && xx < m_measured.cols ? 255 - row[xx * channels + red] : 0;
+            const int v =
+                row && xx >= 0 && xx < m_measured.cols ? 255 - row[xx * channels + red] : 0;
             prefix[static_cast<std::size_t>(i + 1)] = prefix[static_cast<std::size_t>(i)] + v;
         }
         int k = 0;

@@ -35,6 +35,15 @@ public:
     // `meanDarkness` (optional) receives the mean darkness of those pixels (0 when none).
     double darkShare(double x, double y, double radius, double threshold,
                      double* meanDarkness = nullptr) const;
+    // The pixels of that disc as dark as `threshold`: their share of the disc, their mean
+    // darkness and their mean position against (x, y) (a printed ring, even all round, leaves
+    // it at the middle; a mark beside the ring pulls it towards itself).
+    struct DarkSpot {
+        double share = 0;
+        double meanDarkness = 0;
+        cv::Point2d offset;
+    };
+    DarkSpot darkSpot(double x, double y, double radius, double threshold) const;
 
     // Row r (r < count) at y = ys[r] over the bubbles x = xs[0 .. alphabet.size()-1].
     QString readRows(const std::vector<int>& xs, const std::vector<int>& ys,

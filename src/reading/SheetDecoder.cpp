@@ -3,11 +3,10 @@
 #include "MarkLevels.h"
 #include "MarkReader.h"
 
-#include <opencv2/imgproc.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <opencv2/imgproc.hpp>
 
 namespace {
 
@@ -133,6 +132,112 @@ double rowOthers(const std::vector<double>& values, const QString& alphabet, int
     return n % 2 ? others[n / 2] : (others[n / 2 - 1] + others[n / 2]) / 2;
 }
 
+// A mark over part of a bubble's ring, judged from the pixels as dark as a mark over the
+// ring's disc (see SheetDecoder::decode).
+struct HastyMark {
+    bool own = false;    // the mark is this bubble's alone
+    double darkness = 0; // mean darkness of its pixels as dark as a mark's core
+    // Share of the ring's disc as dark as a mark's core beyond the question's other rings.
+    double core = 0;
+};
+
+// True when a printed line (the frame, a rule between blocks) crosses the edge of the ring's
+// disc around `s`: mark-dark pixels at the same height (or column) on both sides of the bubble,
+// out in the gaps towards its neighbours. A hand's mark ends within a bubble's width of the
+// ring; a line runs on. Only the disc's outer band is looked at, where the ring itself is
+// narrow, so that a thick printed ring and its neighbours' never read as a line.
+bool crossedByPrintedLine(const MarkReader& reader, const Sample& s, double bubble, double reach,
+                          double coreThreshold) {
+    const double side = std::max(0.5 * s.pitch, reach + 1.0);
+    const cv::Point2d directions[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const cv::Point2d& u : directions) {
+        const cv::Point2d across(u.y, u.x);
+        for (double t = std::ceil(0.25 * bubble); t <= reach + 1.0; t += 1.0) {
+            const cv::Point2d c = cv::Point2d(s.x, s.y) + u * t;
+            const cv::Point2d a = c + across * side;
+            const cv::Point2d b = c - across * side;
+            if (reader.darkShare(a.x, a.y, 1.0, coreThreshold) >= 0.5 &&
+                reader.darkShare(b.x, b.y, 1.0, coreThreshold) >= 0.5)
+                return true;
+        }
+    }
+    return false;
+}
+
+HastyMark hastyMark(const MarkReader& reader, const std::vector<Sample>& samples,
+                    const std::vector<DecodedSheet::Bubble>& bubbles,
+                    const std::vector<double>& ownFill, std::size_t i, const Question& q,
+                    const SheetDecoder::GateOptions& gate, double bubble, double coreThreshold) {
+    HastyMark out;
+    const Sample& s = samples[i];
+    const double reach = gate.reachShare * bubble;
+    // Graphite: pixels as dark as a mark's core over the ring's disc beyond what the question's
+    // other rings show there (their print), by more than a dot.
+    std::vector<double> core(static_cast<std::size_t>(q.length), 0.0);
+    for (int k = 0; k < q.length; ++k) {
+        const std::size_t j = q.first + static_cast<std::size_t>(k);
+        double mean = 0;
+        core[static_cast<std::size_t>(k)] =
+            reader.darkShare(samples[j].x, samples[j].y, reach, coreThreshold, &mean);
+        if (j == i)
+            out.darkness = mean;
+    }
+    const int own = static_cast<int>(i - q.first);
+    out.core = core[static_cast<std::size_t>(own)] - rowOthers(core, q.alphabet, own);
+    if (out.core < gate.rowTouch)
+        return out;
+    // That graphite is a mark's, not the print of a line the ring lies against (the frame, a
+    // photocopy moving the print towards it).
+    if (crossedByPrintedLine(reader, s, bubble, reach, coreThreshold))
+        return out;
+    // The rest of its question clean: one mark, not a double mark with one of them hasty.
+    for (int k = 0; k < q.length; ++k) {
+        const std::size_t j = q.first + static_cast<std::size_t>(k);
+        if (j != i && q.alphabet.at(k) != QLatin1Char(' ') &&
+            (ownFill[j] >= gate.partialFrom || bubbles[j].touch >= gate.touchSpeck))
+            return out;
+    }
+    // Around it, no other ring touched by mark-dark pixels on the side facing this bubble
+    // (the mark reaching two bubbles), and no ink in the gap towards a filled neighbour (a mark
+    // running from it into this ring).
+    for (std::size_t j = 0; j < samples.size(); ++j) {
+        if (j == i)
+            continue;
+        const cv::Point2d towards(samples[j].x - s.x, samples[j].y - s.y);
+        const double d = std::hypot(towards.x, towards.y);
+        if (d > 1.5 * s.pitch || d < 1)
+            continue;
+        if (ownFill[j] >= gate.uncertainFrom) {
+            if (d > 1.3 * s.pitch)
+                continue;
+            const cv::Point2d gap = cv::Point2d(s.x, s.y) + towards * 0.5;
+            if (reader.darkShare(gap.x, gap.y, std::max(1.0, 0.1 * bubble), coreThreshold) >= 0.5)
+                return out;
+        } else if (bubbles[j].touch >= gate.touchSpeck) {
+            const MarkReader::DarkSpot other =
+                reader.darkSpot(samples[j].x, samples[j].y, reach, coreThreshold);
+            if (other.offset.dot(towards) >= 0)
+                return out;
+        }
+    }
+    out.own = true;
+    return out;
+}
+
+// True when a bubble of `q` other than the `skip`-th of the sheet holds a solid mark: its
+// inside covered and read filled well above the uncertain band.
+bool holdsSolidMark(const std::vector<DecodedSheet::Bubble>& bubbles,
+                    const std::vector<double>& ownFill, const Question& q, std::size_t skip,
+                    const SheetDecoder::GateOptions& gate) {
+    for (int k = 0; k < q.length; ++k) {
+        const std::size_t j = q.first + static_cast<std::size_t>(k);
+        if (j != skip && q.alphabet.at(k) != QLatin1Char(' ') &&
+            bubbles[j].cover >= gate.coverFull &&
+            ownFill[j] >= gate.uncertainTo + gate.identityMargin + gate.edgeReach)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* view,
@@ -204,8 +309,8 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     // where the bubble's middle is. A blob beyond the ring is not that bubble's (a question
     // number beside the first bubble, thickened by a photocopy into a blob).
     std::vector<int> markOf(out.bubbles.size(), -1);
-    int loose = 0;            // solid marks within the fields that belong to no bubble
-    int looseNear = -1;       // the bubble nearest to the first of them
+    int loose = 0;      // solid marks within the fields that belong to no bubble
+    int looseNear = -1; // the bubble nearest to the first of them
     for (std::size_t m = 0; m < marks.size(); ++m) {
         double nearest = 1e18;
         int near = -1;
@@ -250,9 +355,9 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
         b.darkness = reader.darkestNearby(s.x, s.y, radius, search);
         if (markOf[i] >= 0) {
             const cv::Point2d& m = marks[static_cast<std::size_t>(markOf[i])];
-            b.darkness = std::max(b.darkness, reader.darkness(static_cast<int>(std::lround(m.x)),
-                                                              static_cast<int>(std::lround(m.y)),
-                                                              radius));
+            b.darkness =
+                std::max(b.darkness, reader.darkness(static_cast<int>(std::lround(m.x)),
+                                                     static_cast<int>(std::lround(m.y)), radius));
         }
         const LayoutField& f = layout.field(b.field);
         if (f.name != QLatin1String("mark") && f.alphabet.at(b.choice) != QLatin1Char(' '))
@@ -267,19 +372,20 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     out.filledLevel = levels.filled();
     // A bubble is filled when its middle is as dark as the sheet's marks, or when a mark
     // covers a clear share of its inside wherever in the ring it lies (marks made in haste,
-    // half outside the ring or smaller than the bubble). A pixel is a mark's when it is darker than halfway to the sheet's marks, so that an
-    // erasure's grey smudge is not. Over the ring, the printed ring itself (thickened by a
-    // photocopy, darkened in a dim corner) is what every bubble of the sheet shows: only what
-    // lies beyond the sheet's usual amount is a mark's.
+    // half outside the ring or smaller than the bubble). A pixel is a mark's when it is darker than
+    // halfway to the sheet's marks, so that an erasure's grey smudge is not. Over the ring, the
+    // printed ring itself (thickened by a photocopy, darkened in a dim corner) is what every bubble
+    // of the sheet shows: only what lies beyond the sheet's usual amount is a mark's.
     const double markThreshold = (levels.empty() + levels.filled()) / 2;
     std::vector<double> around(out.bubbles.size());
     std::vector<double> markDarkness(out.bubbles.size()); // of the mark's pixels inside
+    std::vector<double> ownFill(out.bubbles.size());      // by the inside alone, without touch
     for (std::size_t i = 0; i < out.bubbles.size(); ++i) {
         DecodedSheet::Bubble& b = out.bubbles[i];
         b.cover = reader.darkShare(samples[i].x, samples[i].y, gate.insideShare * bubble,
                                    markThreshold, &markDarkness[i]);
-        around[i] = reader.darkShare(samples[i].x, samples[i].y, gate.reachShare * bubble,
-                                     markThreshold);
+        around[i] =
+            reader.darkShare(samples[i].x, samples[i].y, gate.reachShare * bubble, markThreshold);
     }
     std::vector<double> usual = around;
     std::nth_element(usual.begin(), usual.begin() + static_cast<std::ptrdiff_t>(usual.size() / 2),
@@ -298,7 +404,8 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
         // over the whole inside is as light as it is, whatever its size.
         const double coverFill =
             std::min(1.0, b.cover / gate.coverFull) * levels.fill(markDarkness[i]);
-        b.fill = std::max({levels.fill(b.darkness), coverFill, touchFill});
+        ownFill[i] = std::max(levels.fill(b.darkness), coverFill);
+        b.fill = std::max(ownFill[i], touchFill);
         b.calibrated = levels.countAt(b.fill);
     }
 
@@ -306,6 +413,34 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     // its filled ones. Graphite pressed into the paper reaches it, blurred by a pixel or not;
     // what a rubber leaves, a photocopy's grey cast and a printed ring's blur do not.
     const double coreThreshold = levels.empty() + gate.rowCore * (levels.filled() - levels.empty());
+
+    // A mark made in haste half outside its ring, or over part of it, darkens the ring's disc
+    // but not the bubble's middle. The teacher reads it as that bubble's when it is graphite
+    // (as dark as a mark's core), when it is the only mark of its question and when it reaches
+    // no other bubble; otherwise it stays uncertain.
+    for (std::size_t i = 0; i < out.bubbles.size(); ++i) {
+        DecodedSheet::Bubble& b = out.bubbles[i];
+        const Question& q = questions[static_cast<std::size_t>(samples[i].group)];
+        const double margin = q.identity ? gate.identityMargin : 0.0;
+        if (b.touch < gate.touchSpeck || ownFill[i] >= gate.uncertainTo + margin ||
+            layout.field(b.field).alphabet.at(b.choice) == QLatin1Char(' '))
+            continue;
+        const HastyMark hasty =
+            hastyMark(reader, samples, out.bubbles, ownFill, i, q, gate, bubble, coreThreshold);
+        if (hasty.core < gate.rowTouch && b.cover < gate.partialFrom &&
+            ownFill[i] < gate.uncertainFrom - margin &&
+            holdsSolidMark(out.bubbles, ownFill, q, i, gate)) {
+            // No graphite over the ring, only grey beside the question's solid answer: what a
+            // rubber leaves of a changed answer.
+            b.fill = ownFill[i];
+            b.calibrated = levels.countAt(b.fill);
+            continue;
+        }
+        if (!hasty.own || levels.fill(hasty.darkness) < gate.rowCore)
+            continue;
+        b.fill = std::max(b.fill, levels.fill(hasty.darkness));
+        b.calibrated = levels.countAt(b.fill);
+    }
     std::vector<double> rowCore, rowInside;
 
     // The first place each rule tripped, for the refusal's text.
@@ -455,8 +590,8 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
     if (!gate.enabled)
         out.refusal.clear();
     else if (gate.fitGrid && !out.grid.fits)
-        out.refusal = QStringLiteral("not this sheet: the grid of %1 lies off the table")
-                          .arg(out.grid.field);
+        out.refusal =
+            QStringLiteral("not this sheet: the grid of %1 lies off the table").arg(out.grid.field);
     else if (out.nearDoubles > 0)
         out.refusal = QStringLiteral("two marks read as one letter at %1").arg(firstNearDouble);
     else if (out.uncertainQuestions > gate.maxUncertainQuestions)
@@ -467,8 +602,7 @@ DecodedSheet SheetDecoder::decode(SheetKind kind, const cv::Mat& work, cv::Mat* 
         const DecodedSheet::Bubble& b = out.bubbles[static_cast<std::size_t>(looseNear)];
         out.refusal =
             QStringLiteral("a mark between bubbles at %1").arg(placeName(kind, b.field, b.item));
-    }
-    else if (displaced)
+    } else if (displaced)
         out.refusal = QStringLiteral("%1 marks off their bubbles").arg(out.displacedMarks);
     else if (covered)
         out.refusal = QStringLiteral("partly covered bubbles (%1 %)")

@@ -771,6 +771,92 @@ INSTANTIATE_TEST_SUITE_P(
                       BlankRowCase{"light film of an erasure", 0, 0.55, 215, 0, true},
                       BlankRowCase{"speck of dirt on D's ring", 0.45, 0.07, 60, 0, true}));
 
+// Question 8 holds a mark made in haste on D, or a rubber's grey beside a firm answer; the
+// other questions are firmly marked. A mark pushed half outside its ring, or covering only its
+// side, touching no other ring, is D as a teacher reads it; a mark across the gap between D
+// and E, or a hasty second mark beside a firm one, is never read as one letter; grey left by a
+// rubber beside a firm answer is not a second mark.
+struct HastyCase {
+    const char* name;
+    double dx, dy;  // centre of the drawn disc off D's centre, in bubble diameters
+    double radius;  // in bubble diameters
+    int grey;       // tone of the disc
+    int firmColumn; // a firm mark on this column of question 8 as well (-1: none)
+    bool confident;
+    QChar read; // when confident
+};
+
+class SheetDecoderHasty : public ::testing::TestWithParam<HastyCase> {};
+
+TEST_P(SheetDecoderHasty, ReadsAMarkBesideItsRingAsTheTeacherDoes) {
+    const HastyCase& c = GetParam();
+    // As a webcam at 640 x 480 sees the sheet: a bubble is seven pixels across.
+    OpenRowSheet drawn = sheetWithQuestion8Open(190, 410, 40);
+    cv::Mat& work = drawn.work;
+    const int pitch = drawn.ys[1] - drawn.ys[0];
+    const double d = drawn.d;
+    if (c.firmColumn >= 0)
+        cv::circle(work, {drawn.xs[static_cast<std::size_t>(c.firmColumn)], drawn.ys[7]},
+                   pitch * 2 / 5, cv::Scalar::all(40), cv::FILLED);
+    const cv::Point centre(drawn.xs[3] + static_cast<int>(std::lround(c.dx * d)),
+                           drawn.ys[7] + static_cast<int>(std::lround(c.dy * d)));
+    cv::circle(work, centre, static_cast<int>(std::lround(c.radius * d)), cv::Scalar::all(c.grey),
+               cv::FILLED);
+    cv::GaussianBlur(work, work, cv::Size(3, 3), 0.6);
+    const DecodedSheet sheet = SheetDecoder::decode(SheetKind::Ktt25, work, nullptr, ReadSettings{},
+                                                    SheetDecoder::GateOptions{});
+    std::string fills;
+    for (const DecodedSheet::Bubble& b : sheet.bubbles)
+        if (b.field == QLatin1String("answers1") && b.item == 7)
+            fills += " " + std::to_string(b.fill) + "/" + std::to_string(b.cover) + "/" +
+                     std::to_string(b.touch);
+    EXPECT_EQ(sheet.confident, c.confident)
+        << c.name << " " << sheet.refusal.toStdString() << fills;
+    if (sheet.confident) {
+        EXPECT_EQ(sheet.answers.at(0).at(7), c.read) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetDecoderHasty,
+    ::testing::Values(
+        HastyCase{"mark pushed half outside D's ring", 0, -0.55, 0.33, 20, -1, true,
+                  QLatin1Char('D')},
+        HastyCase{"small mark over D's side", 0.4, -0.4, 0.28, 20, -1, true, QLatin1Char('D')},
+        HastyCase{"mark across the gap between D and E", 0.6, 0, 0.4, 20, -1, false, QChar()},
+        HastyCase{"hasty second mark beside a firm B", 0, -0.55, 0.33, 20, 1, true,
+                  QLatin1Char('*')},
+        HastyCase{"rubber's grey beside a firm B", 0, -0.45, 0.3, 130, 1, true,
+                  QLatin1Char('B')}));
+
+// A printed line (the frame's edge, moved over the top row by a photocopy's shift, or a rule)
+// crossing the ring of the last digit's 0 darkens that ring as graphite would, beside no other
+// touched ring of its column. A teacher sees print, not a mark: the digit must never be read as
+// 0; a refusal is the safe answer.
+TEST(SheetDecoderHasty, PrintedLineAcrossARingIsNotAMark) {
+    for (const cv::Size size : {cv::Size(190, 410), cv::Size(380, 820)}) {
+        OpenRowSheet drawn = sheetWithQuestion8Open(size.width, size.height, 40);
+        cv::Mat& work = drawn.work;
+        // Question 8 marked firmly, so that only the number is in question.
+        cv::circle(work, {drawn.xs[3], drawn.ys[7]}, (drawn.ys[1] - drawn.ys[0]) * 2 / 5,
+                   cv::Scalar::all(40), cv::FILLED);
+        const LayoutField& number =
+            SheetLayout::forKind(SheetKind::Ktt25).field(QStringLiteral("number"));
+        const std::vector<int> xs = SheetLayout::toPixels(work.cols, number.xs, 0);
+        const std::vector<int> ys = SheetLayout::toPixels(work.rows, number.ys, 0);
+        const int y = ys[0] - static_cast<int>(std::lround(0.45 * drawn.d));
+        const int from = (xs[2] + xs[3]) / 2;
+        cv::line(work, {from, y}, {work.cols - 1, y}, cv::Scalar::all(20),
+                 std::max(2, static_cast<int>(std::lround(0.15 * drawn.d))));
+        cv::GaussianBlur(work, work, cv::Size(3, 3), 0.6);
+        const DecodedSheet sheet = SheetDecoder::decode(
+            SheetKind::Ktt25, work, nullptr, ReadSettings{}, SheetDecoder::GateOptions{});
+        if (sheet.confident) {
+            EXPECT_EQ(sheet.numberDigits, QStringLiteral("    ")) << size.width;
+        }
+    }
+}
+
 TEST(SheetReader, ShiftedGridIsRefusedRatherThanMisread) {
     const GoldenCase c{
         SheetRenderer::Sheet::Ktt100, ExamFamily::Ktt, 12345, QStringLiteral("A"), {}};
