@@ -1,6 +1,7 @@
 #include "SheetPictureDialog.h"
 
 #include "DialogService.h"
+#include "OutputFile.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -9,7 +10,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -143,12 +143,16 @@ bool SheetPictureDialog::save() {
         QStringLiteral("jpg"));
     if (name.isEmpty())
         return false;
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(m_pictures.at(m_index).jpeg) != m_pictures.at(m_index).jpeg.size() ||
-        !file.commit()) {
-        DialogService::instance().error(this, windowTitle(),
-                                        QStringLiteral("Dosya yazılamadı: %1").arg(name));
+    // Written whole or not at all: an earlier file at that name stays if anything fails.
+    OutputFile file(name);
+    QString error;
+    bool written = file.begin(&error);
+    if (written) {
+        file.writeAll(m_pictures.at(m_index).jpeg); // a short write is reported by finish()
+        written = file.finish(&error);
+    }
+    if (!written) {
+        DialogService::instance().error(this, windowTitle(), error);
         return false;
     }
     return true;

@@ -211,6 +211,13 @@ void TestSheetPictureDialog::saveWritesTheKeptJpegAndPrintPaintsAPage() {
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), jpeg);
+    // A folder that is not there: said with the reason, and nothing is left behind.
+    const QString nowhere = m_dir->filePath(QStringLiteral("yok/form.jpg"));
+    dialogs.queueFileName(nowhere);
+    QVERIFY(!dialog.save());
+    QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Error), 1);
+    QVERIFY(dialogs.lastMessage().startsWith(QStringLiteral("Dosya yazılamadı: ")));
+    QVERIFY(!QFile::exists(nowhere));
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
