@@ -26,6 +26,10 @@ QString SheetPictureAction::noPictureText() {
     return QStringLiteral("Bu sonucun form resmi yok.");
 }
 
+QString SheetPictureAction::noRowText() {
+    return QStringLiteral("Formunu görmek istediğiniz sonucu listeden seçiniz.");
+}
+
 QString SheetPictureAction::titleOf(const QString& family,
                                     const std::function<QVariant(const QString&)>& field) {
     const auto text = [&field](const char* name) {
@@ -98,6 +102,8 @@ QAction* SheetPictureAction::attach(QAbstractItemView* view, TDM& dm, RowSource 
         ActionGuard::run(view, [&] {
             if (const std::optional<Row> row = chosen())
                 show(view->window(), dm, *row);
+            else
+                DialogService::instance().information(view->window(), text(), noRowText());
         });
     });
     return action;

@@ -27,6 +27,8 @@ public:
     static QString text() { return QStringLiteral("Formu Göster"); }
     // "Bu sonucun form resmi yok."
     static QString noPictureText();
+    // Said when the grid has no chosen result (an empty list).
+    static QString noRowText();
 
     // Adds the action to `view`'s context menu (and Ctrl+F while the view has the focus).
     static QAction* attach(QAbstractItemView* view, TDM& dm, RowSource chosen);

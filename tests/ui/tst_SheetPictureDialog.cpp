@@ -159,13 +159,14 @@ void TestSheetPictureDialog::aResultWithoutAPictureIsSaidSo() {
     QVERIFY(!openDialog());
     QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Information), 1);
     QCOMPARE(dialogs.lastMessage(), SheetPictureAction::noPictureText());
-    // An empty grid has no row to show: nothing happens.
+    // An empty grid has no row to show: the operator is told to choose one.
     results.setFilter(QStringLiteral("OgrNo = 1"));
     results.setFiltered(true);
     dialogs.clearShown();
     action->trigger();
     QVERIFY(!openDialog());
-    QVERIFY(dialogs.shown().isEmpty());
+    QCOMPARE(dialogs.count(ScriptedDialogService::Kind::Information), 1);
+    QCOMPARE(dialogs.lastMessage(), SheetPictureAction::noRowText());
 }
 
 void TestSheetPictureDialog::zoomShowsThePicturesOwnPixelsAtOneHundredPercent() {
